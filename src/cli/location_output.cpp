@@ -1,0 +1,74 @@
+#include "cli/location_output.h"
+
+#include <QStringList>
+
+namespace corvalle {
+namespace {
+
+QString shownPassword(const LocationRecord& r, const OutputOptions& options)
+{
+    const QString password = r.password.clippedText();
+    return options.showPasswords ? password : QString(password.size(), QLatin1Char('*'));
+}
+
+} // namespace
+
+QString escapeTsv(const QString& value)
+{
+    QString out;
+    out.reserve(value.size());
+    for (const QChar c : value) {
+        switch (c.unicode()) {
+        case '\t': out += QLatin1String("\\t"); break;
+        case '\n': out += QLatin1String("\\n"); break;
+        case '\r': out += QLatin1String("\\r"); break;
+        case '\\': out += QLatin1String("\\\\"); break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+QString locationTsv(const LocationRecord& r, const OutputOptions& options)
+{
+    const QStringList fields{
+        r.location.clippedText(),        r.description.clippedText(),
+        r.category.clippedText(),        QString::number(r.rating),
+        r.keyword.clippedText(),         formatIsoDate(r.lastVisit),
+        formatIsoDate(r.lastValidated),  QString::number(r.validated),
+        r.movedTo.clippedText(),         r.comments.clippedText(),
+        r.userName.clippedText(),        shownPassword(r, options),
+        r.custom1.clippedText(),         r.custom2.clippedText(),
+        r.custom3.clippedText(),         r.originalFilename.clippedText(),
+        r.siteInfo.clippedText(),
+    };
+    QStringList escaped;
+    for (const QString& f : fields)
+        escaped << escapeTsv(f);
+    return escaped.join(QLatin1Char('\t'));
+}
+
+QJsonObject locationJson(const LocationRecord& r, const OutputOptions& options)
+{
+    return {
+        {"location", r.location.clippedText()},
+        {"description", r.description.clippedText()},
+        {"category", r.category.clippedText()},
+        {"rating", r.rating},
+        {"keyword", r.keyword.clippedText()},
+        {"lastVisit", formatIsoDate(r.lastVisit)},
+        {"lastValidated", formatIsoDate(r.lastValidated)},
+        {"validated", r.validated},
+        {"movedTo", r.movedTo.clippedText()},
+        {"comments", r.comments.clippedText()},
+        {"userName", r.userName.clippedText()},
+        {"password", shownPassword(r, options)},
+        {"custom1", r.custom1.clippedText()},
+        {"custom2", r.custom2.clippedText()},
+        {"custom3", r.custom3.clippedText()},
+        {"originalFilename", r.originalFilename.clippedText()},
+        {"siteInfo", r.siteInfo.clippedText()},
+    };
+}
+
+} // namespace corvalle

@@ -1,0 +1,245 @@
+#include "data/database.h"
+
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace corvalle {
+
+const DataFile urlDataFile{QStringLiteral("main"), QStringLiteral("URLDATA.TPS"), true};
+const DataFile categoriesFile{QStringLiteral("cat"), QStringLiteral("URL_C.TPS"), false};
+const DataFile catHtmlFile{QStringLiteral("htm"), QStringLiteral("URL_H.TPS"), false};
+const DataFile historyFile{QStringLiteral("his"), QStringLiteral("URL_Y.TPS"), false};
+
+namespace {
+
+constexpr int busyTimeoutMs = 10'000; // wait this long for a lock another process holds
+
+int trimmedLength(const char* text, int length)
+{
+    while (length > 0 && text[length - 1] == ' ')
+        --length;
+    return length;
+}
+
+unsigned char upperAscii(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; }
+
+int collate(void*, int lengthA, const void* a, int lengthB, const void* b)
+{
+    return compareKeyText(static_cast<const char*>(a), lengthA, static_cast<const char*>(b),
+                          lengthB);
+}
+
+QString describe(int code, const QString& engineText)
+{
+    switch (code & 0xff) {
+    case SQLITE_NOTADB:
+        return QStringLiteral("Not a data file, or its owner password does not match");
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("Access Denied");
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+        return QStringLiteral("Access Denied (the file cannot be written)");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("File is locked by another program");
+    case SQLITE_CORRUPT:
+        return QStringLiteral("File is damaged");
+    case SQLITE_FULL:
+        return QStringLiteral("Disk full");
+    default:
+        return engineText;
+    }
+}
+
+} // namespace
+
+int compareKeyText(const char* a, int lengthA, const char* b, int lengthB)
+{
+    lengthA = trimmedLength(a, lengthA);
+    lengthB = trimmedLength(b, lengthB);
+    const int common = std::min(lengthA, lengthB);
+    for (int i = 0; i < common; ++i) {
+        const auto ca = static_cast<unsigned char>(a[i]);
+        const auto cb = static_cast<unsigned char>(b[i]);
+        if (ca >= 0x80 || cb >= 0x80) {
+            // Beyond ASCII: compare the upper-cased rest as text.
+            const QString restA = QString::fromUtf8(a + i, lengthA - i).toUpper();
+            const QString restB = QString::fromUtf8(b + i, lengthB - i).toUpper();
+            return restA.compare(restB);
+        }
+        const unsigned char ua = upperAscii(ca);
+        const unsigned char ub = upperAscii(cb);
+        if (ua != ub)
+            return ua < ub ? -1 : 1;
+    }
+    return lengthA == lengthB ? 0 : (lengthA < lengthB ? -1 : 1);
+}
+
+Database::Database(QString folder, QString ownerPassword)
+    : folder_(std::move(folder))
+    , ownerPassword_(std::move(ownerPassword))
+{
+}
+
+Database::~Database() { close(); }
+
+QString Database::pathOf(const QString& fileName) const
+{
+    return QDir(folder_).absoluteFilePath(fileName);
+}
+
+ErrorCode Database::openMain(QString* errorText)
+{
+    const QString path = pathOf(urlDataFile.fileName);
+    const bool existed = QFileInfo::exists(path);
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) {
+        const QByteArray key = ownerPassword_.toUtf8();
+        rc = sqlite3_key(db, key.constData(), static_cast<int>(key.size()));
+    }
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db, busyTimeoutMs);
+        rc = sqlite3_create_collation_v2(db, "CVNOCASE", SQLITE_UTF8, nullptr, collate, nullptr);
+    }
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        if (errorText)
+            *errorText = describe(rc, QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory"));
+        sqlite3_close(db);
+        if (!existed)
+            QFile::remove(path); // leave no empty file behind a failed first open
+        return rc == SQLITE_CANTOPEN ? AccessDeniedError : FileSystemError;
+    }
+    db_ = db;
+    attached_[urlDataFile.alias] = urlDataFile.fileName;
+    return NoError;
+}
+
+ErrorCode Database::attach(const DataFile& file, QString* errorText)
+{
+    if (!db_) {
+        const ErrorCode opened = openMain(errorText);
+        if (opened != NoError)
+            return opened;
+    }
+    if (isAttached(file.alias))
+        return NoError;
+
+    const QString path = pathOf(file.fileName);
+    const bool existed = QFileInfo::exists(path);
+    Statement attachStatement(db_, QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(file.alias));
+    attachStatement.bind(1, path);
+    attachStatement.bind(2, file.encrypted ? ownerPassword_ : QString());
+    int rc = attachStatement.isValid() ? attachStatement.step() : attachStatement.prepareResult();
+    if (rc == SQLITE_DONE) {
+        Statement probe(db_, QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(file.alias));
+        rc = probe.isValid() ? probe.step() : probe.prepareResult();
+        if (rc == SQLITE_ROW) {
+            attached_[file.alias] = file.fileName;
+            return NoError;
+        }
+        const QString text = lastErrorText();
+        execute(QStringLiteral("DETACH DATABASE %1").arg(file.alias));
+        if (errorText)
+            *errorText = describe(rc, text);
+    } else if (errorText) {
+        *errorText = describe(rc, lastErrorText());
+    }
+    if (!existed)
+        QFile::remove(path);
+    return (rc & 0xff) == SQLITE_CANTOPEN ? AccessDeniedError : FileSystemError;
+}
+
+void Database::detach(const QString& alias)
+{
+    if (!isAttached(alias) || alias == urlDataFile.alias)
+        return;
+    // Statements that name the schema keep it busy; drop them first.
+    for (auto it = statements_.begin(); it != statements_.end();) {
+        if (it->first.contains(alias + QLatin1Char('.')))
+            it = statements_.erase(it);
+        else
+            ++it;
+    }
+    execute(QStringLiteral("DETACH DATABASE %1").arg(alias));
+    attached_.erase(alias);
+}
+
+bool Database::isAttached(const QString& alias) const { return attached_.count(alias) > 0; }
+
+bool Database::execute(const QString& sql, QString* errorText)
+{
+    char* message = nullptr;
+    const int rc = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &message);
+    if (rc != SQLITE_OK && errorText)
+        *errorText = describe(rc, QString::fromUtf8(message ? message : ""));
+    sqlite3_free(message);
+    return rc == SQLITE_OK;
+}
+
+Statement& Database::statement(const QString& sql)
+{
+    auto it = statements_.find(sql);
+    if (it == statements_.end())
+        it = statements_.emplace(sql, std::make_unique<Statement>(db_, sql)).first;
+    else
+        it->second->reset();
+    return *it->second;
+}
+
+int Database::lastErrorCode() const { return db_ ? sqlite3_errcode(db_) : SQLITE_MISUSE; }
+
+QString Database::lastErrorText() const
+{
+    return db_ ? describe(sqlite3_extended_errcode(db_), QString::fromUtf8(sqlite3_errmsg(db_)))
+               : QStringLiteral("File not open");
+}
+
+int Database::changes() const { return db_ ? sqlite3_changes(db_) : 0; }
+
+bool Database::begin()
+{
+    if (!db_)
+        return false;
+    if (!execute(QStringLiteral("SAVEPOINT batch")))
+        return false;
+    ++depth_;
+    return true;
+}
+
+bool Database::commit()
+{
+    if (depth_ == 0)
+        return false;
+    if (!execute(QStringLiteral("RELEASE SAVEPOINT batch")))
+        return false;
+    --depth_;
+    return true;
+}
+
+void Database::rollback()
+{
+    if (depth_ == 0)
+        return;
+    execute(QStringLiteral("ROLLBACK TO SAVEPOINT batch"));
+    execute(QStringLiteral("RELEASE SAVEPOINT batch"));
+    --depth_;
+}
+
+void Database::close()
+{
+    statements_.clear();
+    attached_.clear();
+    depth_ = 0;
+    if (db_) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+}
+
+} // namespace corvalle

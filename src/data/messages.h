@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+// The data layer's standard messages, shown through the current Prompter. Their texts carry
+// the placeholders %File, %Field, %Message and %ErrorText.
+namespace corvalle {
+
+struct MessageArgs {
+    QString file;
+    QString field;
+    QString message;
+    QString errorText;
+};
+
+// Replaces the placeholders of `pattern` with `args`.
+QString fillMessage(const QString& pattern, const MessageArgs& args);
+
+void reportDuplicateKey(const QString& keyDescription);
+void reportFieldNotInFile(const QString& field, const QString& file);
+void reportFileAccess(const QString& file, const QString& errorText);
+void reportInsertFailure(const QString& file, const QString& errorText);
+void reportChangeFailure(const QString& file, const QString& errorText);
+void reportDeleteFailure(const QString& file, const QString& errorText);
+// "Are you sure you want to delete the highlighted record?"; true on Yes.
+bool confirmDelete();
+
+} // namespace corvalle

@@ -1,0 +1,370 @@
+#include <limits>
+#include <memory>
+
+#include <QFile>
+#include <QTest>
+
+#include "data/prompter.h"
+#include "data/settings.h"
+#include "data/store.h"
+#include "support/test_folders.h"
+
+using namespace corvalle;
+
+namespace {
+
+LocationRecord location(const QString& address, const QString& category = QStringLiteral("News"),
+                        const QString& description = {}, int rating = 0)
+{
+    LocationRecord r;
+    r.location = address;
+    r.category = category;
+    r.description = description;
+    r.rating = static_cast<Rating>(rating);
+    return r;
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+} // namespace
+
+class TestTables : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestFolders> folders;
+    std::unique_ptr<ScriptedPrompter> prompter;
+    std::unique_ptr<PrompterScope> scope;
+    std::unique_ptr<DataStore> store;
+
+    void addCategory(const QString& name)
+    {
+        CategoryRecord c;
+        c.category = name;
+        QCOMPARE(store->categories.add(c), NoError);
+    }
+
+    QStringList addresses(int key, bool forward = true,
+                          std::optional<LocationRecord> from = std::nullopt)
+    {
+        QStringList out;
+        auto cursor = store->locations.read(key, forward, from);
+        LocationRecord r;
+        while (cursor.next(r))
+            out << r.location.clippedText();
+        return out;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        folders = std::make_unique<TestFolders>();
+        prompter = std::make_unique<ScriptedPrompter>();
+        scope = std::make_unique<PrompterScope>(*prompter);
+        store = std::make_unique<DataStore>();
+        QVERIFY(store->openAll());
+        addCategory(QStringLiteral("News"));
+    }
+    void cleanup()
+    {
+        store.reset();
+        scope.reset();
+        prompter.reset();
+        folders.reset();
+    }
+
+    void duplicateAddressIsRefused_data()
+    {
+        QTest::addColumn<QString>("second");
+        QTest::newRow("same") << "http://a.example/";
+        QTest::newRow("letter case") << "HTTP://A.Example/";
+        QTest::newRow("trailing blanks") << "http://a.example/   ";
+    }
+    void duplicateAddressIsRefused()
+    {
+        QFETCH(QString, second);
+        LocationRecord first = location(QStringLiteral("http://a.example/"));
+        QCOMPARE(store->locations.add(first), NoError);
+        LocationRecord again = location(second);
+        QCOMPARE(store->locations.add(again), DuplicateKeyError);
+        QVERIFY(prompter->shown.isEmpty()); // the silent insert says nothing
+
+        QCOMPARE(store->locations.insert(again), DuplicateKeyError);
+        QCOMPARE(prompter->shown.size(), 1);
+        QCOMPARE(prompter->shown[0].caption, QStringLiteral("Duplicate Key Error"));
+        QCOMPARE(prompter->shown[0].text,
+                 QStringLiteral("Adding this record creates a duplicate entry for the key: "
+                                "Site Location"));
+        QCOMPARE(store->locations.records(), 1);
+    }
+
+    void keysOrderRecords()
+    {
+        LocationRecord records[] = {
+            location(QStringLiteral("http://c/"), QStringLiteral("News"), QStringLiteral("beta"), 0),
+            location(QStringLiteral("http://a/"), QStringLiteral("News"), QStringLiteral("Alpha"), 10),
+            location(QStringLiteral("http://b/"), QStringLiteral("News"), QStringLiteral("alpha"), 5),
+            location(QStringLiteral("http://d/"), QStringLiteral("news"), QStringLiteral("Alpha"), 5),
+        };
+        for (LocationRecord& r : records)
+            QCOMPARE(store->locations.add(r), NoError);
+
+        QCOMPARE(addresses(LocationsTable::K_Location),
+                 QStringList({"http://a/", "http://b/", "http://c/", "http://d/"}));
+        // Descending rating first, then description (case-insensitive), then address.
+        QCOMPARE(addresses(LocationsTable::K_Rating),
+                 QStringList({"http://a/", "http://b/", "http://d/", "http://c/"}));
+        QCOMPARE(addresses(LocationsTable::K_Rating, false),
+                 QStringList({"http://c/", "http://d/", "http://b/", "http://a/"}));
+        // From a key value: the first record at or after it.
+        LocationRecord from;
+        from.rating = 5;
+        from.description = QStringLiteral("ALPHA");
+        from.location = QStringLiteral("http://c/");
+        QCOMPARE(addresses(LocationsTable::K_Rating, true, from),
+                 QStringList({"http://d/", "http://c/"}));
+    }
+
+    void cursorReadsBeyondOnePage()
+    {
+        store->locations.stream();
+        for (int i = 0; i < 1300; ++i) {
+            LocationRecord r = location(QStringLiteral("http://site%1/").arg(i, 5, 10, QLatin1Char('0')),
+                                        QStringLiteral("News"), QStringLiteral("same"));
+            QCOMPARE(store->locations.add(r), NoError);
+        }
+        QVERIFY(store->locations.flush());
+        const QStringList all = addresses(LocationsTable::K_Description);
+        QCOMPARE(all.size(), 1300);
+        QCOMPARE(all.first(), QStringLiteral("http://site00000/"));
+        QCOMPARE(all.last(), QStringLiteral("http://site01299/"));
+        QCOMPARE(QSet<QString>(all.begin(), all.end()).size(), 1300); // no record twice across pages
+    }
+
+    void overLongValuesAreCut()
+    {
+        LocationRecord r = location(QStringLiteral("http://x/") + QString(300, QLatin1Char('a')));
+        r.siteInfo = QString(1500, QLatin1Char('s'));
+        QCOMPARE(store->locations.add(r), NoError);
+        LocationRecord stored;
+        QCOMPARE(store->locations.getById(r.id, stored), NoError);
+        QCOMPARE(stored.location.str().size(), 255);
+        QCOMPARE(stored.siteInfo.str().size(), 1000);
+    }
+
+    void categoryRuleGuardsStandardWrites()
+    {
+        LocationRecord r = location(QStringLiteral("http://a/"), QStringLiteral("Missing"));
+        QCOMPARE(store->locations.insert(r), FieldContentsError);
+        QCOMPARE(prompter->shown.size(), 1);
+        QCOMPARE(prompter->shown[0].caption, QStringLiteral("Field contents error"));
+        QCOMPARE(prompter->shown[0].text,
+                 QStringLiteral("The value of Category must be found in the Categories file."));
+        r.category = QStringLiteral("NEWS  ");
+        QCOMPARE(store->locations.insert(r), NoError);
+        r.category = QString();
+        QCOMPARE(store->locations.change(r), FieldContentsError);
+        QCOMPARE(store->locations.records(), 1);
+    }
+
+    void renamingCategoryCarriesThrough()
+    {
+        for (int i = 0; i < 3; ++i) {
+            LocationRecord r = location(QStringLiteral("http://%1/").arg(i), i ? "News" : "news");
+            QCOMPARE(store->locations.add(r), NoError);
+        }
+        CatHtmlRecord html;
+        html.category = QStringLiteral("News");
+        html.typeOfHtml = QStringLiteral("Before");
+        QCOMPARE(store->catHtml.add(html), NoError);
+
+        CategoryRecord news;
+        QCOMPARE(store->categories.get(CategoriesTable::K_Category, CategoryRecord{0, "News", 0, {}}, news),
+                 NoError);
+        news.category = QStringLiteral("World");
+        QCOMPARE(store->categories.change(news), NoError);
+
+        auto cursor = store->locations.read(LocationsTable::K_Location);
+        LocationRecord r;
+        int moved = 0;
+        while (cursor.next(r))
+            moved += r.category == QStringLiteral("World");
+        QCOMPARE(moved, 3);
+        CatHtmlRecord storedHtml;
+        QCOMPARE(store->catHtml.getById(html.id, storedHtml), NoError);
+        QCOMPARE(storedHtml.category.clippedText(), QStringLiteral("World"));
+    }
+
+    void renameOntoExistingNameChangesNothing()
+    {
+        addCategory(QStringLiteral("World"));
+        LocationRecord r = location(QStringLiteral("http://a/"));
+        QCOMPARE(store->locations.add(r), NoError);
+        CategoryRecord news;
+        QCOMPARE(store->categories.get(CategoriesTable::K_Category, CategoryRecord{0, "news", 0, {}}, news),
+                 NoError);
+        news.category = QStringLiteral("WORLD");
+        QCOMPARE(store->categories.change(news), DuplicateKeyError);
+        LocationRecord stored;
+        QCOMPARE(store->locations.getById(r.id, stored), NoError);
+        QCOMPARE(stored.category.clippedText(), QStringLiteral("News"));
+    }
+
+    void deletingCategoryDeletesItsChildren()
+    {
+        addCategory(QStringLiteral("Other"));
+        for (int i = 0; i < 3; ++i) {
+            LocationRecord r = location(QStringLiteral("http://%1/").arg(i));
+            QCOMPARE(store->locations.add(r), NoError);
+        }
+        LocationRecord kept = location(QStringLiteral("http://kept/"), QStringLiteral("Other"));
+        QCOMPARE(store->locations.add(kept), NoError);
+        for (const char* type : {"Before", "After"}) {
+            CatHtmlRecord html;
+            html.category = QStringLiteral("NEWS");
+            html.typeOfHtml = QString::fromLatin1(type);
+            QCOMPARE(store->catHtml.add(html), NoError);
+        }
+        CategoryRecord news;
+        QCOMPARE(store->categories.get(CategoriesTable::K_Category, CategoryRecord{0, "News", 0, {}}, news),
+                 NoError);
+        prompter->answers.enqueue(No);
+        QVERIFY(!store->categories.erase(news));
+        QCOMPARE(store->locations.records(), 4);
+        prompter->answers.enqueue(Yes);
+        QVERIFY(store->categories.erase(news));
+        QCOMPARE(prompter->shown.last().caption, QStringLiteral("Confirm Delete"));
+        QCOMPARE(store->locations.records(), 1);
+        QCOMPARE(store->catHtml.records(), 0);
+        QCOMPARE(store->categories.records(), 1);
+    }
+
+    void historyComesNewestFirst()
+    {
+        const int days[] = {100, 300, 200};
+        for (int day : days) {
+            HistoryRecord h;
+            h.type = QStringLiteral("Import");
+            h.fieldContents = QStringLiteral("file%1").arg(day);
+            h.date = day;
+            h.time = 5;
+            QCOMPARE(store->history.add(h), NoError);
+        }
+        HistoryRecord other;
+        other.type = QStringLiteral("Export");
+        other.date = 999;
+        QCOMPARE(store->history.add(other), NoError);
+
+        HistoryRecord from;
+        from.type = QStringLiteral("import");
+        from.date = std::numeric_limits<DayNumber>::max();
+        auto cursor = store->history.read(HistoryTable::KeyType, true, from);
+        QStringList files;
+        HistoryRecord h;
+        while (cursor.next(h) && h.type == QStringLiteral("Import"))
+            files << h.fieldContents.clippedText();
+        QCOMPARE(files, QStringList({"file300", "file200", "file100"}));
+    }
+
+    void batchRollsBackAsOne()
+    {
+        QVERIFY(store->locations.stream());
+        LocationRecord r = location(QStringLiteral("http://a/"));
+        QCOMPARE(store->locations.add(r), NoError);
+        store->database().rollback();
+        QCOMPARE(store->locations.records(), 0);
+    }
+
+    void locationsAreEncryptedAndOthersPlain()
+    {
+        LocationRecord r = location(QStringLiteral("http://secret.example/"));
+        QCOMPARE(store->locations.add(r), NoError);
+        store->closeAll();
+        const QByteArray data = contents(folders->dataFile(QStringLiteral("URLDATA.TPS")));
+        QVERIFY(!data.startsWith("SQLite format 3"));
+        QVERIFY(!data.contains("secret.example"));
+        QVERIFY(contents(folders->dataFile(QStringLiteral("URL_C.TPS"))).startsWith("SQLite format 3"));
+
+        // Another owner password cannot open it, and the file stays as it was.
+        DataStore other(QStringLiteral("."), QStringLiteral("another owner password"));
+        prompter->shown.clear();
+        QCOMPARE(other.locations.open(), FileSystemError);
+        QCOMPARE(prompter->shown.size(), 1);
+        QCOMPARE(prompter->shown[0].caption, QStringLiteral("File Access Error"));
+        QVERIFY(prompter->shown[0].text.startsWith(
+            QStringLiteral("File (URLDATA.TPS) could not be opened.  Error: ")));
+        QVERIFY(!prompter->shown[0].text.contains(QLatin1Char('%')));
+        QCOMPARE(contents(folders->dataFile(QStringLiteral("URLDATA.TPS"))), data);
+    }
+
+    void notADatabaseIsReportedAndLeftAlone()
+    {
+        store.reset();
+        const QString path = folders->dataFile(QStringLiteral("URL_C.TPS"));
+        QFile::remove(path);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+        f.close();
+        DataStore reopened;
+        prompter->shown.clear();
+        QCOMPARE(reopened.categories.open(), FileSystemError);
+        QCOMPARE(prompter->shown.size(), 1);
+        QVERIFY(prompter->shown[0].text.startsWith(QStringLiteral("File (URL_C.TPS) could not be opened.  Error: ")));
+        QCOMPARE(contents(path), QByteArray(4096, 'x'));
+        QVERIFY(!reopened.categories.isOpen());
+    }
+
+    void unusableFolderIsReported()
+    {
+        store.reset();
+        // A folder inside a plain file can be neither made nor written, even by the superuser.
+        const QString blocker = folders->dataFile(QStringLiteral("plain-file"));
+        QFile f(blocker);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        DataStore inside(blocker + QStringLiteral("/data"));
+        prompter->shown.clear();
+        QCOMPARE(inside.locations.open(), AccessDeniedError);
+        QCOMPARE(prompter->shown.size(), 1);
+        QCOMPARE(prompter->shown[0].caption, QStringLiteral("File Access Error"));
+        QVERIFY(!QFile::exists(blocker + QStringLiteral("/data/URLDATA.TPS")));
+    }
+
+    void closedTableSaysFileNotOpen()
+    {
+        store->locations.close();
+        LocationRecord r = location(QStringLiteral("http://a/"));
+        QCOMPARE(store->locations.add(r), FileNotOpenError);
+        QCOMPARE(store->locations.open(), NoError);
+        QCOMPARE(store->locations.open(), NoError); // opening an open table succeeds
+        QCOMPARE(store->locations.add(r), NoError);
+    }
+
+    void olderStructureIsUpgradedOnOpen()
+    {
+        store.reset();
+        QFile::remove(folders->dataFile(QStringLiteral("URL_Y.TPS")));
+        {
+            // A history table of an older structure: no time column, version below today's.
+            Database db(QStringLiteral("."), ownerPassword());
+            QVERIFY(db.attach(historyFile, nullptr) == NoError);
+            QVERIFY(db.execute(QStringLiteral("CREATE TABLE his.History (Type TEXT, FieldContents TEXT, Date INTEGER)")));
+            QVERIFY(db.execute(QStringLiteral("INSERT INTO his.History VALUES ('Import', 'old.htm', 5)")));
+        }
+        DataStore reopened;
+        QCOMPARE(reopened.history.open(), NoError);
+        auto cursor = reopened.history.read(storedOrder);
+        HistoryRecord h;
+        QVERIFY(cursor.next(h));
+        QCOMPARE(h.fieldContents.clippedText(), QStringLiteral("old.htm"));
+        QCOMPARE(h.time, 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTables)
+#include "test_tables.moc"
