@@ -1,6 +1,7 @@
 #include <limits>
 #include <memory>
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -343,6 +344,27 @@ private Q_SLOTS:
         QCOMPARE(store->locations.open(), NoError);
         QCOMPARE(store->locations.open(), NoError); // opening an open table succeeds
         QCOMPARE(store->locations.add(r), NoError);
+    }
+
+    void importTableOpensUnderAGivenName()
+    {
+        QVERIFY(QDir().mkpath(QStringLiteral("old")));
+        store->import.setFileName(QStringLiteral("old/URL_L.TPS"));
+        QCOMPARE(store->import.open(), NoError);
+        ImportRecord r;
+        r.location = QStringLiteral("http://old.example/");
+        r.keyword = QStringLiteral("longer than ten");
+        QCOMPARE(store->import.add(r), NoError);
+        store->import.close();
+        QVERIFY(QFile::exists(QStringLiteral("old/URL_L.TPS")));
+        QVERIFY(!QFile::exists(QStringLiteral("URL_L.TPS")));
+
+        store->import.setFileName(QStringLiteral("old/URL_L.TPS"));
+        QCOMPARE(store->import.open(), NoError);
+        auto cursor = store->import.read(ImportTable::K_Location);
+        ImportRecord stored;
+        QVERIFY(cursor.next(stored));
+        QCOMPARE(stored.keyword.clippedText(), QStringLiteral("longer tha"));
     }
 
     void olderStructureIsUpgradedOnOpen()
