@@ -1,0 +1,225 @@
+#include "app/frame.h"
+
+#include <algorithm>
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPageSetupDialog>
+#include <QSessionManager>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include "app/body_in_frame.h"
+#include "app/command_table.h"
+#include "app/events.h"
+#include "app/help_window.h"
+#include "app/shared_printer.h"
+#include "app/status_date.h"
+#include "app/window_position.h"
+#include "data/dates.h"
+#include "data/settings.h"
+#include "data/shell.h"
+
+namespace corvalle {
+namespace {
+
+const QString procedure = QStringLiteral("Main");
+
+// Clipboard commands act on the focused control as its own keys would.
+void sendStandardKey(QKeySequence::StandardKey key)
+{
+    QWidget* focus = QApplication::focusWidget();
+    const QList<QKeySequence> bindings = QKeySequence::keyBindings(key);
+    if (!focus || bindings.isEmpty())
+        return;
+    const QKeyCombination combination = bindings.first()[0];
+    QKeyEvent press(QEvent::KeyPress, combination.key(), combination.keyboardModifiers());
+    QCoreApplication::sendEvent(focus, &press);
+}
+
+} // namespace
+
+Main::Main(QWidget* parent)
+    : QMainWindow(parent)
+    , area_(new QMdiArea(this))
+{
+    readBodyInFrame();
+
+    setWindowTitle(QStringLiteral("Corvalle"));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/corval.svg")));
+    setCentralWidget(area_);
+    resize(800, 600); // until a place has been saved
+    addOwnCommands();
+    const CommandRunner run = [this](const QString& command) { runCommand(command); };
+    windowMenu_ = buildMenus(menuBar(), run).value(QStringLiteral("&Window"));
+    connect(windowMenu_, &QMenu::aboutToShow, this, &Main::listWindows);
+    QToolBar* toolBar = addToolBar(QStringLiteral("Toolbar"));
+    toolBar->setMovable(false);
+    buildToolBar(toolBar, run);
+    buildStatusBar();
+
+    loadSettings();
+    // The tray icon and the global hot key are added here.
+
+    // Nothing is asked when the session ends, so log-off is never refused; the place is
+    // saved because the process may end without the frame being closed.
+    connect(qApp, &QGuiApplication::commitDataRequest, this,
+            [this](QSessionManager&) { savePosition(this, procedure); });
+    new WindowPositionKeeper(this, procedure);
+    // The tray menu, minimising to the tray and the start-up password check come here.
+
+    connect(&clock_, &QTimer::timeout, this, &Main::refreshStatusClock);
+    clock_.start(1000);
+    refreshStatusClock();
+}
+
+void Main::addOwnCommands()
+{
+    using namespace frame_command;
+    ownCommands_ = {
+        {backupAndRestore,
+         [this] {
+             // A backup program that is missing or fails to start is not reported.
+             Shell::current().createProcess(QStringLiteral("Quilbrook.EXE"));
+             update();
+         }},
+        {printSetup,
+         [this] {
+             QPageSetupDialog dialog(&sharedPrinter(), this);
+             dialog.exec();
+         }},
+        {exitProgram, [this] { close(); }},
+        {tile, [this] { area_->tileSubWindows(); }},
+        {cascade, [this] { area_->cascadeSubWindows(); }},
+        {arrangeIcons, [this] { arrangeMinimised(); }},
+        {helpContents, [this] { showHelp(area_, HelpPage::Contents); }},
+        {helpIndex, [this] { showHelp(area_, HelpPage::Index); }},
+        {homePage, [] { Shell::current().open(homePageAddress()); }},
+        {supportMail, [] { Shell::current().open(supportAddress()); }},
+        {copy, [] { sendStandardKey(QKeySequence::Copy); }},
+        {paste, [] { sendStandardKey(QKeySequence::Paste); }},
+        {cut, [] { sendStandardKey(QKeySequence::Cut); }},
+    };
+}
+
+void Main::buildStatusBar()
+{
+    // Zone 1 is the status bar's message (menu and toolbar messages), zone 2 is left free.
+    dateZone_ = new QLabel;
+    dateZone_->setObjectName(QStringLiteral("dateZone"));
+    timeZone_ = new QLabel;
+    timeZone_->setObjectName(QStringLiteral("timeZone"));
+    statusBar()->addPermanentWidget(new QLabel);
+    statusBar()->addPermanentWidget(dateZone_);
+    statusBar()->addPermanentWidget(timeZone_);
+}
+
+void Main::runCommand(const QString& command)
+{
+    if (const auto own = ownCommands_.constFind(command); own != ownCommands_.cend())
+        (*own)();
+    else
+        startWindow(command, area_);
+}
+
+void Main::refreshStatusClock()
+{
+    dateZone_->setText(statusDateText(today()));
+    timeZone_->setText(formatClock(clockNow()));
+}
+
+void Main::listWindows()
+{
+    qDeleteAll(windowListActions_);
+    windowListActions_.clear();
+    QAction* first = windowMenu_->actions().value(0);
+    const QMdiSubWindow* active = area_->activeSubWindow();
+    int number = 0;
+    for (QMdiSubWindow* sub : area_->subWindowList()) {
+        if (sub->isHidden())
+            continue;
+        ++number;
+        // The first nine get their number as access letter; a title's own "&" stays text.
+        const QString mark = number < 10 ? QStringLiteral("&") : QString();
+        QString title = sub->windowTitle();
+        title.replace(QLatin1Char('&'), QLatin1String("&&"));
+        auto* action =
+            new QAction(mark + QString::number(number) + QLatin1Char(' ') + title, windowMenu_);
+        action->setCheckable(true);
+        action->setChecked(sub == active);
+        connect(action, &QAction::triggered, sub, [this, sub] { area_->setActiveSubWindow(sub); });
+        windowMenu_->insertAction(first, action);
+        windowListActions_.append(action);
+    }
+    if (number > 0) {
+        auto* separator = new QAction(windowMenu_);
+        separator->setSeparator(true);
+        windowMenu_->insertAction(first, separator);
+        windowListActions_.append(separator);
+    }
+}
+
+void Main::arrangeMinimised()
+{
+    // Minimised windows in rows along the bottom of the area, filled from the left.
+    const QRect viewport = area_->viewport()->rect();
+    int x = 0;
+    int bottom = viewport.height();
+    for (QMdiSubWindow* sub : area_->subWindowList()) {
+        if (!sub->isMinimized() || sub->isHidden())
+            continue;
+        if (x > 0 && x + sub->width() > viewport.width()) {
+            x = 0;
+            bottom -= sub->height();
+        }
+        sub->move(x, bottom - sub->height());
+        x += sub->width();
+    }
+}
+
+bool Main::event(QEvent* event)
+{
+    if (event->type() == StartupBrowseEvent) {
+        const bool byCategory =
+            StartupSettings::current().startupBrowse == QLatin1String("Category");
+        startWindow(byCategory ? QStringLiteral("BrowseCategoriesAndURL")
+                               : QStringLiteral("BrowseCORVAL"),
+                    area_);
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void Main::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!shown_) {
+        shown_ = true;
+        QCoreApplication::postEvent(this, new QEvent(StartupBrowseEvent));
+    }
+}
+
+void Main::closeEvent(QCloseEvent* event)
+{
+    // The position keeper has saved the frame's place before this runs.
+    area_->closeAllSubWindows();
+    const QList<QMdiSubWindow*> children = area_->subWindowList();
+    if (std::any_of(children.begin(), children.end(),
+                    [](const QMdiSubWindow* sub) { return !sub->isHidden(); })) {
+        // A child window refused to close (it may hold unsaved work): the frame stays.
+        event->ignore();
+        return;
+    }
+    event->accept();
+    QCoreApplication::quit();
+}
+
+} // namespace corvalle

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <functional>
+
+#include <QHash>
+#include <QList>
+#include <QMainWindow>
+#include <QString>
+#include <QTimer>
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMenu;
+
+// The application frame: the MDI area every window of the program opens in, with the menus,
+// the toolbar and the status bar that start them.
+namespace corvalle {
+
+class Main : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit Main(QWidget* parent = nullptr);
+
+    QMdiArea* mdiArea() const { return area_; }
+
+protected:
+    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void addOwnCommands();
+    void buildStatusBar();
+    void runCommand(const QString& command);
+    void refreshStatusClock();
+    void listWindows();
+    void arrangeMinimised();
+
+    QMdiArea* area_;
+    QMenu* windowMenu_ = nullptr;
+    QList<QAction*> windowListActions_;
+    QLabel* dateZone_ = nullptr;
+    QLabel* timeZone_ = nullptr;
+    QTimer clock_;
+    QHash<QString, std::function<void()>> ownCommands_;
+    bool shown_ = false;
+};
+
+} // namespace corvalle

@@ -1,0 +1,47 @@
+#include <QApplication>
+#include <QIcon>
+
+#include "app/frame.h"
+#include "app/message_box_prompter.h"
+#include "app/start_options.h"
+#include "app/window_starters.h"
+#include "data/paths.h"
+#include "data/prompter.h"
+#include "data/settings.h"
+#include "data/store.h"
+#include "data/window_positions.h"
+
+using namespace corvalle;
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Corvalle"));
+    QApplication::setApplicationVersion(programVersion());
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/corval.svg")));
+
+    // Every message of the run, the store's included, is a message box.
+    MessageBoxPrompter prompter;
+    PrompterScope prompterScope(prompter);
+
+    // Every name the program gives relative to the current folder resolves in the data folder.
+    QString error;
+    if (!enterFolder(dataFolder(dataDirOption(QApplication::arguments())), &error)) {
+        Prompter::current().show(error, QStringLiteral("Corvalle"), PromptIcon::Error);
+        return 2;
+    }
+
+    PositionStore::open(QStringLiteral("POSITION.INI"));
+
+    DataStore store(QStringLiteral("."), ownerPassword());
+    DataStore::install(&store);
+    if (!store.openAll())
+        return 2; // the store has shown why
+
+    registerWindowStarters();
+
+    // Leaving main ends the frame first, then the store with its tables, then the prompter.
+    Main frame;
+    frame.show();
+    return QApplication::exec();
+}

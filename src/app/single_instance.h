@@ -1,0 +1,26 @@
+#pragma once
+
+#include <functional>
+
+#include <QString>
+
+class QMdiArea;
+class QMdiSubWindow;
+class QWidget;
+
+// Opening windows as children of the frame's MDI area.
+namespace corvalle {
+
+// Makes a new window; null when it could not open (it has said why).
+using WindowFactory = std::function<QWidget*()>;
+
+// Adds `window` to `area` as a sub-window that is deleted when it closes, and shows it.
+QMdiSubWindow* showChildWindow(QMdiArea* area, QWidget* window);
+
+// The window of `procedure`, of which at most one is open: the open one is brought forward
+// (restored when minimised, activated and focused); otherwise `factory` makes one, which is
+// shown in `area` and kept in the BrowseRegistry until it is destroyed. Null when the
+// factory gave none.
+QWidget* openSingleInstance(QMdiArea* area, const QString& procedure, const WindowFactory& factory);
+
+} // namespace corvalle
