@@ -6,22 +6,19 @@
 #include "data/prompter.h"
 #include "data/settings.h"
 #include "data/store.h"
-#include "support/test_folders.h"
+#include "support/store_fixture.h"
 
 using namespace corvalle;
 
 class TestSettings : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TestFolders> folders;
-    std::unique_ptr<ScriptedPrompter> prompter;
-    std::unique_ptr<PrompterScope> scope;
-    std::unique_ptr<DataStore> store;
+    std::unique_ptr<StoreFixture> world;
 
     QMap<QString, QString> storedSettings()
     {
         QMap<QString, QString> out;
-        ConfigurationTable& table = store->configuration;
+        ConfigurationTable& table = world->store.configuration;
         if (!table.isOpen())
             table.open();
         auto cursor = table.read(ConfigurationTable::KeyDataType);
@@ -34,19 +31,12 @@ class TestSettings : public QObject {
 private Q_SLOTS:
     void init()
     {
-        folders = std::make_unique<TestFolders>();
-        prompter = std::make_unique<ScriptedPrompter>();
-        scope = std::make_unique<PrompterScope>(*prompter);
-        store = std::make_unique<DataStore>();
-        DataStore::install(store.get());
+        world = std::make_unique<StoreFixture>();
         StartupSettings::current() = StartupSettings();
     }
     void cleanup()
     {
-        store.reset();
-        scope.reset();
-        prompter.reset();
-        folders.reset();
+        world.reset();
     }
 
     void firstStartStoresTheDefaults()
@@ -58,7 +48,7 @@ private Q_SLOTS:
                                               {"StartupBrowse", "Location"}};
         QCOMPARE(storedSettings(), expected); // no Password record while it is blank
         QCOMPARE(StartupSettings::current().startupBrowse, QStringLiteral("Location"));
-        QVERIFY(prompter->shown.isEmpty());
+        QVERIFY(world->prompter.shown.isEmpty());
     }
 
     void winIniIsTheFallbackOnce()
@@ -80,7 +70,7 @@ private Q_SLOTS:
 
     void namesMatchWithoutLetterCase()
     {
-        store->configuration.open();
+        world->store.configuration.open();
         QVERIFY(putSetting(QStringLiteral("Edit Record"), QStringLiteral("doubleclickaction")));
         QCOMPARE(getSetting(QStringLiteral("DOUBLECLICKACTION"), QString()), QStringLiteral("Edit Record"));
         QVERIFY(putSetting(QStringLiteral("Start URL"), QStringLiteral("DoubleClickAction")));
@@ -89,7 +79,7 @@ private Q_SLOTS:
 
     void numbersThatAreNotNumbersReadAsZero()
     {
-        store->configuration.open();
+        world->store.configuration.open();
         QVERIFY(putSetting(QStringLiteral("yes"), QStringLiteral("Secure")));
         StartupSettings::current().secure = 1;
         loadSettings();

@@ -8,7 +8,7 @@
 #include "data/prompter.h"
 #include "data/settings.h"
 #include "data/store.h"
-#include "support/test_folders.h"
+#include "support/store_fixture.h"
 
 using namespace corvalle;
 
@@ -37,23 +37,20 @@ QByteArray contents(const QString& path)
 class TestTables : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TestFolders> folders;
-    std::unique_ptr<ScriptedPrompter> prompter;
-    std::unique_ptr<PrompterScope> scope;
-    std::unique_ptr<DataStore> store;
+    std::unique_ptr<StoreFixture> world;
 
     void addCategory(const QString& name)
     {
         CategoryRecord c;
         c.category = name;
-        QCOMPARE(store->categories.add(c), NoError);
+        QCOMPARE(world->store.categories.add(c), NoError);
     }
 
     QStringList addresses(int key, bool forward = true,
                           std::optional<LocationRecord> from = std::nullopt)
     {
         QStringList out;
-        auto cursor = store->locations.read(key, forward, from);
+        auto cursor = world->store.locations.read(key, forward, from);
         LocationRecord r;
         while (cursor.next(r))
             out << r.location.clippedText();
@@ -63,19 +60,12 @@ class TestTables : public QObject {
 private Q_SLOTS:
     void init()
     {
-        folders = std::make_unique<TestFolders>();
-        prompter = std::make_unique<ScriptedPrompter>();
-        scope = std::make_unique<PrompterScope>(*prompter);
-        store = std::make_unique<DataStore>();
-        QVERIFY(store->openAll());
+        world = std::make_unique<StoreFixture>();
         addCategory(QStringLiteral("News"));
     }
     void cleanup()
     {
-        store.reset();
-        scope.reset();
-        prompter.reset();
-        folders.reset();
+        world.reset();
     }
 
     void duplicateAddressIsRefused_data()
@@ -89,18 +79,18 @@ private Q_SLOTS:
     {
         QFETCH(QString, second);
         LocationRecord first = location(QStringLiteral("http://a.example/"));
-        QCOMPARE(store->locations.add(first), NoError);
+        QCOMPARE(world->store.locations.add(first), NoError);
         LocationRecord again = location(second);
-        QCOMPARE(store->locations.add(again), DuplicateKeyError);
-        QVERIFY(prompter->shown.isEmpty()); // the silent insert says nothing
+        QCOMPARE(world->store.locations.add(again), DuplicateKeyError);
+        QVERIFY(world->prompter.shown.isEmpty()); // the silent insert says nothing
 
-        QCOMPARE(store->locations.insert(again), DuplicateKeyError);
-        QCOMPARE(prompter->shown.size(), 1);
-        QCOMPARE(prompter->shown[0].caption, QStringLiteral("Duplicate Key Error"));
-        QCOMPARE(prompter->shown[0].text,
+        QCOMPARE(world->store.locations.insert(again), DuplicateKeyError);
+        QCOMPARE(world->prompter.shown.size(), 1);
+        QCOMPARE(world->prompter.shown[0].caption, QStringLiteral("Duplicate Key Error"));
+        QCOMPARE(world->prompter.shown[0].text,
                  QStringLiteral("Adding this record creates a duplicate entry for the key: "
                                 "Site Location"));
-        QCOMPARE(store->locations.records(), 1);
+        QCOMPARE(world->store.locations.records(), 1);
     }
 
     void keysOrderRecords()
@@ -112,7 +102,7 @@ private Q_SLOTS:
             location(QStringLiteral("http://d/"), QStringLiteral("news"), QStringLiteral("Alpha"), 5),
         };
         for (LocationRecord& r : records)
-            QCOMPARE(store->locations.add(r), NoError);
+            QCOMPARE(world->store.locations.add(r), NoError);
 
         QCOMPARE(addresses(LocationsTable::K_Location),
                  QStringList({"http://a/", "http://b/", "http://c/", "http://d/"}));
@@ -132,13 +122,13 @@ private Q_SLOTS:
 
     void cursorReadsBeyondOnePage()
     {
-        store->locations.stream();
+        world->store.locations.stream();
         for (int i = 0; i < 1300; ++i) {
             LocationRecord r = location(QStringLiteral("http://site%1/").arg(i, 5, 10, QLatin1Char('0')),
                                         QStringLiteral("News"), QStringLiteral("same"));
-            QCOMPARE(store->locations.add(r), NoError);
+            QCOMPARE(world->store.locations.add(r), NoError);
         }
-        QVERIFY(store->locations.flush());
+        QVERIFY(world->store.locations.flush());
         const QStringList all = addresses(LocationsTable::K_Description);
         QCOMPARE(all.size(), 1300);
         QCOMPARE(all.first(), QStringLiteral("http://site00000/"));
@@ -150,9 +140,9 @@ private Q_SLOTS:
     {
         LocationRecord r = location(QStringLiteral("http://x/") + QString(300, QLatin1Char('a')));
         r.siteInfo = QString(1500, QLatin1Char('s'));
-        QCOMPARE(store->locations.add(r), NoError);
+        QCOMPARE(world->store.locations.add(r), NoError);
         LocationRecord stored;
-        QCOMPARE(store->locations.getById(r.id, stored), NoError);
+        QCOMPARE(world->store.locations.getById(r.id, stored), NoError);
         QCOMPARE(stored.location.str().size(), 255);
         QCOMPARE(stored.siteInfo.str().size(), 1000);
     }
@@ -160,43 +150,43 @@ private Q_SLOTS:
     void categoryRuleGuardsStandardWrites()
     {
         LocationRecord r = location(QStringLiteral("http://a/"), QStringLiteral("Missing"));
-        QCOMPARE(store->locations.insert(r), FieldContentsError);
-        QCOMPARE(prompter->shown.size(), 1);
-        QCOMPARE(prompter->shown[0].caption, QStringLiteral("Field contents error"));
-        QCOMPARE(prompter->shown[0].text,
+        QCOMPARE(world->store.locations.insert(r), FieldContentsError);
+        QCOMPARE(world->prompter.shown.size(), 1);
+        QCOMPARE(world->prompter.shown[0].caption, QStringLiteral("Field contents error"));
+        QCOMPARE(world->prompter.shown[0].text,
                  QStringLiteral("The value of Category must be found in the Categories file."));
         r.category = QStringLiteral("NEWS  ");
-        QCOMPARE(store->locations.insert(r), NoError);
+        QCOMPARE(world->store.locations.insert(r), NoError);
         r.category = QString();
-        QCOMPARE(store->locations.change(r), FieldContentsError);
-        QCOMPARE(store->locations.records(), 1);
+        QCOMPARE(world->store.locations.change(r), FieldContentsError);
+        QCOMPARE(world->store.locations.records(), 1);
     }
 
     void renamingCategoryCarriesThrough()
     {
         for (int i = 0; i < 3; ++i) {
             LocationRecord r = location(QStringLiteral("http://%1/").arg(i), i ? "News" : "news");
-            QCOMPARE(store->locations.add(r), NoError);
+            QCOMPARE(world->store.locations.add(r), NoError);
         }
         CatHtmlRecord html;
         html.category = QStringLiteral("News");
         html.typeOfHtml = QStringLiteral("Before");
-        QCOMPARE(store->catHtml.add(html), NoError);
+        QCOMPARE(world->store.catHtml.add(html), NoError);
 
         CategoryRecord news;
-        QCOMPARE(store->categories.get(CategoriesTable::K_Category, CategoryRecord{0, "News", 0, {}}, news),
+        QCOMPARE(world->store.categories.get(CategoriesTable::K_Category, CategoryRecord{0, "News", 0, {}}, news),
                  NoError);
         news.category = QStringLiteral("World");
-        QCOMPARE(store->categories.change(news), NoError);
+        QCOMPARE(world->store.categories.change(news), NoError);
 
-        auto cursor = store->locations.read(LocationsTable::K_Location);
+        auto cursor = world->store.locations.read(LocationsTable::K_Location);
         LocationRecord r;
         int moved = 0;
         while (cursor.next(r))
             moved += r.category == QStringLiteral("World");
         QCOMPARE(moved, 3);
         CatHtmlRecord storedHtml;
-        QCOMPARE(store->catHtml.getById(html.id, storedHtml), NoError);
+        QCOMPARE(world->store.catHtml.getById(html.id, storedHtml), NoError);
         QCOMPARE(storedHtml.category.clippedText(), QStringLiteral("World"));
     }
 
@@ -204,14 +194,14 @@ private Q_SLOTS:
     {
         addCategory(QStringLiteral("World"));
         LocationRecord r = location(QStringLiteral("http://a/"));
-        QCOMPARE(store->locations.add(r), NoError);
+        QCOMPARE(world->store.locations.add(r), NoError);
         CategoryRecord news;
-        QCOMPARE(store->categories.get(CategoriesTable::K_Category, CategoryRecord{0, "news", 0, {}}, news),
+        QCOMPARE(world->store.categories.get(CategoriesTable::K_Category, CategoryRecord{0, "news", 0, {}}, news),
                  NoError);
         news.category = QStringLiteral("WORLD");
-        QCOMPARE(store->categories.change(news), DuplicateKeyError);
+        QCOMPARE(world->store.categories.change(news), DuplicateKeyError);
         LocationRecord stored;
-        QCOMPARE(store->locations.getById(r.id, stored), NoError);
+        QCOMPARE(world->store.locations.getById(r.id, stored), NoError);
         QCOMPARE(stored.category.clippedText(), QStringLiteral("News"));
     }
 
@@ -220,28 +210,28 @@ private Q_SLOTS:
         addCategory(QStringLiteral("Other"));
         for (int i = 0; i < 3; ++i) {
             LocationRecord r = location(QStringLiteral("http://%1/").arg(i));
-            QCOMPARE(store->locations.add(r), NoError);
+            QCOMPARE(world->store.locations.add(r), NoError);
         }
         LocationRecord kept = location(QStringLiteral("http://kept/"), QStringLiteral("Other"));
-        QCOMPARE(store->locations.add(kept), NoError);
+        QCOMPARE(world->store.locations.add(kept), NoError);
         for (const char* type : {"Before", "After"}) {
             CatHtmlRecord html;
             html.category = QStringLiteral("NEWS");
             html.typeOfHtml = QString::fromLatin1(type);
-            QCOMPARE(store->catHtml.add(html), NoError);
+            QCOMPARE(world->store.catHtml.add(html), NoError);
         }
         CategoryRecord news;
-        QCOMPARE(store->categories.get(CategoriesTable::K_Category, CategoryRecord{0, "News", 0, {}}, news),
+        QCOMPARE(world->store.categories.get(CategoriesTable::K_Category, CategoryRecord{0, "News", 0, {}}, news),
                  NoError);
-        prompter->answers.enqueue(No);
-        QVERIFY(!store->categories.erase(news));
-        QCOMPARE(store->locations.records(), 4);
-        prompter->answers.enqueue(Yes);
-        QVERIFY(store->categories.erase(news));
-        QCOMPARE(prompter->shown.last().caption, QStringLiteral("Confirm Delete"));
-        QCOMPARE(store->locations.records(), 1);
-        QCOMPARE(store->catHtml.records(), 0);
-        QCOMPARE(store->categories.records(), 1);
+        world->prompter.answers.enqueue(No);
+        QVERIFY(!world->store.categories.erase(news));
+        QCOMPARE(world->store.locations.records(), 4);
+        world->prompter.answers.enqueue(Yes);
+        QVERIFY(world->store.categories.erase(news));
+        QCOMPARE(world->prompter.shown.last().caption, QStringLiteral("Confirm Delete"));
+        QCOMPARE(world->store.locations.records(), 1);
+        QCOMPARE(world->store.catHtml.records(), 0);
+        QCOMPARE(world->store.categories.records(), 1);
     }
 
     void historyComesNewestFirst()
@@ -253,17 +243,17 @@ private Q_SLOTS:
             h.fieldContents = QStringLiteral("file%1").arg(day);
             h.date = day;
             h.time = 5;
-            QCOMPARE(store->history.add(h), NoError);
+            QCOMPARE(world->store.history.add(h), NoError);
         }
         HistoryRecord other;
         other.type = QStringLiteral("Export");
         other.date = 999;
-        QCOMPARE(store->history.add(other), NoError);
+        QCOMPARE(world->store.history.add(other), NoError);
 
         HistoryRecord from;
         from.type = QStringLiteral("import");
         from.date = std::numeric_limits<DayNumber>::max();
-        auto cursor = store->history.read(HistoryTable::KeyType, true, from);
+        auto cursor = world->store.history.read(HistoryTable::KeyType, true, from);
         QStringList files;
         HistoryRecord h;
         while (cursor.next(h) && h.type == QStringLiteral("Import"))
@@ -273,95 +263,95 @@ private Q_SLOTS:
 
     void batchRollsBackAsOne()
     {
-        QVERIFY(store->locations.stream());
+        QVERIFY(world->store.locations.stream());
         LocationRecord r = location(QStringLiteral("http://a/"));
-        QCOMPARE(store->locations.add(r), NoError);
-        store->database().rollback();
-        QCOMPARE(store->locations.records(), 0);
+        QCOMPARE(world->store.locations.add(r), NoError);
+        world->store.database().rollback();
+        QCOMPARE(world->store.locations.records(), 0);
     }
 
     void locationsAreEncryptedAndOthersPlain()
     {
         LocationRecord r = location(QStringLiteral("http://secret.example/"));
-        QCOMPARE(store->locations.add(r), NoError);
-        store->closeAll();
-        const QByteArray data = contents(folders->dataFile(QStringLiteral("URLDATA.TPS")));
+        QCOMPARE(world->store.locations.add(r), NoError);
+        world->store.closeAll();
+        const QByteArray data = contents(world->folders.dataFile(QStringLiteral("URLDATA.TPS")));
         QVERIFY(!data.startsWith("SQLite format 3"));
         QVERIFY(!data.contains("secret.example"));
-        QVERIFY(contents(folders->dataFile(QStringLiteral("URL_C.TPS"))).startsWith("SQLite format 3"));
+        QVERIFY(contents(world->folders.dataFile(QStringLiteral("URL_C.TPS"))).startsWith("SQLite format 3"));
 
         // Another owner password cannot open it, and the file stays as it was.
         DataStore other(QStringLiteral("."), QStringLiteral("another owner password"));
-        prompter->shown.clear();
+        world->prompter.shown.clear();
         QCOMPARE(other.locations.open(), FileSystemError);
-        QCOMPARE(prompter->shown.size(), 1);
-        QCOMPARE(prompter->shown[0].caption, QStringLiteral("File Access Error"));
-        QVERIFY(prompter->shown[0].text.startsWith(
+        QCOMPARE(world->prompter.shown.size(), 1);
+        QCOMPARE(world->prompter.shown[0].caption, QStringLiteral("File Access Error"));
+        QVERIFY(world->prompter.shown[0].text.startsWith(
             QStringLiteral("File (URLDATA.TPS) could not be opened.  Error: ")));
-        QVERIFY(!prompter->shown[0].text.contains(QLatin1Char('%')));
-        QCOMPARE(contents(folders->dataFile(QStringLiteral("URLDATA.TPS"))), data);
+        QVERIFY(!world->prompter.shown[0].text.contains(QLatin1Char('%')));
+        QCOMPARE(contents(world->folders.dataFile(QStringLiteral("URLDATA.TPS"))), data);
     }
 
     void notADatabaseIsReportedAndLeftAlone()
     {
-        store.reset();
-        const QString path = folders->dataFile(QStringLiteral("URL_C.TPS"));
+        world->store.closeAll();
+        const QString path = world->folders.dataFile(QStringLiteral("URL_C.TPS"));
         QFile::remove(path);
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(QByteArray(4096, 'x'));
         f.close();
         DataStore reopened;
-        prompter->shown.clear();
+        world->prompter.shown.clear();
         QCOMPARE(reopened.categories.open(), FileSystemError);
-        QCOMPARE(prompter->shown.size(), 1);
-        QVERIFY(prompter->shown[0].text.startsWith(QStringLiteral("File (URL_C.TPS) could not be opened.  Error: ")));
+        QCOMPARE(world->prompter.shown.size(), 1);
+        QVERIFY(world->prompter.shown[0].text.startsWith(QStringLiteral("File (URL_C.TPS) could not be opened.  Error: ")));
         QCOMPARE(contents(path), QByteArray(4096, 'x'));
         QVERIFY(!reopened.categories.isOpen());
     }
 
     void unusableFolderIsReported()
     {
-        store.reset();
+        world->store.closeAll();
         // A folder inside a plain file can be neither made nor written, even by the superuser.
-        const QString blocker = folders->dataFile(QStringLiteral("plain-file"));
+        const QString blocker = world->folders.dataFile(QStringLiteral("plain-file"));
         QFile f(blocker);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.close();
         DataStore inside(blocker + QStringLiteral("/data"));
-        prompter->shown.clear();
+        world->prompter.shown.clear();
         QCOMPARE(inside.locations.open(), AccessDeniedError);
-        QCOMPARE(prompter->shown.size(), 1);
-        QCOMPARE(prompter->shown[0].caption, QStringLiteral("File Access Error"));
+        QCOMPARE(world->prompter.shown.size(), 1);
+        QCOMPARE(world->prompter.shown[0].caption, QStringLiteral("File Access Error"));
         QVERIFY(!QFile::exists(blocker + QStringLiteral("/data/URLDATA.TPS")));
     }
 
     void closedTableSaysFileNotOpen()
     {
-        store->locations.close();
+        world->store.locations.close();
         LocationRecord r = location(QStringLiteral("http://a/"));
-        QCOMPARE(store->locations.add(r), FileNotOpenError);
-        QCOMPARE(store->locations.open(), NoError);
-        QCOMPARE(store->locations.open(), NoError); // opening an open table succeeds
-        QCOMPARE(store->locations.add(r), NoError);
+        QCOMPARE(world->store.locations.add(r), FileNotOpenError);
+        QCOMPARE(world->store.locations.open(), NoError);
+        QCOMPARE(world->store.locations.open(), NoError); // opening an open table succeeds
+        QCOMPARE(world->store.locations.add(r), NoError);
     }
 
     void importTableOpensUnderAGivenName()
     {
         QVERIFY(QDir().mkpath(QStringLiteral("old")));
-        store->import.setFileName(QStringLiteral("old/URL_L.TPS"));
-        QCOMPARE(store->import.open(), NoError);
+        world->store.import.setFileName(QStringLiteral("old/URL_L.TPS"));
+        QCOMPARE(world->store.import.open(), NoError);
         ImportRecord r;
         r.location = QStringLiteral("http://old.example/");
         r.keyword = QStringLiteral("longer than ten");
-        QCOMPARE(store->import.add(r), NoError);
-        store->import.close();
+        QCOMPARE(world->store.import.add(r), NoError);
+        world->store.import.close();
         QVERIFY(QFile::exists(QStringLiteral("old/URL_L.TPS")));
         QVERIFY(!QFile::exists(QStringLiteral("URL_L.TPS")));
 
-        store->import.setFileName(QStringLiteral("old/URL_L.TPS"));
-        QCOMPARE(store->import.open(), NoError);
-        auto cursor = store->import.read(ImportTable::K_Location);
+        world->store.import.setFileName(QStringLiteral("old/URL_L.TPS"));
+        QCOMPARE(world->store.import.open(), NoError);
+        auto cursor = world->store.import.read(ImportTable::K_Location);
         ImportRecord stored;
         QVERIFY(cursor.next(stored));
         QCOMPARE(stored.keyword.clippedText(), QStringLiteral("longer tha"));
@@ -369,8 +359,8 @@ private Q_SLOTS:
 
     void olderStructureIsUpgradedOnOpen()
     {
-        store.reset();
-        QFile::remove(folders->dataFile(QStringLiteral("URL_Y.TPS")));
+        world->store.closeAll();
+        QFile::remove(world->folders.dataFile(QStringLiteral("URL_Y.TPS")));
         {
             // A history table of an older structure: no time column, version below today's.
             Database db(QStringLiteral("."), ownerPassword());

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "data/prompter.h"
+#include "data/store.h"
+#include "support/test_folders.h"
+
+// A test's own world: fresh data and config folders, a scripted prompter that records every
+// message, and a data store over those folders, opened and installed as the current one.
+struct StoreFixture {
+    TestFolders folders;
+    corvalle::ScriptedPrompter prompter;
+    corvalle::PrompterScope scope{prompter};
+    corvalle::DataStore store{folders.data()};
+
+    StoreFixture();
+    ~StoreFixture();
+    StoreFixture(const StoreFixture&) = delete;
+    StoreFixture& operator=(const StoreFixture&) = delete;
+};
