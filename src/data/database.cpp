@@ -15,6 +15,7 @@ const DataFile historyFile{QStringLiteral("his"), QStringLiteral("URL_Y.TPS"), f
 namespace {
 
 constexpr int busyTimeoutMs = 10'000; // wait this long for a lock another process holds
+constexpr char mainFileSettings[] = "PRAGMA cipher_page_size = 4096; PRAGMA cache_size = -65536;";
 
 int trimmedLength(const char* text, int length)
 {
@@ -101,6 +102,10 @@ ErrorCode Database::openMain(QString* errorText)
         const QByteArray key = ownerPassword_.toUtf8();
         rc = sqlite3_key(db, key.constData(), static_cast<int>(key.size()));
     }
+    // Larger encrypted pages and a cache that holds a large collection's indexes: every page
+    // read from the file is decrypted again.
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, mainFileSettings, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) {
         sqlite3_busy_timeout(db, busyTimeoutMs);
         rc = sqlite3_create_collation_v2(db, "CVNOCASE", SQLITE_UTF8, nullptr, collate, nullptr);
@@ -141,6 +146,7 @@ ErrorCode Database::attach(const DataFile& file, QString* errorText)
         rc = probe.isValid() ? probe.step() : probe.prepareResult();
         if (rc == SQLITE_ROW) {
             attached_[file.alias] = file.fileName;
+            execute(QStringLiteral("PRAGMA %1.cache_size = -16384").arg(file.alias));
             return NoError;
         }
         const QString text = lastErrorText();
