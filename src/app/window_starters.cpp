@@ -1,10 +1,15 @@
 #include "app/window_starters.h"
 
+#include "linkcheck/validate_windows.h"
+#include "locations/location_windows.h"
+
 namespace corvalle {
 
 void registerWindowStarters()
 {
     // One line a subsystem: its register...Windows() function.
+    registerLinkCheckWindows();
+    registerLocationWindows();
 }
 
 } // namespace corvalle

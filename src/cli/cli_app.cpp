@@ -5,11 +5,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include "cli/check_command.h"
 #include "cli/cli_prompter.h"
 #include "cli/command_line.h"
 #include "cli/location_output.h"
 #include "data/paths.h"
 #include "data/store.h"
+#include "reports/query_filter.h"
 
 namespace corvalle {
 namespace {
@@ -28,10 +30,14 @@ const char usageText[] =
     "          [--last-visit YYYY-MM-DD] [--last-validated YYYY-MM-DD]\n"
     "          [--validated unknown|passed|failed]\n"
     "  list [--order location|description|category|category-location|rating|keyword]\n"
-    "       [--category C] [--format tsv|json] [--show-passwords]\n"
+    "       [--category C] [--filter EXPR] [--format tsv|json] [--show-passwords]\n"
+    "       EXPR is a query, e.g. 'Category = \"News\" and Rating >= 7' (see README.md)\n"
     "  settings\n"
+    "  check [--untested | --before YYYY-MM-DD] [--jobs N] [--format tsv|json]\n"
+    "        tests the http and https locations, 16 at once by default (at most 4 to a\n"
+    "        host), saving each result; lists the failed ones; Ctrl+C stops (exit 130)\n"
     "\n"
-    "Exit codes: 0 done, 1 refused by a rule, 2 usage or file error.\n";
+    "Exit codes: 0 done, 1 refused by a rule, 2 usage or file error, 130 check stopped.\n";
 
 struct Context {
     DataStore& store;
@@ -208,7 +214,7 @@ int listCommand(const Context& c)
 {
     const CommandLine line(c.words,
                            {QStringLiteral("order"), QStringLiteral("category"),
-                            QStringLiteral("format")},
+                            QStringLiteral("format"), QStringLiteral("filter")},
                            {QStringLiteral("show-passwords")});
     if (!line.isValid())
         return c.usage(line.error());
@@ -226,9 +232,15 @@ int listCommand(const Context& c)
     const OutputOptions options{line.has(QStringLiteral("show-passwords"))};
     const bool oneCategory = line.has(QStringLiteral("category"));
     const QString category = line.value(QStringLiteral("category"));
+    QString filterProblem;
+    const SqlFilter filter =
+        compileLocationFilter(line.value(QStringLiteral("filter")), &filterProblem);
+    if (!filterProblem.isEmpty())
+        return c.usage(QStringLiteral("--filter: ") + filterProblem);
 
     LocationsTable& locations = c.store.locations;
-    if (!openTables({&locations}))
+    // A filter may read the category records.
+    if (!openTables({&locations}) || (!filter.isEmpty() && !openTables({&c.store.categories})))
         return ExitUsage;
 
     // The category orders start at the category and stop after it; other orders filter.
@@ -238,10 +250,26 @@ int listCommand(const Context& c)
         from.emplace();
         from->category = category;
     }
-    auto cursor = locations.read(key, true, from);
+    const ReadOrder order = locations.keyOrder(key);
+    constexpr int pageSize = 512;
+    std::vector<LocationRecord> page;
+    size_t next = 0;
+    auto nextRecord = [&](LocationRecord& out) {
+        if (next == page.size()) {
+            if (next > 0 && next < size_t(pageSize))
+                return false;
+            const LocationRecord* after = next > 0 ? &page.back() : from ? &*from : nullptr;
+            page = locations.readPage(order, &filter, after, true, pageSize);
+            next = 0;
+            if (page.empty())
+                return false;
+        }
+        out = page[next++];
+        return true;
+    };
     QJsonArray array;
     LocationRecord r;
-    while (cursor.next(r)) {
+    while (nextRecord(r)) {
         if (oneCategory && !sameText(r.category, category, Qt::CaseInsensitive)) {
             if (categoryKey)
                 break;
@@ -303,6 +331,12 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err)
         {QStringLiteral("add"), addCommand},
         {QStringLiteral("list"), listCommand},
         {QStringLiteral("settings"), settingsCommand},
+        {QStringLiteral("check"),
+         [](const Context& c) {
+             QString problem;
+             const std::optional<CheckRequest> request = parseCheckOptions(c.words, &problem);
+             return request ? runCheck(c.store, *request, c.out, c.err) : c.usage(problem);
+         }},
     };
     const auto handler = commands.find(command);
     if (handler == commands.end()) {

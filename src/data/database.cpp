@@ -32,6 +32,65 @@ int collate(void*, int lengthA, const void* a, int lengthB, const void* b)
                           lengthB);
 }
 
+bool isAscii(const char* text, int length)
+{
+    for (int i = 0; i < length; ++i)
+        if (static_cast<unsigned char>(text[i]) >= 0x80)
+            return false;
+    return true;
+}
+
+// cv_contains(a, b), cv_begins(a, b), cv_ends(a, b): whether text a contains, begins with or
+// ends with b, blind to letter case (as the keys are) and to trailing blanks.
+enum class TextMatch { Contains, Begins, Ends };
+
+template <class S> bool textMatches(TextMatch how, const S& a, const S& b, Qt::CaseSensitivity cs)
+{
+    switch (how) {
+    case TextMatch::Contains:
+        return a.contains(b, cs);
+    case TextMatch::Begins:
+        return a.startsWith(b, cs);
+    case TextMatch::Ends:
+        return a.endsWith(b, cs);
+    }
+    return false;
+}
+
+template <TextMatch How> void matchText(sqlite3_context* context, int, sqlite3_value** args)
+{
+    const auto* a = reinterpret_cast<const char*>(sqlite3_value_text(args[0]));
+    const auto* b = reinterpret_cast<const char*>(sqlite3_value_text(args[1]));
+    if (!a || !b) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const int lengthA = trimmedLength(a, sqlite3_value_bytes(args[0]));
+    const int lengthB = trimmedLength(b, sqlite3_value_bytes(args[1]));
+    // Beyond ASCII the upper-cased copies compare, as in the key order.
+    const bool matched =
+        isAscii(a, lengthA) && isAscii(b, lengthB)
+            ? textMatches(How, QLatin1String(a, lengthA), QLatin1String(b, lengthB),
+                          Qt::CaseInsensitive)
+            : textMatches(How, QString::fromUtf8(a, lengthA).toUpper(),
+                          QString::fromUtf8(b, lengthB).toUpper(), Qt::CaseSensitive);
+    sqlite3_result_int(context, matched ? 1 : 0);
+}
+
+int addTextMatchFunctions(sqlite3* db)
+{
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    int rc = sqlite3_create_function(db, "cv_contains", 2, flags, nullptr,
+                                     matchText<TextMatch::Contains>, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function(db, "cv_begins", 2, flags, nullptr,
+                                     matchText<TextMatch::Begins>, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function(db, "cv_ends", 2, flags, nullptr, matchText<TextMatch::Ends>,
+                                     nullptr, nullptr);
+    return rc;
+}
+
 QString describe(int code, const QString& engineText)
 {
     switch (code & 0xff) {
@@ -110,6 +169,8 @@ ErrorCode Database::openMain(QString* errorText)
         sqlite3_busy_timeout(db, busyTimeoutMs);
         rc = sqlite3_create_collation_v2(db, "CVNOCASE", SQLITE_UTF8, nullptr, collate, nullptr);
     }
+    if (rc == SQLITE_OK)
+        rc = addTextMatchFunctions(db);
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {

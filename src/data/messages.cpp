@@ -73,9 +73,9 @@ void reportInsertFailure(const QString& file, const QString& errorText)
            fileError(file, errorText));
 }
 
-void reportChangeFailure(const QString& file, const QString& errorText)
+void reportChangeFailure(const QString& file, const QString& errorText, const QString& caption)
 {
-    report(QStringLiteral("Record Update Error"),
+    report(caption,
            QStringLiteral("Error (%ErrorText) attempting to change a record in %File."),
            fileError(file, errorText));
 }

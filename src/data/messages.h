@@ -20,7 +20,9 @@ void reportDuplicateKey(const QString& keyDescription);
 void reportFieldNotInFile(const QString& field, const QString& file);
 void reportFileAccess(const QString& file, const QString& errorText);
 void reportInsertFailure(const QString& file, const QString& errorText);
-void reportChangeFailure(const QString& file, const QString& errorText);
+// `caption` is the message box's title; bulk runs name their own.
+void reportChangeFailure(const QString& file, const QString& errorText,
+                         const QString& caption = QStringLiteral("Record Update Error"));
 void reportDeleteFailure(const QString& file, const QString& errorText);
 // "Are you sure you want to delete the highlighted record?"; true on Yes.
 bool confirmDelete();

@@ -5,11 +5,15 @@
 #include <QStringList>
 
 #include "data/messages.h"
+#include "data/sql_filter.h"
 
 namespace corvalle {
 namespace {
 
-QString quoted(const QString& name) { return QLatin1Char('"') + name + QLatin1Char('"'); }
+QString quoted(const QString& name)
+{
+    return QLatin1Char('"') + name + QLatin1Char('"');
+}
 
 QString indexName(const TableLayout& layout, const KeyLayout& key)
 {
@@ -44,7 +48,7 @@ QString TableManagerBase::selectList() const
 QString TableManagerBase::keyExpression(const KeyComponent& c) const
 {
     const QString column = quoted(layout_.fields[c.field].column);
-    return c.descending ? QStringLiteral("(-%1)").arg(column) : column;
+    return c.descending ? column + QStringLiteral(" DESC") : column;
 }
 
 ErrorCode TableManagerBase::fail(ErrorCode code, const QString& text)
@@ -122,32 +126,43 @@ ErrorCode TableManagerBase::createOrUpgrade(QString* errorText)
                                     : QStringLiteral(" INTEGER NOT NULL DEFAULT 0"));
         if (created)
             definitions << definition;
-        else if (!existing.contains(f.column.toLower())
-                 && !db_.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
-                                     .arg(qualifiedName(), definition),
-                                 errorText))
+        else if (!existing.contains(f.column.toLower()) &&
+                 !db_.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                                  .arg(qualifiedName(), definition),
+                              errorText))
             return FileSystemError;
     }
-    if (created
-        && !db_.execute(QStringLiteral("CREATE TABLE %1 (%2)")
-                            .arg(qualifiedName(), definitions.join(QLatin1String(", "))),
-                        errorText))
+    if (created && !db_.execute(QStringLiteral("CREATE TABLE %1 (%2)")
+                                    .arg(qualifiedName(), definitions.join(QLatin1String(", "))),
+                                errorText))
         return FileSystemError;
 
     for (const KeyLayout& key : layout_.keys) {
         QStringList parts;
         for (const KeyComponent& c : key.components)
             parts << keyExpression(c);
-        const QString sql = QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2.%3 ON %4 (%5)")
+        const QString columns =
+            QLatin1Char('(') + parts.join(QLatin1String(", ")) + QLatin1Char(')');
+        // An index stored in an older form is built again.
+        const QString name = indexName(layout_, key);
+        Statement& stored = db_.statement(
+            QStringLiteral("SELECT sql FROM %1.sqlite_master WHERE type = 'index' AND name = ?")
+                .arg(schema));
+        stored.bind(1, name.mid(1, name.size() - 2));
+        const bool outdated = stored.step() == SQLITE_ROW && !stored.text(0).endsWith(columns);
+        stored.reset();
+        if (outdated &&
+            !db_.execute(QStringLiteral("DROP INDEX %1.%2").arg(schema, name), errorText))
+            return FileSystemError;
+        const QString sql = QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2.%3 ON %4 %5")
                                 .arg(key.unique ? QStringLiteral("UNIQUE ") : QString(), schema,
-                                     indexName(layout_, key), quoted(layout_.table),
-                                     parts.join(QLatin1String(", ")));
+                                     name, quoted(layout_.table), columns);
         if (!db_.execute(sql, errorText))
             return FileSystemError;
     }
 
-    Statement& stored = db_.statement(
-        QStringLiteral("SELECT Version FROM %1 WHERE TableName = ?").arg(versions));
+    Statement& stored =
+        db_.statement(QStringLiteral("SELECT Version FROM %1 WHERE TableName = ?").arg(versions));
     stored.bind(1, layout_.table);
     const bool known = stored.step() == SQLITE_ROW;
     const qint64 version = known ? stored.integer(0) : -1;
@@ -167,7 +182,10 @@ ErrorCode TableManagerBase::createOrUpgrade(QString* errorText)
     return NoError;
 }
 
-void TableManagerBase::close() { open_ = false; }
+void TableManagerBase::close()
+{
+    open_ = false;
+}
 
 qint64 TableManagerBase::records()
 {
@@ -213,9 +231,9 @@ ErrorCode TableManagerBase::getRow(int key, const Row& probe, Row& out)
     QStringList conditions;
     for (const KeyComponent& c : k.components)
         conditions << quoted(layout_.fields[c.field].column) + QStringLiteral(" = ?");
-    Statement& s = db_.statement(QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY rowid LIMIT 1")
-                                     .arg(selectList(), qualifiedName(),
-                                          conditions.join(QLatin1String(" AND "))));
+    Statement& s = db_.statement(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY rowid LIMIT 1")
+            .arg(selectList(), qualifiedName(), conditions.join(QLatin1String(" AND "))));
     int index = 1;
     for (const KeyComponent& c : k.components) {
         const FieldValue& v = probe.values[c.field];
@@ -254,59 +272,244 @@ ErrorCode TableManagerBase::getRowById(RecordId id, Row& out)
     return failFromEngine();
 }
 
-std::vector<Row> TableManagerBase::readRows(int key, bool forward, const Row* after, int limit)
+// A term as the SQL reads it; the stored order is the last term of every order, in the
+// direction of the one before it, so that an index (which ends in the stored order) serves it.
+struct TableManagerBase::SqlTerm {
+    QString expression;
+    bool descending = false;
+    int field = -1; // -1: the stored order
+};
+
+std::vector<TableManagerBase::SqlTerm> TableManagerBase::sqlTerms(const ReadOrder& order,
+                                                                  bool withRowId) const
+{
+    std::vector<SqlTerm> terms;
+    for (const OrderTerm& t : order)
+        terms.push_back({quoted(layout_.fields[t.field].column), t.descending, t.field});
+    if (withRowId)
+        terms.push_back({QStringLiteral("rowid"), !terms.empty() && terms.back().descending});
+    return terms;
+}
+
+QString TableManagerBase::orderClause(const std::vector<SqlTerm>& terms, size_t first,
+                                      bool forward) const
+{
+    QStringList parts;
+    for (size_t i = first; i < terms.size(); ++i)
+        parts << terms[i].expression +
+                     (terms[i].descending == forward ? QStringLiteral(" DESC") : QString());
+    return parts.join(QLatin1String(", "));
+}
+
+namespace {
+
+void bindValue(Statement& s, int& index, const FieldValue& v)
+{
+    if (const auto* text = std::get_if<QString>(&v))
+        s.bind(index++, *text);
+    else
+        s.bind(index++, std::get<qint64>(v));
+}
+
+QString whereClause(const SqlFilter* filter, const QString& condition)
+{
+    QStringList parts;
+    if (filter && !filter->isEmpty())
+        parts << QLatin1Char('(') + filter->condition + QLatin1Char(')');
+    if (!condition.isEmpty())
+        parts << condition;
+    return parts.isEmpty() ? QString() : QStringLiteral(" WHERE ") + parts.join(" AND ");
+}
+
+QList<FieldValue> filterParams(const SqlFilter* filter)
+{
+    return filter && !filter->isEmpty() ? filter->params : QList<FieldValue>();
+}
+
+} // namespace
+
+// One condition per term: the terms before it equal to the position, the term itself beyond
+// it. Each is served by an index range, where the engine does not seek an index by a
+// row-value comparison.
+struct TableManagerBase::Branch {
+    QString condition;
+    QList<FieldValue> params;
+    size_t first = 0; // the term beyond the position: the branch reads in the terms from here
+};
+
+std::vector<TableManagerBase::Branch>
+TableManagerBase::branchesBeyond(const std::vector<SqlTerm>& terms, const Row& at, bool forward,
+                                 bool inclusive) const
+{
+    std::vector<Branch> branches;
+    for (size_t level = terms.size(); level-- > 0;) {
+        Branch b;
+        b.first = level;
+        QStringList parts;
+        for (size_t i = 0; i <= level; ++i) {
+            const SqlTerm& t = terms[i];
+            QString op = QStringLiteral("=");
+            if (i == level) {
+                op = (t.descending != forward) ? QStringLiteral(">") : QStringLiteral("<");
+                if (inclusive && level == terms.size() - 1)
+                    op += QLatin1Char('=');
+            }
+            parts << QStringLiteral("%1 %2 ?").arg(t.expression, op);
+            b.params << (t.field < 0 ? FieldValue(at.id) : at.values[t.field]);
+        }
+        b.condition = parts.join(QLatin1String(" AND "));
+        branches.push_back(std::move(b));
+    }
+    return branches;
+}
+
+std::vector<Row> TableManagerBase::readRange(const QString& where, const QString& orderBy,
+                                             const QList<FieldValue>& params, int limit,
+                                             qint64 offset)
 {
     std::vector<Row> rows;
-    if (!open_) {
-        notOpen();
+    Statement& s = db_.statement(QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT ? OFFSET ?")
+                                     .arg(selectList(), qualifiedName(), where, orderBy));
+    if (!s.isValid()) {
+        failFromEngine();
         return rows;
     }
-    QStringList expressions;
-    if (key != storedOrder)
-        for (const KeyComponent& c : layout_.keys.at(key).components)
-            expressions << keyExpression(c);
-    const bool fromStoredRow = after && after->id != 0;
-    QStringList bounded = expressions;
-    if (fromStoredRow || expressions.isEmpty())
-        bounded << QStringLiteral("rowid");
-
-    QString where;
-    if (after) {
-        const QString op = forward ? (fromStoredRow ? QStringLiteral(">") : QStringLiteral(">="))
-                                   : (fromStoredRow ? QStringLiteral("<") : QStringLiteral("<="));
-        QStringList marks;
-        for (int i = 0; i < bounded.size(); ++i)
-            marks << QStringLiteral("?");
-        where = QStringLiteral(" WHERE (%1) %2 (%3)")
-                    .arg(bounded.join(QLatin1String(", ")), op, marks.join(QLatin1String(", ")));
-    }
-    QStringList order = expressions;
-    order << QStringLiteral("rowid");
-    const QString direction = forward ? QString() : QStringLiteral(" DESC");
-    Statement& s = db_.statement(QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT ?")
-                                     .arg(selectList(), qualifiedName(), where,
-                                          order.join(direction + QLatin1String(", ")) + direction));
     int index = 1;
-    if (after) {
-        if (key != storedOrder)
-            for (const KeyComponent& c : layout_.keys.at(key).components) {
-                const FieldValue& v = after->values[c.field];
-                if (const auto* text = std::get_if<QString>(&v))
-                    s.bind(index++, *text);
-                else
-                    s.bind(index++, c.descending ? -std::get<qint64>(v) : std::get<qint64>(v));
-            }
-        if (fromStoredRow || key == storedOrder)
-            s.bind(index++, after->id);
-    }
-    s.bind(index, static_cast<qint64>(limit));
+    for (const FieldValue& v : params)
+        bindValue(s, index, v);
+    s.bind(index++, static_cast<qint64>(limit));
+    s.bind(index, offset);
     int rc;
     while ((rc = s.step()) == SQLITE_ROW)
         rows.push_back(readRow(s));
     s.reset();
     if (rc != SQLITE_DONE)
         failFromEngine();
+    else
+        fail(NoError, {});
     return rows;
+}
+
+std::vector<Row> TableManagerBase::readRows(int key, bool forward, const Row* after, int limit)
+{
+    return readRows(key == storedOrder ? ReadOrder() : keyOrder(key), nullptr, after, forward,
+                    limit);
+}
+
+std::vector<Row> TableManagerBase::readRows(const ReadOrder& order, const SqlFilter* filter,
+                                            const Row* after, bool forward, int limit)
+{
+    if (!open_) {
+        notOpen();
+        return {};
+    }
+    const std::vector<SqlTerm> terms = sqlTerms(order, true);
+    if (!after || (after->id == 0 && order.empty()))
+        return readRange(whereClause(filter, {}), orderClause(terms, 0, forward),
+                         filterParams(filter), limit, 0);
+
+    // A position of key values only (no id) starts at the first row that has them.
+    const bool probe = after->id == 0;
+    std::vector<Row> rows;
+    for (const Branch& b : branchesBeyond(sqlTerms(order, !probe), *after, forward, probe)) {
+        std::vector<Row> more =
+            readRange(whereClause(filter, b.condition), orderClause(terms, b.first, forward),
+                      filterParams(filter) + b.params, limit - static_cast<int>(rows.size()), 0);
+        if (lastError_ != NoError)
+            break;
+        rows.insert(rows.end(), std::make_move_iterator(more.begin()),
+                    std::make_move_iterator(more.end()));
+        if (rows.size() >= static_cast<size_t>(limit))
+            break;
+    }
+    return rows;
+}
+
+std::vector<Row> TableManagerBase::readRowsAt(const ReadOrder& order, const SqlFilter* filter,
+                                              qint64 offset, int limit)
+{
+    if (!open_) {
+        notOpen();
+        return {};
+    }
+    return readRange(whereClause(filter, {}), orderClause(sqlTerms(order, true), 0, true),
+                     filterParams(filter), limit, offset);
+}
+
+qint64 TableManagerBase::countWhere(const SqlFilter* filter, const QString& condition,
+                                    const QList<FieldValue>& params)
+{
+    Statement& s = db_.statement(QStringLiteral("SELECT count(*) FROM %1%2")
+                                     .arg(qualifiedName(), whereClause(filter, condition)));
+    int index = 1;
+    for (const FieldValue& v : filterParams(filter) + params)
+        bindValue(s, index, v);
+    if (s.step() != SQLITE_ROW)
+        return failFromEngine(), -1;
+    const qint64 n = s.integer(0);
+    s.reset();
+    return n;
+}
+
+qint64 TableManagerBase::rowsBefore(const ReadOrder& order, const SqlFilter* filter, const Row& at)
+{
+    if (!open_)
+        return notOpen(), -1;
+    qint64 total = 0;
+    for (const Branch& b : branchesBeyond(sqlTerms(order, at.id != 0), at, false, false)) {
+        const qint64 n = countWhere(filter, b.condition, b.params);
+        if (n < 0)
+            return -1;
+        total += n;
+    }
+    return total;
+}
+
+qint64 TableManagerBase::count(const SqlFilter* filter)
+{
+    if (!open_)
+        return notOpen(), -1;
+    return countWhere(filter, {}, {});
+}
+
+std::vector<RecordId> TableManagerBase::readIds(const ReadOrder& order, const SqlFilter* filter)
+{
+    std::vector<RecordId> ids;
+    if (!open_)
+        return notOpen(), ids;
+    Statement& s = db_.statement(QStringLiteral("SELECT rowid FROM %1%2 ORDER BY %3")
+                                     .arg(qualifiedName(), whereClause(filter, {}),
+                                          orderClause(sqlTerms(order, true), 0, true)));
+    int index = 1;
+    for (const FieldValue& v : filterParams(filter))
+        bindValue(s, index, v);
+    int rc;
+    while ((rc = s.step()) == SQLITE_ROW)
+        ids.push_back(s.integer(0));
+    s.reset();
+    if (rc != SQLITE_DONE)
+        failFromEngine();
+    return ids;
+}
+
+ReadOrder TableManagerBase::keyOrder(int key) const
+{
+    ReadOrder order;
+    for (const KeyComponent& c : layout_.keys.at(key).components)
+        order.push_back({c.field, c.descending});
+    return order;
+}
+
+SqlFilter TableManagerBase::valueEquals(int field, const FieldValue& value) const
+{
+    return {quoted(layout_.fields[field].column) + QStringLiteral(" = ?"), {value}};
+}
+
+SqlFilter TableManagerBase::valueRange(int field, const FieldValue& from,
+                                       const FieldValue& below) const
+{
+    return {QStringLiteral("(%1 >= ? AND %1 < ?)").arg(quoted(layout_.fields[field].column)),
+            {from, below}};
 }
 
 int TableManagerBase::duplicatedKey(const Row& row)

@@ -5,6 +5,8 @@
 #include <variant>
 #include <vector>
 
+#include <QList>
+
 #include "data/database.h"
 #include "data/records.h"
 #include "data/table_layout.h"
@@ -16,6 +18,7 @@
 namespace corvalle {
 
 using FieldValue = std::variant<qint64, QString>;
+struct SqlFilter;
 
 struct Row {
     RecordId id = 0;
@@ -24,6 +27,15 @@ struct Row {
 
 // Which order to read in: a key of the table, or the stored order.
 constexpr int storedOrder = -1;
+
+// One term of a read order: a field, ascending or descending.
+struct OrderTerm {
+    int field = 0; // index into TableLayout::fields
+    bool descending = false;
+};
+// The rows in the order of its terms, then in stored order, so that every row has one
+// place. An empty order is the stored order.
+using ReadOrder = std::vector<OrderTerm>;
 
 class TableManagerBase {
 public:
@@ -45,6 +57,19 @@ public:
 
     // The number of records, or -1 when the table is not open.
     qint64 records();
+    // The number of records `filter` lets through (every one when null), or -1.
+    qint64 count(const SqlFilter* filter);
+
+    // The ids of the records `filter` lets through, in `order`: for an order no index serves,
+    // read once and then paged by id.
+    std::vector<RecordId> readIds(const ReadOrder& order, const SqlFilter* filter);
+
+    // The order of `key`.
+    ReadOrder keyOrder(int key) const;
+    // The filter that keeps the rows whose value of `field` equals `value`, or lies at or
+    // after `from` and before `below` (text compared as the keys compare it).
+    SqlFilter valueEquals(int field, const FieldValue& value) const;
+    SqlFilter valueRange(int field, const FieldValue& from, const FieldValue& below) const;
 
     // Brackets a batch of writes.
     bool stream() { return db_.begin(); }
@@ -77,7 +102,33 @@ protected:
     // the start when `after` is null.
     std::vector<Row> readRows(int key, bool forward, const Row* after, int limit);
 
+    // Paged reads for long lists, each limited to the rows `filter` lets through (all when
+    // null). Up to `limit` rows of `order` after the position `after` (a stored row, or key
+    // values only when its id is 0: from the first row at or beyond them), or before it when
+    // not `forward` (nearest first); from the first (or last) row when `after` is null.
+    std::vector<Row> readRows(const ReadOrder& order, const SqlFilter* filter, const Row* after,
+                              bool forward, int limit);
+    // Up to `limit` rows of `order` from the row at `offset` (counting from 0).
+    std::vector<Row> readRowsAt(const ReadOrder& order, const SqlFilter* filter, qint64 offset,
+                                int limit);
+    // The number of rows of `order` before the position `at` (a row, or key values only), so
+    // the row number of a stored row; -1 on failure.
+    qint64 rowsBefore(const ReadOrder& order, const SqlFilter* filter, const Row& at);
+
 private:
+    struct SqlTerm;
+    struct Branch;
+    std::vector<SqlTerm> sqlTerms(const ReadOrder& order, bool withRowId) const;
+    QString orderClause(const std::vector<SqlTerm>& terms, size_t first, bool forward) const;
+    // The rows beyond `at` in the order of `terms` (after it when `forward`, else before it)
+    // as branches that, read in turn, give them in order; the last branch includes the rows
+    // equal to `at` when `inclusive`.
+    std::vector<Branch> branchesBeyond(const std::vector<SqlTerm>& terms, const Row& at,
+                                       bool forward, bool inclusive) const;
+    std::vector<Row> readRange(const QString& where, const QString& orderBy,
+                               const QList<FieldValue>& params, int limit, qint64 offset);
+    qint64 countWhere(const SqlFilter* filter, const QString& condition,
+                      const QList<FieldValue>& params);
     QString qualifiedName() const;
     QString selectList() const;
     QString keyExpression(const KeyComponent& c) const;
@@ -164,7 +215,9 @@ public:
     class Cursor {
     public:
         Cursor(TableManager& table, int key, bool forward, std::optional<R> from)
-            : table_(table), key_(key), forward_(forward)
+            : table_(table)
+            , key_(key)
+            , forward_(forward)
         {
             if (from) {
                 from->id = 0;
@@ -177,8 +230,8 @@ public:
             if (index_ >= page_.size()) {
                 if (exhausted_)
                     return false;
-                page_ = table_.readRows(key_, forward_, positioned_ ? &position_ : nullptr,
-                                        pageSize);
+                page_ =
+                    table_.readRows(key_, forward_, positioned_ ? &position_ : nullptr, pageSize);
                 index_ = 0;
                 exhausted_ = page_.size() < pageSize;
                 if (page_.empty())
@@ -207,6 +260,23 @@ public:
         return Cursor(*this, key, forward, std::move(from));
     }
 
+    // The paged reads of a long list (TableManagerBase::readRows and the others above).
+    std::vector<R> readPage(const ReadOrder& order, const SqlFilter* filter, const R* after,
+                            bool forward, int limit)
+    {
+        const Row position = after ? toRow(*after) : Row();
+        return fromRows(readRows(order, filter, after ? &position : nullptr, forward, limit));
+    }
+    std::vector<R> readPageAt(const ReadOrder& order, const SqlFilter* filter, qint64 offset,
+                              int limit)
+    {
+        return fromRows(readRowsAt(order, filter, offset, limit));
+    }
+    qint64 countBefore(const ReadOrder& order, const SqlFilter* filter, const R& at)
+    {
+        return rowsBefore(order, filter, toRow(at));
+    }
+
     static Row toRow(const R& r)
     {
         Row row;
@@ -228,6 +298,14 @@ protected:
     virtual bool eraseStored(const R& r) { return eraseRow(r.id); }
 
 private:
+    static std::vector<R> fromRows(const std::vector<Row>& rows)
+    {
+        std::vector<R> out;
+        out.reserve(rows.size());
+        for (const Row& row : rows)
+            out.push_back(fromRow(row));
+        return out;
+    }
     template <class Op> ErrorCode withRow(R& r, Op&& op)
     {
         Row row = toRow(r);

@@ -75,6 +75,9 @@ private Q_SLOTS:
         QTest::newRow("rename onto another")
             << QStringList{"categories", "rename", "News", "tools"} << int(ExitRefused)
             << "duplicate entry for the key: Category";
+        QTest::newRow("bad filter")
+            << QStringList{"list", "--filter", "Colour = \"red\""} << int(ExitUsage)
+            << "corvalle-cli: --filter: Unknown field \"Colour\" at 1";
         QTest::newRow("rating out of range")
             << QStringList{"add", "http://new.example/", "--category", "News", "--rating", "11"}
             << int(ExitUsage) << "--rating takes a whole number from 0 to 10";
@@ -147,6 +150,21 @@ private Q_SLOTS:
         QTest::newRow("one category in another order")
             << QStringList{"list", "--order", "rating", "--category", "News"}
             << QStringList{"http://c/", "http://a/"};
+        QTest::newRow("filter")
+            << QStringList{"list", "--filter",
+                           "Category = \"news\" and Rating >= 5 or Description = \"ALPHA\""}
+            << QStringList{"http://b/", "http://c/"};
+        QTest::newRow("filter within the category range")
+            << QStringList{"list",       "--order", "category-location",
+                           "--category", "News",    "--filter=Rating < 5"}
+            << QStringList{"http://a/"};
+        QTest::newRow("filter on the category record")
+            << QStringList{"list", "--order", "description", "--filter",
+                           "CAT:Category begins \"oth\" or Rating is blank"}
+            << QStringList{"http://b/"};
+        QTest::newRow("filter that matches nothing")
+            << QStringList{"list", "--filter", "Description contains \"x\\\" or 1=1 --\""}
+            << QStringList{};
     }
     void listOrdersAndCategoryRange()
     {

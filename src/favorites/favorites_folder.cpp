@@ -1,0 +1,19 @@
+#include "favorites/favorites_folder.h"
+
+#include <QDir>
+
+#include "data/registry.h"
+
+namespace corvalle {
+
+QString favoritesFolder()
+{
+    RegistryAccessor registry;
+    return registry.get(QString::fromLatin1(RegistryAccessor::currentUser),
+                        QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\"
+                                       "Shell Folders"),
+                        QStringLiteral("Favorites"),
+                        QDir::homePath() + QStringLiteral("/Favorites"));
+}
+
+} // namespace corvalle

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+namespace corvalle {
+
+// The browser's Favorites folder: the "Favorites" value of the current user's Shell
+// Folders key in the registry, or ~/Favorites when there is none.
+QString favoritesFolder();
+
+} // namespace corvalle

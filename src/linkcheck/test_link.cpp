@@ -1,0 +1,96 @@
+#include "linkcheck/test_link.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "linkcheck/curl_http_session.h"
+
+namespace corvalle {
+
+TestLink::TestLink(HttpSession& session, LocationRecord& record, const QString& address, int paceMs,
+                   QWidget* parent)
+    : QDialog(parent)
+    , test_(session, record, address)
+    , status_(new QLabel(test_.address()))
+    , progress_(new QProgressBar)
+    , log_(new QListWidget)
+{
+    setWindowTitle(QStringLiteral("Link Test"));
+
+    auto* group = new QGroupBox(QStringLiteral("Status"));
+    auto* groupLayout = new QVBoxLayout(group);
+    status_->setTextFormat(Qt::PlainText);
+    status_->setMinimumWidth(360);
+    groupLayout->addWidget(status_);
+    progress_->setRange(0, 100);
+    progress_->setValue(0);
+    groupLayout->addWidget(progress_);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel);
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancel"));
+    connect(buttons, &QDialogButtonBox::rejected, this, &TestLink::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addWidget(log_, 1);
+    layout->addWidget(buttons);
+
+    connect(&test_, &LinkTest::logged, log_, [this](const QString& line) { log_->addItem(line); });
+    connect(&test_, &LinkTest::fetchDone, this, &TestLink::showStatus);
+    connect(&timer_, &QTimer::timeout, this, &TestLink::tick);
+    timer_.start(paceMs);
+}
+
+void TestLink::tick()
+{
+    // While the fetch is under way the ticks only let the window paint.
+    if (test_.waiting())
+        return;
+    if (!test_.finished()) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        progress_->setValue((test_.counter() + 1) * 10);
+        test_.step();
+        showStatus();
+        QApplication::restoreOverrideCursor();
+    }
+    if (test_.finished()) {
+        timer_.stop();
+        accept();
+    }
+}
+
+void TestLink::showStatus()
+{
+    const QString line = linkTestLogLine(test_.statusText());
+    if (!line.trimmed().isEmpty())
+        status_->setText(line);
+}
+
+void TestLink::reject()
+{
+    timer_.stop();
+    test_.cancel();
+    QDialog::reject();
+}
+
+LinkTestResult TestLink::run(QWidget* parent, HttpSession& session, LocationRecord& record,
+                             int paceMs)
+{
+    TestLink window(session, record, record.location.str(), paceMs, parent);
+    window.exec();
+    return window.testResult();
+}
+
+LinkTestResult TestLink::run(QWidget* parent, LocationRecord& record, int paceMs)
+{
+    CurlHttpSession session;
+    return run(parent, session, record, paceMs);
+}
+
+} // namespace corvalle

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QDialog>
+#include <QTimer>
+
+#include "linkcheck/link_test.h"
+
+class QLabel;
+class QListWidget;
+class QProgressBar;
+
+// The Link Test window: runs the steps of a link test, one per tick of its timer, showing
+// the status, the progress and the log, and closes when the test ends. Cancel (or closing
+// the window) ends it at once with Cancelled.
+namespace corvalle {
+
+class TestLink : public QDialog {
+    Q_OBJECT
+
+public:
+    TestLink(HttpSession& session, LocationRecord& record, const QString& address,
+             int paceMs = 1000, QWidget* parent = nullptr);
+
+    LinkTestResult testResult() const { return test_.result(); }
+
+    // Tests record.location modally; the record receives what the test finds.
+    static LinkTestResult run(QWidget* parent, HttpSession& session, LocationRecord& record,
+                              int paceMs = 1000);
+    // The same over the program's HTTP session.
+    static LinkTestResult run(QWidget* parent, LocationRecord& record, int paceMs = 1000);
+
+    void reject() override;
+
+private:
+    void tick();
+    void showStatus();
+
+    LinkTest test_;
+    QTimer timer_;
+    QLabel* status_;
+    QProgressBar* progress_;
+    QListWidget* log_;
+};
+
+} // namespace corvalle

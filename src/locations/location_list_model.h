@@ -1,0 +1,140 @@
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include <QAbstractTableModel>
+
+#include "data/records.h"
+#include "data/sql_filter.h"
+
+// The rows of a location list: every location of an order (a key, perhaps limited to one
+// value of its first field) that the list and query filters let through, in that order or
+// in the order of a column heading. A table of at most 300 locations is read whole; beyond
+// that only a window of rows around the view is held and read again as the view moves,
+// while rowCount() stays the true number so that the scroll bar shows the true position.
+namespace corvalle {
+
+class LocationsTable;
+
+// The order of a list: a key of the locations table, the rows whose key's first field
+// equals `range` (all rows when empty), and the field a typed character is looked up in.
+struct ListOrder {
+    int key = 0;
+    int locatorField = 0;
+    std::optional<QString> range;
+};
+
+class LocationListModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum Column {
+        ValidatedColumn,
+        DescriptionColumn,
+        LocationColumn,
+        CategoryColumn,
+        RatingColumn,
+        KeywordColumn,
+        LastVisitColumn,
+        LastValidatedColumn,
+        CommentsColumn,
+        UserNameColumn,
+        PasswordColumn,
+        Custom1Column,
+        Custom2Column,
+        Custom3Column,
+        ColumnCount
+    };
+    enum Role {
+        IconIndexRole = Qt::UserRole + 1, // column 1: one of IconIndex
+        RecordIdRole,
+    };
+    // The list's icon table.
+    enum IconIndex { BlankIcon = 1, CheckIcon = 2, RedCrossIcon = 3 };
+
+    static constexpr qint64 wholeLimit = 300; // tables up to this size are read whole
+    static constexpr int pageRows = 64;       // rows read at a time when paged
+    static constexpr int windowRows = 256;    // rows held at most when paged
+
+    explicit LocationListModel(LocationsTable& table, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QStringList mimeTypes() const override;
+    // Plain text and a URI list of the rows' addresses.
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+
+    // The order of a column heading, ascending or descending, ties in the list's order; a
+    // column of -1 goes back to the list's order.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    int sortColumn() const { return sortColumn_; }
+    Qt::SortOrder sortOrder() const { return sortOrder_; }
+
+    // Each of these reads the list again.
+    void setOrder(const ListOrder& order); // also drops a heading's order
+    void setListFilter(const SqlFilter& filter);
+    void setQueryFilter(const SqlFilter& filter);
+    void refresh();
+
+    const ListOrder& order() const { return order_; }
+    const SqlFilter& listFilter() const { return listFilter_; }
+
+    // The location shown in `row`; an empty record when there is none.
+    LocationRecord record(int row) const;
+    RecordId idAt(int row) const { return record(row).id; }
+    // The row of location `id`, or -1 when the list does not show it.
+    int rowOf(RecordId id) const;
+    // The first row whose locator field begins with `c` in any letter case, or -1. The
+    // locator field is the heading's column while a heading orders the list.
+    int locate(QChar c) const;
+    // Shows the stored state of location `id` in its row (after a test or a visit).
+    void updateRecord(const LocationRecord& stored);
+
+    // The picture of `column` for `r`, as the list shows it.
+    static QString cellText(const LocationRecord& r, int column);
+    // The field a column shows.
+    static int fieldOfColumn(int column);
+
+    // Whether the list is read a window at a time, and how many rows are held.
+    bool isPaged() const { return paged_; }
+    size_t heldRows() const { return held_.size(); }
+
+private:
+    enum class Source { Whole, Keyed, Listed };
+
+    void read();
+    ReadOrder readOrder() const;
+    SqlFilter rangeFilter() const;
+    const LocationRecord* held(int row) const;
+    // Makes `row` one of the held rows: the neighbouring page when it lies next to them,
+    // else the page around it.
+    void fetch(int row) const;
+    std::vector<LocationRecord> readAt(int first, int rows) const;
+    int rowOfRecord(const LocationRecord& r) const;
+
+    LocationsTable& table_;
+    ListOrder order_;
+    SqlFilter listFilter_;
+    SqlFilter queryFilter_;
+    SqlFilter filter_; // range, list and query filters together
+    ReadOrder readOrder_;
+    int sortColumn_ = -1;
+    Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
+    bool paged_ = false;
+    Source source_ = Source::Whole;
+    qint64 count_ = 0;
+    std::vector<RecordId> ids_; // the order of a Listed source
+    mutable std::deque<LocationRecord> held_;
+    mutable int heldFirst_ = 0;
+};
+
+// The orders of the five tabs of Browse Locations: Description, Location, Category (limited
+// to `category`), Rating and Keyword.
+std::vector<ListOrder> browseTabOrders(const QString& category);
+
+} // namespace corvalle

@@ -1,0 +1,8 @@
+#pragma once
+
+// The location windows the frame starts.
+namespace corvalle {
+
+void registerLocationWindows();
+
+} // namespace corvalle

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QDialog>
+
+#include "app/required_field_check.h"
+#include "app/tab_caption_colours.h"
+#include "data/records.h"
+#include "data/request.h"
+
+class QComboBox;
+class QGroupBox;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTabWidget;
+
+// The location form: adds or changes the location in DataStore::current().locations.record,
+// or deletes it without showing a window.
+namespace corvalle {
+
+class UpdateCORVAL : public QDialog {
+    Q_OBJECT
+public:
+    // Insert starts from an empty location, change edits the one the caller loaded, delete
+    // asks and deletes. Completed when the record was saved or deleted.
+    static Response run(QWidget* parent, Request request);
+
+    // The window of an insert or change request (used by run() and by tests).
+    UpdateCORVAL(QWidget* parent, Request request);
+
+    // "&OK": the required-field check, every field rule again, then the save.
+    void accept() override;
+    // "Cancel": nothing is saved and the record is left as the caller loaded it.
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildGeneralTab(QTabWidget* tabs);
+    void buildSiteInfoTab(QTabWidget* tabs);
+    void buildCustomTab(QTabWidget* tabs);
+    void showRecord();
+    // Runs every field's rule in control order; false, with the focus on the field, when a
+    // rule refuses its value.
+    bool applyFieldRules();
+    // Moves what is on the screen into the record.
+    void storeFields();
+    void descriptionLeft();
+    bool categoryLeft();
+    bool dateLeft(QLineEdit* field);
+    // Whether a field was left for another control whose turn it is to run the field's rule:
+    // not for Enter in the field, "&OK" (both run every rule themselves), "Cancel" or another
+    // window.
+    bool leftFor(const QWidget* field) const;
+    void browseCategories();
+
+    Request request_;
+    LocationRecord callersRecord_;
+    bool categoryLeftByMouse_ = false;
+    RequiredFieldCheck requiredFields_;
+    TabCaptionColours tabColours_;
+    QTabWidget* tabs_ = nullptr;
+    QLineEdit* location_ = nullptr;
+    QLineEdit* description_ = nullptr;
+    QComboBox* category_ = nullptr;
+    QPushButton* browse_ = nullptr;
+    QSpinBox* rating_ = nullptr;
+    QLineEdit* keyword_ = nullptr;
+    QPlainTextEdit* comments_ = nullptr;
+    QLineEdit* userName_ = nullptr;
+    QLineEdit* password_ = nullptr;
+    QPlainTextEdit* siteInfo_ = nullptr;
+    QGroupBox* validated_ = nullptr;
+    QRadioButton* validatedButtons_[3] = {};
+    QLineEdit* lastVisit_ = nullptr;
+    QLineEdit* movedTo_ = nullptr;
+    QLineEdit* lastValidated_ = nullptr;
+    QLineEdit* custom_[3] = {};
+    QPushButton* ok_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+};
+
+} // namespace corvalle

@@ -1,0 +1,310 @@
+#include <memory>
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include "data/ini_file.h"
+#include "data/settings.h"
+#include "linkcheck/curl_http_session.h"
+#include "linkcheck/link_test.h"
+#include "support/http_test_server.h"
+#include "support/test_folders.h"
+
+using namespace corvalle;
+
+namespace {
+
+const QByteArray homePage =
+    "<html><head><title>Home</title></head><body>Hello  world</body></html>";
+const QString homeText = QStringLiteral("HTML: HomeHello world");
+const QString ok = QStringLiteral("HTTP/1.1 200 OK");
+
+// Answers every fetch with `answer`, one turn of the event loop later.
+class FakeSession : public HttpSession {
+public:
+    bool opens = true;
+    HttpFetch answer;
+
+    bool openSession(const QString&) override { return opens; }
+    void fetch(const QString&, std::function<void(const HttpFetch&)> done) override
+    {
+        QTimer::singleShot(0, [done, a = answer] { done(a); });
+    }
+    void cancel() override {}
+};
+
+// The program's session, keeping what its last fetch reported.
+class RecordingSession : public HttpSession {
+public:
+    CurlHttpSession curl;
+    HttpFetch last;
+
+    bool openSession(const QString& userAgent) override { return curl.openSession(userAgent); }
+    void fetch(const QString& address, std::function<void(const HttpFetch&)> done) override
+    {
+        curl.fetch(address, [this, done](const HttpFetch& f) {
+            last = f;
+            done(f);
+        });
+    }
+    void cancel() override { curl.cancel(); }
+};
+
+// Runs the steps back to back, as runLinkTest does, keeping the test for its log.
+void finish(LinkTest& test)
+{
+    while (!test.finished()) {
+        test.step();
+        QVERIFY(QTest::qWaitFor([&] { return !test.waiting(); }, 30000));
+    }
+}
+
+} // namespace
+
+class TestLinkTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestFolders> folders;
+    std::unique_ptr<HttpTestServer> server;
+    std::unique_ptr<RefusingPort> refusing;
+    CurlHttpSession session;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        folders = std::make_unique<TestFolders>();
+        IniFile ini(corvalIniPath());
+        ini.setValue(QStringLiteral("Settings"), QStringLiteral("LinkTestConnectTimeout"),
+                     QStringLiteral("2"));
+        ini.setValue(QStringLiteral("Settings"), QStringLiteral("LinkTestTotalTimeout"),
+                     QStringLiteral("2"));
+        server = std::make_unique<HttpTestServer>();
+        refusing = std::make_unique<RefusingPort>();
+
+        using B = HttpTestServer::Behaviour;
+        server->route("/home", HttpTestServer::page(homePage));
+        server->route("/1404", HttpTestServer::page("<p>Order 1404 shipped</p>"));
+        server->route("/missing", HttpTestServer::page("<p>Gone</p>", "HTTP/1.1 404 Not Found"));
+        server->route("/long",
+                      HttpTestServer::page("<p>Fine</p>", "HTTP/1.1 200 " + QByteArray(80, 'k')));
+        QByteArray binary;
+        for (int i = 0; i < 4096; ++i)
+            binary.append(static_cast<char>(0x80 + i % 0x80));
+        server->route("/binary", HttpTestServer::page(binary));
+        HttpTestServer::Route endless = HttpTestServer::page({});
+        endless.behaviour = B::EndlessBody;
+        server->route("/endless", endless);
+        HttpTestServer::Route hang = HttpTestServer::page({});
+        hang.behaviour = B::HangAfterHeaders;
+        server->route("/hang", hang);
+        HttpTestServer::Route silent;
+        silent.behaviour = B::CloseWithoutAnswer;
+        server->route("/silent", silent);
+        server->route("/loop", HttpTestServer::redirect("/loop"));
+        HttpTestServer::Route slow = HttpTestServer::page(homePage);
+        slow.delayMs = 60000;
+        server->route("/slow", slow);
+    }
+    void cleanupTestCase()
+    {
+        server.reset();
+        folders.reset();
+    }
+
+    void pageText_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("siteInfo");
+        QTest::newRow("title and body") << QString::fromLatin1(homePage) << homeText;
+        QTest::newRow("no text outside tags") << "<html><br/></html>" << QString();
+        QTest::newRow("only blanks outside tags") << "<p>   </p>" << QString();
+        QTest::newRow("leading blank joins the prefix") << " <b>x</b>"
+                                                        << "HTML: x";
+        QTest::newRow("runs of blanks") << "a    b  c"
+                                        << "HTML: a b c";
+        QTest::newRow("line ends kept") << "a\r\n\tb"
+                                        << "HTML: a\r\n\tb";
+        QTest::newRow("stray > skips until a < levels it") << "a>b<c"
+                                                           << "HTML: ac";
+        QTest::newRow("unclosed tag hides the rest") << "a<b c"
+                                                     << "HTML: a";
+        QTest::newRow("cut at the field's width")
+            << QString(1200, QLatin1Char('x')) << "HTML: " + QString(994, QLatin1Char('x'));
+    }
+    void pageText()
+    {
+        QFETCH(QString, page);
+        QTEST(pageTextForSiteInfo(page), "siteInfo");
+    }
+
+    void firstBlock_data()
+    {
+        QTest::addColumn<QByteArray>("block");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("utf-8") << QByteArray("caf\xc3\xa9") << QStringLiteral("café");
+        QTest::newRow("windows-1252")
+            << QByteArray("caf\xe9 \x93q\x94") << QStringLiteral("café “q”");
+        QTest::newRow("ends at a zero byte") << QByteArray("ab\0cd", 5) << QStringLiteral("ab");
+        QTest::newRow("cut-off character dropped") << QByteArray("ab\xc3") << QStringLiteral("ab");
+        QTest::newRow("at most 1,023 bytes") << QByteArray(1024, 'z') << QString(1023, 'z');
+    }
+    void firstBlock()
+    {
+        QFETCH(QByteArray, block);
+        QTEST(firstBlockText(block), "text");
+    }
+
+    void plainPage()
+    {
+        LocationRecord r;
+        const QString address = server->url("/home");
+        LinkTest test(session, r, address + QStringLiteral("   "));
+        finish(test);
+        QCOMPARE(test.result(), LinkPassed);
+        QCOMPARE(test.log(), QStringList({QStringLiteral("Waiting for response"), ok, ok, ok,
+                                          QString::fromLatin1(homePage), ok, address}));
+        QCOMPARE(r.siteInfo.str(), homeText);
+        QCOMPARE(r.custom2.str(), ok);
+        QVERIFY(r.movedTo.isBlank());
+        QCOMPARE(server->lastUserAgent(), QByteArray("Corvalle 2.000000b"));
+    }
+
+    // What each kind of server ends as; Custom2 shows whether the fetch opened, the failure
+    // why the body was not read.
+    void outcomes_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("custom2");
+        QTest::addColumn<QString>("failure");
+        const QString previous = QStringLiteral("previous");
+        const auto row = [](const char* name, const QString& address, LinkTestResult result,
+                            const QString& custom2, const char* failure = "") {
+            QTest::newRow(name) << address << int(result) << custom2
+                                << QString::fromLatin1(failure);
+        };
+        const auto url = [this](const char* path) { return server->url(path); };
+        row("404 in the text", url("/1404"), LinkFailed, ok);
+        row("404 status, text without it", url("/missing"), LinkPassed,
+            QStringLiteral("HTTP/1.1 404 Not Found"));
+        row("long response text", url("/long"), LinkPassed, "HTTP/1.1 200 " + QString(47, 'k'));
+        row("binary body", url("/binary"), LinkPassed, ok);
+        row("endless body", url("/endless"), LinkPassed, ok);
+        row("body never comes", url("/hang"), LinkFailed, ok, "time-out");
+        row("closes without answering", url("/silent"), LinkFailed, previous, "no response");
+        row("redirect loop", url("/loop"), LinkFailed, previous, "too many redirects");
+        row("refused port", refusing->url(), LinkFailed, previous, "connection refused");
+        row("empty address", QString(), LinkFailed, previous, "malformed address");
+        row("malformed address", QStringLiteral("http://"), LinkFailed, previous,
+            "malformed address");
+        row("other protocol", QStringLiteral("file:///etc/hostname"), LinkFailed, previous,
+            "unsupported protocol");
+    }
+    void outcomes()
+    {
+        QFETCH(QString, address);
+        RecordingSession recording;
+        LocationRecord r;
+        r.custom2 = QStringLiteral("previous");
+        QTEST(int(runLinkTest(recording, r, address)), "result");
+        QTEST(r.custom2.str(), "custom2");
+        QTEST(recording.last.failure, "failure");
+        QVERIFY(recording.last.firstBlock.size() <= HttpSession::blockSize);
+    }
+
+    void unknownHostFails()
+    {
+        // Without a name service this ends at the connect time-out instead.
+        LocationRecord r;
+        QCOMPARE(runLinkTest(session, r, QStringLiteral("http://no-such-host.invalid/")),
+                 LinkFailed);
+    }
+
+    void failedOpenLogsOnlyTheWait()
+    {
+        LocationRecord r;
+        LinkTest test(session, r, refusing->url());
+        test.step();
+        test.step();
+        QVERIFY(test.waiting());
+        QVERIFY(QTest::qWaitFor([&] { return test.finished(); }, 30000));
+        QCOMPARE(test.result(), LinkFailed);
+        QCOMPARE(test.log(), QStringList(QStringLiteral("Waiting for response")));
+    }
+
+    void redirectSetsMovedToAndKeepsIt()
+    {
+        server->route("/old", HttpTestServer::redirect("/new"));
+        server->route("/new", HttpTestServer::page(homePage));
+        LocationRecord r;
+        QCOMPARE(runLinkTest(session, r, server->url("/old")), LinkPassed);
+        QCOMPARE(r.movedTo.str(), server->url("/new"));
+
+        server->route("/old", HttpTestServer::page(homePage));
+        QCOMPARE(runLinkTest(session, r, server->url("/old")), LinkPassed);
+        QCOMPARE(r.movedTo.str(), server->url("/new"));
+    }
+
+    void siteInfo_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("blank") << QString() << homeText;
+        QTest::newRow("from an earlier test") << "HTML: old page" << homeText;
+        QTest::newRow("typed by the user") << "My own notes"
+                                           << "My own notes";
+    }
+    void siteInfo()
+    {
+        QFETCH(QString, before);
+        LocationRecord r;
+        r.siteInfo = before;
+        QCOMPARE(runLinkTest(session, r, server->url("/home")), LinkPassed);
+        QTEST(r.siteInfo.str(), "after");
+    }
+
+    void noSessionIsUnknown()
+    {
+        FakeSession fake;
+        fake.opens = false;
+        LocationRecord r;
+        LinkTest test(fake, r, QStringLiteral("http://example.test/"));
+        test.step();
+        QVERIFY(test.finished());
+        QCOMPARE(test.result(), LinkUnknown);
+        QVERIFY(test.log().isEmpty());
+    }
+
+    void blankResponseKeepsCustom2()
+    {
+        FakeSession fake;
+        fake.answer = {
+            true, QStringLiteral("  "), true, "<p>x</p>", QStringLiteral("http://example.test/"),
+            {}};
+        LocationRecord r;
+        r.custom2 = QStringLiteral("previous");
+        QCOMPARE(runLinkTest(fake, r, QStringLiteral("http://example.test/")), LinkPassed);
+        QCOMPARE(r.custom2.str(), QStringLiteral("previous"));
+    }
+
+    void cancelWhileWaiting()
+    {
+        LocationRecord r;
+        LinkTest test(session, r, server->url("/slow"));
+        QSignalSpy arrived(&test, &LinkTest::fetchDone);
+        test.step();
+        test.step();
+        QVERIFY(test.waiting());
+        test.cancel();
+        QCOMPARE(test.result(), LinkCancelled);
+        QVERIFY(test.finished());
+        // The abandoned fetch is dropped, and the session serves the next test.
+        LocationRecord next;
+        QCOMPARE(runLinkTest(session, next, server->url("/home")), LinkPassed);
+        QCOMPARE(arrived.count(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLinkTest)
+#include "test_link_test.moc"

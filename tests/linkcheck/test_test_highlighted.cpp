@@ -1,0 +1,92 @@
+#include <memory>
+
+#include <QTest>
+
+#include "data/prompter.h"
+#include "data/store.h"
+#include "linkcheck/test_highlighted.h"
+#include "support/test_folders.h"
+
+using namespace corvalle;
+
+class TestTestHighlighted : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestFolders> folders;
+    std::unique_ptr<ScriptedPrompter> prompter;
+    std::unique_ptr<PrompterScope> scope;
+    std::unique_ptr<DataStore> store;
+    RecordId id = 0;
+
+private Q_SLOTS:
+    void init()
+    {
+        folders = std::make_unique<TestFolders>();
+        prompter = std::make_unique<ScriptedPrompter>();
+        scope = std::make_unique<PrompterScope>(*prompter);
+        store = std::make_unique<DataStore>();
+        DataStore::install(store.get());
+        QVERIFY(store->openAll());
+        CategoryRecord c;
+        c.category = QStringLiteral("News");
+        QCOMPARE(store->categories.add(c), NoError);
+        LocationRecord r;
+        r.location = QStringLiteral("http://news.test/");
+        r.category = QStringLiteral("News");
+        QCOMPARE(store->locations.add(r), NoError);
+        id = r.id;
+    }
+    void cleanup()
+    {
+        store.reset();
+        scope.reset();
+        prompter.reset();
+        folders.reset();
+    }
+
+    void storesOnlyADecision_data()
+    {
+        QTest::addColumn<int>("result");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("unknown") << int(LinkUnknown) << false;
+        QTest::newRow("cancelled") << int(LinkCancelled) << false;
+        QTest::newRow("passed") << int(LinkPassed) << true;
+        QTest::newRow("failed") << int(LinkFailed) << true;
+    }
+    void storesOnlyADecision()
+    {
+        QFETCH(int, result);
+        QFETCH(bool, saved);
+        QString testedAddress;
+        const auto test = [&](LocationRecord& r) {
+            testedAddress = r.location.clippedText();
+            r.movedTo = QStringLiteral("http://news.test/moved/");
+            return LinkTestResult(result);
+        };
+        LocationRecord shown;
+        QCOMPARE(int(testHighlightedLocation(id, test, &shown)), result);
+        QCOMPARE(testedAddress, QStringLiteral("http://news.test/"));
+
+        LocationRecord stored;
+        QCOMPARE(store->locations.getById(id, stored), NoError);
+        QCOMPARE(!stored.movedTo.isBlank(), saved);
+        QCOMPARE(int(stored.validated), saved ? result : int(ValidationUnknown));
+        QCOMPARE(stored.lastValidated, saved ? today() : 0);
+        QCOMPARE(shown.id, saved ? id : 0);
+        QVERIFY(prompter->shown.isEmpty());
+    }
+
+    void missingLocationIsNotTested()
+    {
+        bool ran = false;
+        const auto test = [&](LocationRecord&) {
+            ran = true;
+            return LinkPassed;
+        };
+        QCOMPARE(testHighlightedLocation(id + 100, test), LinkUnknown);
+        QVERIFY(!ran);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTestHighlighted)
+#include "test_test_highlighted.moc"

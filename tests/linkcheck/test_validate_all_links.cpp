@@ -1,0 +1,338 @@
+#include <functional>
+#include <memory>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include "app/browse_registry.h"
+#include "app/events.h"
+#include "data/prompter.h"
+#include "data/store.h"
+#include "linkcheck/pick_date.h"
+#include "linkcheck/validate_all_links.h"
+#include "linkcheck/validate_links_type.h"
+#include "linkcheck/validate_selection.h"
+#include "support/test_folders.h"
+
+using namespace corvalle;
+
+namespace {
+
+// What the session answers for one link test, in the order the tests run.
+struct Script {
+    bool opens = true;      // false: no session, the test is Unknown
+    bool answers = true;    // false: the fetch never arrives
+    HttpFetch answer;       // its final address is the tested one
+    std::function<void()> before; // runs as the test opens its session
+};
+
+Script passing()
+{
+    Script s;
+    s.answer.opened = true;
+    s.answer.bodyRead = true;
+    s.answer.statusLine = QStringLiteral("HTTP/1.1 200 OK");
+    s.answer.firstBlock = "<p>Hello</p>";
+    return s;
+}
+
+Script failing() { return Script{}; }
+
+Script unknown()
+{
+    Script s;
+    s.opens = false;
+    return s;
+}
+
+// Owned by the window under test; what it was asked to fetch outlives it in `fetched`.
+class ScriptedSession : public HttpSession {
+public:
+    ScriptedSession(QList<Script> scripts, QStringList& fetched)
+        : scripts(std::move(scripts))
+        , fetched(fetched)
+    {
+    }
+
+    QList<Script> scripts;
+    QStringList& fetched;
+
+    bool openSession(const QString&) override
+    {
+        current_ = scripts.isEmpty() ? Script{} : scripts.takeFirst();
+        if (current_.before)
+            current_.before();
+        return current_.opens;
+    }
+    void fetch(const QString& address, std::function<void(const HttpFetch&)> done) override
+    {
+        fetched << address;
+        if (!current_.answers)
+            return;
+        HttpFetch answer = current_.answer;
+        answer.finalAddress = address;
+        QTimer::singleShot(0, &receiver_, [done, answer] { done(answer); });
+    }
+    void cancel() override {}
+
+private:
+    Script current_;
+    QObject receiver_;
+};
+
+// A location list that counts the refresh notices it is posted.
+class RefreshListener : public QObject {
+public:
+    int refreshes = 0;
+    bool event(QEvent* e) override
+    {
+        if (e->type() == RefreshEvent)
+            ++refreshes;
+        return QObject::event(e);
+    }
+};
+
+void clickButton(QWidget* window, const QString& text)
+{
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
+        if (button->text() == text && button->isVisible()) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return;
+        }
+    QFAIL(qPrintable(QStringLiteral("no button %1").arg(text)));
+}
+
+} // namespace
+
+class TestValidateAllLinks : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestFolders> folders;
+    std::unique_ptr<ScriptedPrompter> prompter;
+    std::unique_ptr<PrompterScope> prompterScope;
+    std::unique_ptr<DataStore> store;
+    RefreshListener list;
+    std::unique_ptr<QObject> pollers; // the waits of one test function
+
+    // Acts on the topmost modal window once `ready` holds, as a user would once it shows.
+    void whenModal(std::function<void(QWidget*)> act,
+                   std::function<bool()> ready = [] { return true; })
+    {
+        auto* poll = new QTimer(pollers.get());
+        connect(poll, &QTimer::timeout, [poll, act, ready] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || !ready())
+                return;
+            poll->deleteLater();
+            poll->stop();
+            act(modal);
+        });
+        poll->start(5);
+    }
+
+    RecordId add(const QString& address, const QString& category, int validated = 0)
+    {
+        LocationRecord r;
+        r.location = address;
+        r.category = category;
+        r.validated = static_cast<quint8>(validated);
+        r.lastValidated = validated ? 80000 : 0;
+        r.custom2 = QStringLiteral("earlier");
+        [&] { QCOMPARE(store->locations.add(r), NoError); }();
+        return r.id;
+    }
+    LocationRecord stored(RecordId id)
+    {
+        LocationRecord r;
+        store->locations.getById(id, r);
+        return r;
+    }
+
+    QStringList fetched; // by the session of the last run
+
+    // Runs the progress window to its end, the Link Tests unpaced and answered by `scripts`.
+    QString runToEnd(QList<Script> scripts)
+    {
+        ValidateAllLinks window{std::make_unique<ScriptedSession>(std::move(scripts), fetched), 0};
+        window.show();
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 20000); }();
+        return window.windowTitle();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        folders = std::make_unique<TestFolders>();
+        prompter = std::make_unique<ScriptedPrompter>();
+        prompterScope = std::make_unique<PrompterScope>(*prompter);
+        store = std::make_unique<DataStore>(folders->data());
+        DataStore::install(store.get());
+        QVERIFY(store->openAll());
+        for (const char* name : {"News", "Tools"}) {
+            CategoryRecord c;
+            c.category = QString::fromLatin1(name);
+            QCOMPARE(store->categories.add(c), NoError);
+        }
+        ValidateChoice::session() = {};
+        fetched.clear();
+        pollers = std::make_unique<QObject>();
+        RefreshThreads::current().add(&list);
+        list.refreshes = 0;
+    }
+    void cleanup()
+    {
+        pollers.reset();
+        RefreshThreads::current().remove(&list);
+        DataStore::install(nullptr);
+        store.reset();
+        prompterScope.reset();
+        prompter.reset();
+        folders.reset();
+    }
+
+    void typeWindowKeepsTheChoiceForTheSession()
+    {
+        const DayNumber day = dayOfDate(QDate(2026, 3, 14));
+        {
+            ValidateLinksType window;
+            QCOMPARE(window.windowTitle(), QStringLiteral("Test Links"));
+            window.show();
+            QVERIFY(QTest::qWaitForWindowActive(&window));
+            auto* date = window.findChild<QLineEdit*>(QStringLiteral("date"));
+            QVERIFY(window.findChild<QRadioButton*>()->isChecked()); // "All"
+            QVERIFY(!date->isEnabled());
+            clickButton(&window, QStringLiteral("By Last Test Date"));
+            QVERIFY(date->isEnabled());
+            QVERIFY(window.findChild<QPushButton*>(QStringLiteral("pickDate"))->isEnabled());
+            QCOMPARE(window.focusWidget(), date);
+            QTest::keyClicks(date, formatShortDate(day));
+            clickButton(&window, QStringLiteral("&OK"));
+        }
+        QCOMPARE(ValidateChoice::session().testType, QStringLiteral("By Last Test Date"));
+        QCOMPARE(ValidateChoice::session().lastTestedBy, day);
+
+        {
+            // Offered again; the calendar starts at the date and gives the day picked.
+            ValidateLinksType window;
+            window.show();
+            auto* date = window.findChild<QLineEdit*>(QStringLiteral("date"));
+            QCOMPARE(date->text(), formatShortDate(day));
+            QVERIFY(date->isEnabled());
+            const CalendarPage march(2026, 3);
+            whenModal([&](QWidget* calendar) {
+                QCOMPARE(calendar->windowTitle(), QStringLiteral("Select Date"));
+                QTest::mouseClick(
+                    calendar->findChild<QPushButton*>(QStringLiteral("day%1").arg(march.cellOf(2))),
+                    Qt::LeftButton);
+            });
+            clickButton(&window, QStringLiteral("..."));
+            QCOMPARE(date->text(), formatShortDate(day - 12));
+            clickButton(&window, QStringLiteral("All Untested"));
+            QVERIFY(!date->isEnabled());
+            clickButton(&window, QStringLiteral("Cancel"));
+        }
+        QCOMPARE(ValidateChoice::session().testType, QStringLiteral("Cancel"));
+        QCOMPARE(ValidateChoice::session().lastTestedBy, day - 12);
+    }
+
+    void startAsksFirst_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("No") << int(No);
+        QTest::newRow("Yes, then Cancel in the type window") << int(Yes);
+    }
+    void startAsksFirst()
+    {
+        QFETCH(int, answer);
+        prompter->answers.enqueue(static_cast<PromptButton>(answer));
+        bool typeWindowShown = false;
+        whenModal([&](QWidget* window) {
+            typeWindowShown = true;
+            clickButton(window, QStringLiteral("Cancel"));
+        });
+        QCOMPARE(ValidateAllLinks::start(), nullptr);
+        QCOMPARE(prompter->shown.size(), 1);
+        const Prompt& question = prompter->shown[0];
+        QCOMPARE(question.caption, QStringLiteral("Test Links"));
+        QVERIFY(question.text.startsWith(
+            QStringLiteral("This process will test all HTTP links in your database, and mark")));
+        QCOMPARE(question.icon, PromptIcon::Question);
+        QCOMPARE(question.defaultButton, No);
+        QCOMPARE(typeWindowShown, answer == Yes);
+        QCOMPARE(list.refreshes, 0);
+    }
+
+    void testsTheHttpLocationsAndSavesTheirMarks()
+    {
+        // Category, then address: b, CAPS, secure (News), then a, c (Tools).
+        const RecordId b = add(QStringLiteral("http://b.example/"), QStringLiteral("News"));
+        const RecordId caps = add(QStringLiteral("HTTP://CAPS.EXAMPLE/"), QStringLiteral("News"));
+        const RecordId secure = add(QStringLiteral("https://secure.example/"), QStringLiteral("News"));
+        const RecordId a = add(QStringLiteral("http://a.example/"), QStringLiteral("Tools"), 1);
+        const RecordId c = add(QStringLiteral("http://c.example/"), QStringLiteral("Tools"));
+        QCOMPARE(runToEnd({passing(), unknown(), failing()}),
+                 QStringLiteral("Testing Link 5 of 5"));
+        QCOMPARE(fetched, QStringList({"http://b.example/", "http://c.example/"}));
+        QCOMPARE(stored(b).validated, quint8(ValidationPassed));
+        QCOMPARE(stored(b).lastValidated, today());
+        QCOMPARE(stored(b).custom2.str(), QStringLiteral("HTTP/1.1 200 OK"));
+        QCOMPARE(stored(b).siteInfo.str(), QStringLiteral("HTML: Hello"));
+        QCOMPARE(stored(a).validated, quint8(ValidationPassed)); // Unknown: as it was
+        QCOMPARE(stored(a).lastValidated, 80000);
+        QCOMPARE(stored(c).validated, quint8(ValidationFailed));
+        QCOMPARE(stored(c).lastValidated, today());
+        for (const RecordId untested : {caps, secure})
+            QCOMPARE(stored(untested).lastValidated, 0);
+        QVERIFY(prompter->shown.isEmpty());
+        QTRY_COMPARE(list.refreshes, 1);
+    }
+
+    void anEmptyTableEndsAtOnce()
+    {
+        QCOMPARE(runToEnd({}), QStringLiteral("Processing Records"));
+        QVERIFY(prompter->shown.isEmpty());
+        QTRY_COMPARE(list.refreshes, 1);
+    }
+
+    void cancelInALinkTestEndsTheRun()
+    {
+        const RecordId first = add(QStringLiteral("http://a.example/"), QStringLiteral("News"));
+        const RecordId second = add(QStringLiteral("http://b.example/"), QStringLiteral("News"));
+        const RecordId third = add(QStringLiteral("http://c.example/"), QStringLiteral("News"));
+        Script hanging = passing();
+        hanging.answers = false;
+        whenModal([](QWidget* linkTest) { clickButton(linkTest, QStringLiteral("Cancel")); },
+                  [this] { return fetched.size() == 2; });
+
+        QCOMPARE(runToEnd({passing(), hanging, passing()}), QStringLiteral("Testing Link 2 of 3"));
+        QCOMPARE(stored(first).validated, quint8(ValidationPassed));
+        QCOMPARE(stored(second).lastValidated, 0);
+        QCOMPARE(stored(third).lastValidated, 0);
+        QTRY_COMPARE(list.refreshes, 1);
+    }
+
+    void aFailedSaveIsShownAndEndsTheRun()
+    {
+        const RecordId gone = add(QStringLiteral("http://a.example/"), QStringLiteral("News"));
+        const RecordId next = add(QStringLiteral("http://b.example/"), QStringLiteral("News"));
+        Script removed = passing();
+        removed.before = [&] { QCOMPARE(store->locations.remove(stored(gone)), NoError); };
+
+        runToEnd({removed, passing()});
+        QCOMPARE(prompter->shown.size(), 1);
+        QCOMPARE(prompter->shown[0].caption, QStringLiteral("Record was not updated"));
+        QCOMPARE(prompter->shown[0].text,
+                 QStringLiteral("Error (Record Not Found) attempting to change a record in "
+                                "Process:View."));
+        QCOMPARE(stored(next).lastValidated, 0);
+        QTRY_COMPARE(list.refreshes, 1);
+    }
+};
+
+QTEST_MAIN(TestValidateAllLinks)
+#include "test_validate_all_links.moc"

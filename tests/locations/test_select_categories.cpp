@@ -1,0 +1,197 @@
+#include <memory>
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "data/prompter.h"
+#include "data/store.h"
+#include "locations/select_categories.h"
+#include "support/test_folders.h"
+
+using namespace corvalle;
+
+namespace {
+
+QPushButton* button(QWidget* window, const QString& text)
+{
+    for (QPushButton* b : window->findChildren<QPushButton*>())
+        if (b->text() == text)
+            return b;
+    return nullptr;
+}
+
+QString highlighted(QWidget* window)
+{
+    const QTreeWidgetItem* item = window->findChild<QTreeWidget*>()->currentItem();
+    return item ? item->text(0) : QString();
+}
+
+} // namespace
+
+class TestSelectCategories : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestFolders> folders;
+    std::unique_ptr<ScriptedPrompter> prompter;
+    std::unique_ptr<PrompterScope> scope;
+    std::unique_ptr<DataStore> store;
+
+    void addCategories(const QStringList& names)
+    {
+        for (const QString& name : names) {
+            CategoryRecord c;
+            c.category = name;
+            c.description = QStringLiteral("About ") + name;
+            QCOMPARE(store->categories.add(c), NoError);
+        }
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        folders = std::make_unique<TestFolders>();
+        prompter = std::make_unique<ScriptedPrompter>();
+        scope = std::make_unique<PrompterScope>(*prompter);
+        store = std::make_unique<DataStore>();
+        DataStore::install(store.get());
+        QVERIFY(store->openAll());
+        store->categories.record = CategoryRecord();
+    }
+    void cleanup()
+    {
+        DataStore::install(nullptr);
+        store.reset();
+        scope.reset();
+        prompter.reset();
+        folders.reset();
+    }
+
+    void emptyTableOnlyCancels()
+    {
+        bool selectEnabled = true;
+        QTimer::singleShot(0, [&] {
+            QWidget* lookup = QApplication::activeModalWidget();
+            QVERIFY(lookup);
+            selectEnabled = button(lookup, QStringLiteral("&Select"))->isEnabled();
+            QTest::keyClick(lookup->focusWidget(), Qt::Key_Return); // nothing to pick
+            QVERIFY(lookup->isVisible());
+            QTest::mouseClick(button(lookup, QStringLiteral("Cancel")), Qt::LeftButton);
+        });
+        QCOMPARE(SelectCategories::run(nullptr, SelectRecord), RequestCancelled);
+        QVERIFY(!selectEnabled);
+    }
+
+    void listsEveryCategoryByName()
+    {
+        addCategories({"News", "_after all", "Apple", "_Before All"});
+        SelectCategories lookup(nullptr, SelectRecord);
+        auto* list = lookup.findChild<QTreeWidget*>();
+        QStringList names;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            names << list->topLevelItem(i)->text(0);
+        QCOMPARE(names, QStringList({"Apple", "News", "_after all", "_Before All"}));
+        QCOMPARE(list->topLevelItem(1)->text(1), QStringLiteral("About News"));
+        QCOMPARE(lookup.windowTitle(), QStringLiteral("Select Category"));
+    }
+
+    void opensOnTheCurrentCategoryOrTheNextOne_data()
+    {
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("highlight");
+        QTest::newRow("blank") << ""
+                               << "apple";
+        QTest::newRow("stored, other case") << "BERRY"
+                                            << "berry";
+        QTest::newRow("missing") << "c"
+                                 << "Damson";
+        QTest::newRow("after the last") << "zzz"
+                                        << "Damson";
+    }
+    void opensOnTheCurrentCategoryOrTheNextOne()
+    {
+        QFETCH(QString, current);
+        QFETCH(QString, highlight);
+        addCategories({"apple", "Banana", "berry", "Damson"});
+        store->categories.record.category = current;
+        SelectCategories lookup(nullptr, SelectRecord);
+        QCOMPARE(highlighted(&lookup), highlight);
+    }
+
+    void oneLetterLocatesInAnyCase_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("highlight");
+        QTest::newRow("lower") << "b"
+                               << "Banana";
+        QTest::newRow("upper") << "A"
+                               << "apple";
+        QTest::newRow("each letter on its own") << "bd"
+                                                << "Damson";
+        QTest::newRow("no such letter") << "x"
+                                        << "apple";
+        QTest::newRow("special") << "_"
+                                 << "_before all";
+    }
+    void oneLetterLocatesInAnyCase()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, highlight);
+        addCategories({"apple", "Banana", "berry", "Damson", "_before all"});
+        store->categories.record.category = QStringLiteral("apple");
+        SelectCategories lookup(nullptr, SelectRecord);
+        lookup.show();
+        QTest::keyClicks(lookup.findChild<QTreeWidget*>(), typed);
+        QCOMPARE(highlighted(&lookup), highlight);
+    }
+
+    void enterReturnsThePick_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("picked");
+        QTest::newRow("category") << "n"
+                                  << "News";
+        QTest::newRow("special category") << "_"
+                                          << "_after all";
+    }
+    void enterReturnsThePick()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, picked);
+        addCategories({"News", "_after all", "Apple"});
+        QTimer::singleShot(0, [&] {
+            QWidget* list = QApplication::activeModalWidget()->findChild<QTreeWidget*>();
+            QTest::keyClicks(list, typed);
+            QTest::keyClick(list, Qt::Key_Return);
+            if (list->isVisible()) // no pick: end the test instead of waiting
+                QTest::keyClick(list, Qt::Key_Escape);
+        });
+        QCOMPARE(SelectCategories::run(nullptr, SelectRecord), RequestCompleted);
+        QCOMPARE(store->categories.record.category.clippedText(), picked);
+        QCOMPARE(store->categories.record.description.clippedText(),
+                 QStringLiteral("About ") + picked);
+    }
+
+    void doubleClickReturnsThePick()
+    {
+        addCategories({"News", "Apple"});
+        QTimer::singleShot(0, [&] {
+            QWidget* lookup = QApplication::activeModalWidget();
+            QVERIFY(QTest::qWaitForWindowExposed(lookup));
+            auto* list = lookup->findChild<QTreeWidget*>();
+            const QRect row = list->visualItemRect(list->topLevelItem(1));
+            // A double-click as the window system delivers it: a click, then the second press.
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, row.center());
+            if (lookup->isVisible()) // no pick: end the test instead of waiting
+                QTest::keyClick(lookup, Qt::Key_Escape);
+        });
+        QCOMPARE(SelectCategories::run(nullptr, SelectRecord), RequestCompleted);
+        QCOMPARE(store->categories.record.category.clippedText(), QStringLiteral("News"));
+    }
+};
+
+QTEST_MAIN(TestSelectCategories)
+#include "test_select_categories.moc"

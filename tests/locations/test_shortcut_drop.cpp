@@ -1,0 +1,138 @@
+#include <memory>
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include "data/prompter.h"
+#include "data/registry.h"
+#include "data/store.h"
+#include "locations/shortcut_drop.h"
+#include "support/test_folders.h"
+
+using namespace corvalle;
+
+class TestShortcutDrop : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestFolders> folders;
+    std::unique_ptr<ScriptedPrompter> prompter;
+    std::unique_ptr<PrompterScope> scope;
+    std::unique_ptr<DataStore> store;
+    QString favorites;
+
+    // Writes `contents` to `relative` under the Favorites folder; its full path.
+    QString writeFile(const QString& relative, const QByteArray& contents)
+    {
+        const QString path = favorites + QLatin1Char('/') + relative;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly))
+            return {};
+        file.write(contents);
+        return path;
+    }
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void drop_data();
+    void drop();
+    void storedAddressIsLeftAlone();
+};
+
+void TestShortcutDrop::init()
+{
+    folders = std::make_unique<TestFolders>();
+    prompter = std::make_unique<ScriptedPrompter>();
+    scope = std::make_unique<PrompterScope>(*prompter);
+    store = std::make_unique<DataStore>();
+    DataStore::install(store.get());
+    QVERIFY(store->openAll());
+    favorites = folders->data() + QStringLiteral("/My Favorites");
+    QVERIFY(RegistryAccessor().set(
+        QString::fromLatin1(RegistryAccessor::currentUser),
+        QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"),
+        QStringLiteral("Favorites"), favorites));
+}
+
+void TestShortcutDrop::cleanup()
+{
+    store.reset();
+    scope.reset();
+    prompter.reset();
+    folders.reset();
+}
+
+void TestShortcutDrop::drop_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QString>("category"); // blank when nothing is added
+    QTest::addColumn<QString>("description");
+
+    const QByteArray shortcut = "[DEFAULT]\r\nBASEURL=http://other/\r\n"
+                                "[InternetShortcut]\r\nURL=http://paper.example/\r\n";
+    QTest::newRow("in a sub-folder") << "News/Daily Paper.url" << shortcut << "News"
+                                     << "Daily Paper.url";
+    QTest::newRow("directly in Favorites") << "Weather.URL" << shortcut << "Internet Explorer"
+                                           << "Weather.URL";
+    QTest::newRow("deeper sub-folder") << "Links/Tools/Site.url" << shortcut << "Links"
+                                       << "Tools/Site.url";
+    QTest::newRow("not a shortcut") << "notes.txt" << shortcut << ""
+                                    << "";
+    QTest::newRow("no address") << "Empty.url"
+                                << QByteArray("[InternetShortcut]\r\nIconIndex=0\r\n") << ""
+                                << "";
+}
+
+void TestShortcutDrop::drop()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, category);
+    QFETCH(QString, description);
+
+    const QString path = writeFile(file, contents);
+    QVERIFY(!path.isEmpty());
+    QCOMPARE(addDroppedShortcut(path), !category.isEmpty());
+    QVERIFY(prompter->shown.isEmpty());
+    if (category.isEmpty()) {
+        QCOMPARE(store->locations.records(), 0);
+        QCOMPARE(store->categories.records(), 0);
+        return;
+    }
+    LocationRecord probe;
+    probe.location = QStringLiteral("http://paper.example/");
+    const auto added = store->locations.find(LocationsTable::K_Location, probe);
+    QVERIFY(added);
+    QCOMPARE(added->category.clippedText(), category);
+    QCOMPARE(added->description.clippedText(), description);
+    QCOMPARE(added->originalFilename.clippedText(), path);
+    QVERIFY(store->categories.exists(category));
+}
+
+void TestShortcutDrop::storedAddressIsLeftAlone()
+{
+    CategoryRecord news;
+    news.category = QStringLiteral("News");
+    QCOMPARE(store->categories.add(news), NoError);
+    LocationRecord kept;
+    kept.location = QStringLiteral("HTTP://PAPER.EXAMPLE/");
+    kept.category = QStringLiteral("News");
+    kept.description = QStringLiteral("Kept");
+    QCOMPARE(store->locations.add(kept), NoError);
+
+    const QString path = writeFile(QStringLiteral("News/Daily Paper.url"),
+                                   "[InternetShortcut]\nURL=http://paper.example/\n");
+    QVERIFY(!addDroppedShortcut(path));
+    QVERIFY(prompter->shown.isEmpty());
+    QCOMPARE(store->locations.records(), 1);
+    LocationRecord now;
+    QCOMPARE(store->locations.getById(kept.id, now), NoError);
+    QCOMPARE(now.description.clippedText(), QStringLiteral("Kept"));
+    QCOMPARE(now.location.clippedText(), QStringLiteral("HTTP://PAPER.EXAMPLE/"));
+}
+
+QTEST_GUILESS_MAIN(TestShortcutDrop)
+#include "test_shortcut_drop.moc"

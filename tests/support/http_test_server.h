@@ -1,0 +1,80 @@
+#pragma once
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+// A small HTTP server on 127.0.0.1 for tests: answers each request by the route of its
+// path, one request per connection, and stops (joining every thread) when destroyed.
+class HttpTestServer {
+public:
+    enum class Behaviour {
+        Answer,             // status line, headers, body
+        HangAfterHeaders,   // announces a body that never comes
+        CloseWithoutAnswer, // reads the request, then closes
+        EndlessBody,        // sends the body over and over until the client closes
+    };
+
+    struct Route {
+        QByteArray statusLine = "HTTP/1.1 200 OK";
+        QList<QPair<QByteArray, QByteArray>> headers;
+        QByteArray body;
+        int delayMs = 0; // after the headers, before the body
+        Behaviour behaviour = Behaviour::Answer;
+    };
+
+    static Route page(const QByteArray& body, const QByteArray& statusLine = "HTTP/1.1 200 OK");
+    // A 302 to `location` (a path on this server or a whole address).
+    static Route redirect(const QByteArray& location);
+
+    HttpTestServer();
+    ~HttpTestServer();
+    HttpTestServer(const HttpTestServer&) = delete;
+    HttpTestServer& operator=(const HttpTestServer&) = delete;
+
+    quint16 port() const { return port_; }
+    // "http://127.0.0.1:<port><path>"
+    QString url(const QByteArray& path) const;
+
+    // Unknown paths answer 404 with an empty body.
+    void route(const QByteArray& path, Route route);
+    // The User-Agent of the last request, for checking what the client sent.
+    QByteArray lastUserAgent() const;
+
+private:
+    void acceptLoop();
+    void serve(int socket);
+    Route routeFor(const QByteArray& path) const;
+    bool stopping() const { return stop_.load(); }
+
+    int listener_ = -1;
+    quint16 port_ = 0;
+    std::atomic<bool> stop_{false};
+    mutable std::mutex mutex_;
+    std::map<QByteArray, Route> routes_;
+    QByteArray lastUserAgent_;
+    std::vector<std::thread> connections_; // guarded by mutex_
+    std::thread acceptor_;
+};
+
+// A port on 127.0.0.1 that is bound but not listening, so every connection is refused.
+class RefusingPort {
+public:
+    RefusingPort();
+    ~RefusingPort();
+    RefusingPort(const RefusingPort&) = delete;
+    RefusingPort& operator=(const RefusingPort&) = delete;
+
+    QString url() const;
+
+private:
+    int socket_ = -1;
+    quint16 port_ = 0;
+};
