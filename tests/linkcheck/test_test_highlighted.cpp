@@ -5,43 +5,32 @@
 #include "data/prompter.h"
 #include "data/store.h"
 #include "linkcheck/test_highlighted.h"
-#include "support/test_folders.h"
+#include "support/store_fixture.h"
 
 using namespace corvalle;
 
 class TestTestHighlighted : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TestFolders> folders;
-    std::unique_ptr<ScriptedPrompter> prompter;
-    std::unique_ptr<PrompterScope> scope;
-    std::unique_ptr<DataStore> store;
+    std::unique_ptr<StoreFixture> world;
     RecordId id = 0;
 
 private Q_SLOTS:
     void init()
     {
-        folders = std::make_unique<TestFolders>();
-        prompter = std::make_unique<ScriptedPrompter>();
-        scope = std::make_unique<PrompterScope>(*prompter);
-        store = std::make_unique<DataStore>();
-        DataStore::install(store.get());
-        QVERIFY(store->openAll());
+        world = std::make_unique<StoreFixture>();
         CategoryRecord c;
         c.category = QStringLiteral("News");
-        QCOMPARE(store->categories.add(c), NoError);
+        QCOMPARE(world->store.categories.add(c), NoError);
         LocationRecord r;
         r.location = QStringLiteral("http://news.test/");
         r.category = QStringLiteral("News");
-        QCOMPARE(store->locations.add(r), NoError);
+        QCOMPARE(world->store.locations.add(r), NoError);
         id = r.id;
     }
     void cleanup()
     {
-        store.reset();
-        scope.reset();
-        prompter.reset();
-        folders.reset();
+        world.reset();
     }
 
     void storesOnlyADecision_data()
@@ -68,12 +57,12 @@ private Q_SLOTS:
         QCOMPARE(testedAddress, QStringLiteral("http://news.test/"));
 
         LocationRecord stored;
-        QCOMPARE(store->locations.getById(id, stored), NoError);
+        QCOMPARE(world->store.locations.getById(id, stored), NoError);
         QCOMPARE(!stored.movedTo.isBlank(), saved);
         QCOMPARE(int(stored.validated), saved ? result : int(ValidationUnknown));
         QCOMPARE(stored.lastValidated, saved ? today() : 0);
         QCOMPARE(shown.id, saved ? id : 0);
-        QVERIFY(prompter->shown.isEmpty());
+        QVERIFY(world->prompter.shown.isEmpty());
     }
 
     void missingLocationIsNotTested()

@@ -7,7 +7,7 @@
 #include "data/shell.h"
 #include "data/store.h"
 #include "locations/location_actions.h"
-#include "support/test_folders.h"
+#include "support/store_fixture.h"
 
 using namespace corvalle;
 
@@ -20,17 +20,14 @@ const QString address = QStringLiteral("http://example.com/");
 class TestLocationActions : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TestFolders> folders;
-    std::unique_ptr<ScriptedPrompter> prompter;
-    std::unique_ptr<PrompterScope> scope;
-    std::unique_ptr<DataStore> store;
+    std::unique_ptr<StoreFixture> world;
     ScriptedShell shell;
     RecordId id = 0;
 
     LocationRecord stored()
     {
         LocationRecord r;
-        store->locations.getById(id, r);
+        world->store.locations.getById(id, r);
         return r;
     }
     QStringList startedFiles() const
@@ -57,24 +54,19 @@ private Q_SLOTS:
 
 void TestLocationActions::init()
 {
-    folders = std::make_unique<TestFolders>();
-    prompter = std::make_unique<ScriptedPrompter>();
-    scope = std::make_unique<PrompterScope>(*prompter);
-    store = std::make_unique<DataStore>();
-    DataStore::install(store.get());
-    QVERIFY(store->openAll());
+    world = std::make_unique<StoreFixture>();
     shell = {};
     Shell::install(&shell);
 
     CategoryRecord category;
     category.category = QStringLiteral("News");
-    QCOMPARE(store->categories.add(category), NoError);
+    QCOMPARE(world->store.categories.add(category), NoError);
     LocationRecord r;
     r.location = address;
     r.description = QStringLiteral("/home/me/page.html");
     r.category = QStringLiteral("News");
     r.siteInfo = QStringLiteral("/home/me/site notes.txt");
-    QCOMPARE(store->locations.add(r), NoError);
+    QCOMPARE(world->store.locations.add(r), NoError);
     id = r.id;
 }
 
@@ -82,10 +74,7 @@ void TestLocationActions::cleanup()
 {
     StartupSettings::current() = {};
     Shell::install(nullptr);
-    store.reset();
-    scope.reset();
-    prompter.reset();
-    folders.reset();
+    world.reset();
 }
 
 void TestLocationActions::copyText_data()
@@ -146,7 +135,7 @@ void TestLocationActions::launchStartsTheField()
     launchAction(action, id);
     QCOMPARE(startedFiles(), QStringList{started});
     QCOMPARE(stored().lastVisit, visit ? today() : 0);
-    QVERIFY(prompter->shown.isEmpty());
+    QVERIFY(world->prompter.shown.isEmpty());
 }
 
 void TestLocationActions::launchRefuses_data()
@@ -163,10 +152,10 @@ void TestLocationActions::launchRefuses()
 
     launchAction(action, id);
     QVERIFY(shell.requests.isEmpty());
-    QCOMPARE(prompter->shown.size(), 1);
-    QCOMPARE(prompter->shown.first().text, "No program associated with " + action.trimmed() + ".");
-    QCOMPARE(prompter->shown.first().caption, QStringLiteral("Error"));
-    QCOMPARE(prompter->shown.first().icon, PromptIcon::None);
+    QCOMPARE(world->prompter.shown.size(), 1);
+    QCOMPARE(world->prompter.shown.first().text, "No program associated with " + action.trimmed() + ".");
+    QCOMPARE(world->prompter.shown.first().caption, QStringLiteral("Error"));
+    QCOMPARE(world->prompter.shown.first().icon, PromptIcon::None);
     QCOMPARE(stored().lastVisit, 0);
 }
 
@@ -174,8 +163,8 @@ void TestLocationActions::launchUrlRecordsTheVisitEvenWhenNothingStarts()
 {
     shell.codes = {2, 2, 0};
     launchAction(QStringLiteral("URL"), id);
-    QCOMPARE(prompter->shown.size(), 1);
-    QCOMPARE(prompter->shown.first().text, "Could not start " + address + ".");
+    QCOMPARE(world->prompter.shown.size(), 1);
+    QCOMPARE(world->prompter.shown.first().text, "Could not start " + address + ".");
     QCOMPARE(stored().lastVisit, today());
 }
 
@@ -207,7 +196,7 @@ void TestLocationActions::doubleClickStart()
     QCOMPARE(minimised, consumed);
     QCOMPARE(stored().lastVisit, consumed ? today() : 0);
     QCOMPARE(shell.requests.size(), requests);
-    QCOMPARE(prompter->shown.size(), messages);
+    QCOMPARE(world->prompter.shown.size(), messages);
 }
 
 QTEST_GUILESS_MAIN(TestLocationActions)

@@ -15,7 +15,7 @@
 #include "data/prompter.h"
 #include "data/store.h"
 #include "locations/update_corval.h"
-#include "support/test_folders.h"
+#include "support/store_fixture.h"
 
 using namespace corvalle;
 
@@ -54,22 +54,19 @@ void typeAndLeave(QWidget* control, const QString& text)
 class TestLocationForm : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TestFolders> folders;
-    std::unique_ptr<ScriptedPrompter> prompter;
-    std::unique_ptr<PrompterScope> scope;
-    std::unique_ptr<DataStore> store;
+    std::unique_ptr<StoreFixture> world;
 
     void addCategory(const QString& name)
     {
         CategoryRecord c;
         c.category = name;
-        QCOMPARE(store->categories.add(c), NoError);
+        QCOMPARE(world->store.categories.add(c), NoError);
     }
     LocationRecord storedLocation(const QString& address)
     {
         LocationRecord probe;
         probe.location = address;
-        return store->locations.find(LocationsTable::K_Location, probe).value_or(LocationRecord());
+        return world->store.locations.find(LocationsTable::K_Location, probe).value_or(LocationRecord());
     }
     // A form opened for `request`, shown and active.
     std::unique_ptr<UpdateCORVAL> openForm(Request request)
@@ -83,7 +80,7 @@ class TestLocationForm : public QObject {
     QStringList shownTexts() const
     {
         QStringList texts;
-        for (const Prompt& p : prompter->shown)
+        for (const Prompt& p : world->prompter.shown)
             texts << p.text;
         return texts;
     }
@@ -91,22 +88,13 @@ class TestLocationForm : public QObject {
 private Q_SLOTS:
     void init()
     {
-        folders = std::make_unique<TestFolders>();
-        prompter = std::make_unique<ScriptedPrompter>();
-        scope = std::make_unique<PrompterScope>(*prompter);
-        store = std::make_unique<DataStore>();
-        DataStore::install(store.get());
-        QVERIFY(store->openAll());
+        world = std::make_unique<StoreFixture>();
         for (const char* name : {"News", "_Before All", "_AFTER all", "Sport"})
             addCategory(QString::fromLatin1(name));
     }
     void cleanup()
     {
-        DataStore::install(nullptr);
-        store.reset();
-        scope.reset();
-        prompter.reset();
-        folders.reset();
+        world.reset();
     }
 
     void opensWithTitleLimitsAndBlanks_data()
@@ -120,7 +108,7 @@ private Q_SLOTS:
     {
         QFETCH(int, request);
         QFETCH(QString, title);
-        store->locations.record.lastVisit = 0;
+        world->store.locations.record.lastVisit = 0;
         auto form = openForm(Request(request));
         QCOMPARE(form->windowTitle(), title);
 
@@ -164,7 +152,7 @@ private Q_SLOTS:
         QFETCH(int, request);
         QFETCH(QString, typedKeyword);
         QFETCH(QString, keyword);
-        store->locations.record = LocationRecord();
+        world->store.locations.record = LocationRecord();
         auto form = openForm(Request(request));
         if (!typedKeyword.isEmpty())
             typeAndLeave(field(form.get(), QStringLiteral("&Keyword:")), typedKeyword);
@@ -208,7 +196,7 @@ private Q_SLOTS:
         QCOMPARE(storedLocation(QStringLiteral("http://a.example/")).id != 0, saved);
         QCOMPARE(shownTexts(), saved ? QStringList() : QStringList({fieldContentsText}));
         if (!saved) {
-            QCOMPARE(prompter->shown.last().caption, QStringLiteral("Field contents error"));
+            QCOMPARE(world->prompter.shown.last().caption, QStringLiteral("Field contents error"));
             QCOMPARE(form->focusWidget(), combo);
         }
     }
@@ -245,7 +233,7 @@ private Q_SLOTS:
         LocationRecord existing;
         existing.location = QStringLiteral("http://a.example/");
         existing.category = QStringLiteral("News");
-        QCOMPARE(store->locations.add(existing), NoError);
+        QCOMPARE(world->store.locations.add(existing), NoError);
 
         auto form = openForm(InsertRecord);
         auto* location = field(form.get(), QStringLiteral("&Location:"));
@@ -257,14 +245,14 @@ private Q_SLOTS:
         QTest::mouseClick(button(form.get(), QStringLiteral("&OK")), Qt::LeftButton);
 
         QVERIFY(form->isVisible());
-        QCOMPARE(prompter->shown.size(), 1);
-        QCOMPARE(prompter->shown[0].caption, caption);
+        QCOMPARE(world->prompter.shown.size(), 1);
+        QCOMPARE(world->prompter.shown[0].caption, caption);
         QCOMPARE(location->text(), address);
         QCOMPARE(field(form.get(), QStringLiteral("&Description:"))->text(),
                  QStringLiteral("Second"));
-        QCOMPARE(store->locations.records(), 1);
+        QCOMPARE(world->store.locations.records(), 1);
         if (address.isEmpty()) {
-            QCOMPARE(prompter->shown[0].text, QStringLiteral("\"Location\" must be entered."));
+            QCOMPARE(world->prompter.shown[0].text, QStringLiteral("\"Location\" must be entered."));
             QCOMPARE(form->focusWidget(), location);
         }
         if (!lastVisit.isEmpty())
@@ -278,8 +266,8 @@ private Q_SLOTS:
         r.category = QStringLiteral("News");
         r.lastVisit = dayOfDate(QDate(2024, 3, 5));
         r.description = QString(150, QLatin1Char('d')); // longer than the entry takes
-        QCOMPARE(store->locations.add(r), NoError);
-        store->locations.record = r;
+        QCOMPARE(world->store.locations.add(r), NoError);
+        world->store.locations.record = r;
 
         auto form = openForm(ChangeRecord);
         auto* lastVisit = field(form.get(), QStringLiteral("Last Visit:"));
@@ -299,7 +287,7 @@ private Q_SLOTS:
         QCOMPARE(storedLocation(r.location).rating, Rating(7));
         QCOMPARE(storedLocation(r.location).lastVisit, dayOfDate(QDate(2025, 1, 2)));
         QCOMPARE(storedLocation(r.location).description.clippedText().size(), 150);
-        QVERIFY(prompter->shown.isEmpty());
+        QVERIFY(world->prompter.shown.isEmpty());
     }
 
     void browsePicksTheCategory_data()
@@ -329,7 +317,7 @@ private Q_SLOTS:
         QTest::mouseClick(button(form.get(), QStringLiteral("&Browse")), Qt::LeftButton);
 
         QCOMPARE(lookupTitle, QStringLiteral("Select Category"));
-        QVERIFY(prompter->shown.isEmpty());
+        QVERIFY(world->prompter.shown.isEmpty());
         QCOMPARE(combo->currentText(), pick ? QStringLiteral("Sport") : QStringLiteral("o"));
         QWidget* focused =
             pick ? field<QSpinBox>(form.get(), QStringLiteral("&Rating:"))
@@ -353,7 +341,7 @@ private Q_SLOTS:
         QFETCH(bool, fileExists);
         QFETCH(bool, asks);
         const QString fileName =
-            originalFile.isEmpty() ? QString() : folders->dataFile(originalFile);
+            originalFile.isEmpty() ? QString() : world->folders.dataFile(originalFile);
         if (fileExists) {
             QFile f(fileName);
             QVERIFY(f.open(QIODevice::WriteOnly));
@@ -362,14 +350,14 @@ private Q_SLOTS:
         r.location = QStringLiteral("http://a.example/");
         r.category = QStringLiteral("News");
         r.originalFilename = fileName;
-        QCOMPARE(store->locations.add(r), NoError);
-        store->locations.record = r;
-        prompter->answers << Yes << Yes;
+        QCOMPARE(world->store.locations.add(r), NoError);
+        world->store.locations.record = r;
+        world->prompter.answers << Yes << Yes;
 
         QCOMPARE(UpdateCORVAL::run(nullptr, DeleteRecord), RequestCompleted);
-        QCOMPARE(prompter->shown.size(), asks ? 2 : 1);
+        QCOMPARE(world->prompter.shown.size(), asks ? 2 : 1);
         if (asks) {
-            const Prompt& question = prompter->shown[0];
+            const Prompt& question = world->prompter.shown[0];
             QCOMPARE(question.text,
                      QStringLiteral("Delete original MSIE shortcut?\r\r") + fileName);
             QCOMPARE(question.caption, QStringLiteral("Remove Link"));
@@ -377,14 +365,14 @@ private Q_SLOTS:
             QCOMPARE(question.buttons, unsigned(Yes | No));
             QCOMPARE(question.defaultButton, Yes);
         }
-        QCOMPARE(prompter->shown.last().text,
+        QCOMPARE(world->prompter.shown.last().text,
                  QStringLiteral("Are you sure you want to delete the highlighted record?"));
         QCOMPARE(storedLocation(r.location).id, RecordId(0));
     }
 
     void shortcutGoesEvenWhenTheRecordStays()
     {
-        const QString fileName = folders->dataFile(QStringLiteral("Site.url"));
+        const QString fileName = world->folders.dataFile(QStringLiteral("Site.url"));
         QFile f(fileName);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.close();
@@ -392,9 +380,9 @@ private Q_SLOTS:
         r.location = QStringLiteral("http://a.example/");
         r.category = QStringLiteral("News");
         r.originalFilename = fileName;
-        QCOMPARE(store->locations.add(r), NoError);
-        store->locations.record = r;
-        prompter->answers << Yes << No;
+        QCOMPARE(world->store.locations.add(r), NoError);
+        world->store.locations.record = r;
+        world->prompter.answers << Yes << No;
 
         QCOMPARE(UpdateCORVAL::run(nullptr, DeleteRecord), RequestCancelled);
         QVERIFY(!QFile::exists(fileName));

@@ -9,7 +9,7 @@
 #include "data/prompter.h"
 #include "data/store.h"
 #include "locations/select_categories.h"
-#include "support/test_folders.h"
+#include "support/store_fixture.h"
 
 using namespace corvalle;
 
@@ -34,10 +34,7 @@ QString highlighted(QWidget* window)
 class TestSelectCategories : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TestFolders> folders;
-    std::unique_ptr<ScriptedPrompter> prompter;
-    std::unique_ptr<PrompterScope> scope;
-    std::unique_ptr<DataStore> store;
+    std::unique_ptr<StoreFixture> world;
 
     void addCategories(const QStringList& names)
     {
@@ -45,28 +42,19 @@ class TestSelectCategories : public QObject {
             CategoryRecord c;
             c.category = name;
             c.description = QStringLiteral("About ") + name;
-            QCOMPARE(store->categories.add(c), NoError);
+            QCOMPARE(world->store.categories.add(c), NoError);
         }
     }
 
 private Q_SLOTS:
     void init()
     {
-        folders = std::make_unique<TestFolders>();
-        prompter = std::make_unique<ScriptedPrompter>();
-        scope = std::make_unique<PrompterScope>(*prompter);
-        store = std::make_unique<DataStore>();
-        DataStore::install(store.get());
-        QVERIFY(store->openAll());
-        store->categories.record = CategoryRecord();
+        world = std::make_unique<StoreFixture>();
+        world->store.categories.record = CategoryRecord();
     }
     void cleanup()
     {
-        DataStore::install(nullptr);
-        store.reset();
-        scope.reset();
-        prompter.reset();
-        folders.reset();
+        world.reset();
     }
 
     void emptyTableOnlyCancels()
@@ -115,7 +103,7 @@ private Q_SLOTS:
         QFETCH(QString, current);
         QFETCH(QString, highlight);
         addCategories({"apple", "Banana", "berry", "Damson"});
-        store->categories.record.category = current;
+        world->store.categories.record.category = current;
         SelectCategories lookup(nullptr, SelectRecord);
         QCOMPARE(highlighted(&lookup), highlight);
     }
@@ -140,7 +128,7 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QString, highlight);
         addCategories({"apple", "Banana", "berry", "Damson", "_before all"});
-        store->categories.record.category = QStringLiteral("apple");
+        world->store.categories.record.category = QStringLiteral("apple");
         SelectCategories lookup(nullptr, SelectRecord);
         lookup.show();
         QTest::keyClicks(lookup.findChild<QTreeWidget*>(), typed);
@@ -169,8 +157,8 @@ private Q_SLOTS:
                 QTest::keyClick(list, Qt::Key_Escape);
         });
         QCOMPARE(SelectCategories::run(nullptr, SelectRecord), RequestCompleted);
-        QCOMPARE(store->categories.record.category.clippedText(), picked);
-        QCOMPARE(store->categories.record.description.clippedText(),
+        QCOMPARE(world->store.categories.record.category.clippedText(), picked);
+        QCOMPARE(world->store.categories.record.description.clippedText(),
                  QStringLiteral("About ") + picked);
     }
 
@@ -189,7 +177,7 @@ private Q_SLOTS:
                 QTest::keyClick(lookup, Qt::Key_Escape);
         });
         QCOMPARE(SelectCategories::run(nullptr, SelectRecord), RequestCompleted);
-        QCOMPARE(store->categories.record.category.clippedText(), QStringLiteral("News"));
+        QCOMPARE(world->store.categories.record.category.clippedText(), QStringLiteral("News"));
     }
 };
 

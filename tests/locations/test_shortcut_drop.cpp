@@ -8,17 +8,14 @@
 #include "data/registry.h"
 #include "data/store.h"
 #include "locations/shortcut_drop.h"
-#include "support/test_folders.h"
+#include "support/store_fixture.h"
 
 using namespace corvalle;
 
 class TestShortcutDrop : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TestFolders> folders;
-    std::unique_ptr<ScriptedPrompter> prompter;
-    std::unique_ptr<PrompterScope> scope;
-    std::unique_ptr<DataStore> store;
+    std::unique_ptr<StoreFixture> world;
     QString favorites;
 
     // Writes `contents` to `relative` under the Favorites folder; its full path.
@@ -43,13 +40,8 @@ private Q_SLOTS:
 
 void TestShortcutDrop::init()
 {
-    folders = std::make_unique<TestFolders>();
-    prompter = std::make_unique<ScriptedPrompter>();
-    scope = std::make_unique<PrompterScope>(*prompter);
-    store = std::make_unique<DataStore>();
-    DataStore::install(store.get());
-    QVERIFY(store->openAll());
-    favorites = folders->data() + QStringLiteral("/My Favorites");
+    world = std::make_unique<StoreFixture>();
+    favorites = world->folders.data() + QStringLiteral("/My Favorites");
     QVERIFY(RegistryAccessor().set(
         QString::fromLatin1(RegistryAccessor::currentUser),
         QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"),
@@ -58,10 +50,7 @@ void TestShortcutDrop::init()
 
 void TestShortcutDrop::cleanup()
 {
-    store.reset();
-    scope.reset();
-    prompter.reset();
-    folders.reset();
+    world.reset();
 }
 
 void TestShortcutDrop::drop_data()
@@ -96,40 +85,40 @@ void TestShortcutDrop::drop()
     const QString path = writeFile(file, contents);
     QVERIFY(!path.isEmpty());
     QCOMPARE(addDroppedShortcut(path), !category.isEmpty());
-    QVERIFY(prompter->shown.isEmpty());
+    QVERIFY(world->prompter.shown.isEmpty());
     if (category.isEmpty()) {
-        QCOMPARE(store->locations.records(), 0);
-        QCOMPARE(store->categories.records(), 0);
+        QCOMPARE(world->store.locations.records(), 0);
+        QCOMPARE(world->store.categories.records(), 0);
         return;
     }
     LocationRecord probe;
     probe.location = QStringLiteral("http://paper.example/");
-    const auto added = store->locations.find(LocationsTable::K_Location, probe);
+    const auto added = world->store.locations.find(LocationsTable::K_Location, probe);
     QVERIFY(added);
     QCOMPARE(added->category.clippedText(), category);
     QCOMPARE(added->description.clippedText(), description);
     QCOMPARE(added->originalFilename.clippedText(), path);
-    QVERIFY(store->categories.exists(category));
+    QVERIFY(world->store.categories.exists(category));
 }
 
 void TestShortcutDrop::storedAddressIsLeftAlone()
 {
     CategoryRecord news;
     news.category = QStringLiteral("News");
-    QCOMPARE(store->categories.add(news), NoError);
+    QCOMPARE(world->store.categories.add(news), NoError);
     LocationRecord kept;
     kept.location = QStringLiteral("HTTP://PAPER.EXAMPLE/");
     kept.category = QStringLiteral("News");
     kept.description = QStringLiteral("Kept");
-    QCOMPARE(store->locations.add(kept), NoError);
+    QCOMPARE(world->store.locations.add(kept), NoError);
 
     const QString path = writeFile(QStringLiteral("News/Daily Paper.url"),
                                    "[InternetShortcut]\nURL=http://paper.example/\n");
     QVERIFY(!addDroppedShortcut(path));
-    QVERIFY(prompter->shown.isEmpty());
-    QCOMPARE(store->locations.records(), 1);
+    QVERIFY(world->prompter.shown.isEmpty());
+    QCOMPARE(world->store.locations.records(), 1);
     LocationRecord now;
-    QCOMPARE(store->locations.getById(kept.id, now), NoError);
+    QCOMPARE(world->store.locations.getById(kept.id, now), NoError);
     QCOMPARE(now.description.clippedText(), QStringLiteral("Kept"));
     QCOMPARE(now.location.clippedText(), QStringLiteral("HTTP://PAPER.EXAMPLE/"));
 }

@@ -5,7 +5,7 @@
 #include "data/prompter.h"
 #include "data/store.h"
 #include "reports/query_filter.h"
-#include "support/test_folders.h"
+#include "support/store_fixture.h"
 
 using namespace corvalle;
 
@@ -13,10 +13,7 @@ using namespace corvalle;
 class TestQueryFilter : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TestFolders> folders;
-    std::unique_ptr<ScriptedPrompter> prompter;
-    std::unique_ptr<PrompterScope> scope;
-    std::unique_ptr<DataStore> store;
+    std::unique_ptr<StoreFixture> world;
 
     void addCategory(const char* name, int flag, const QString& description)
     {
@@ -24,7 +21,7 @@ class TestQueryFilter : public QObject {
         c.category = QString::fromLatin1(name);
         c.flag = static_cast<quint8>(flag);
         c.description = description;
-        QCOMPARE(store->categories.add(c), NoError);
+        QCOMPARE(world->store.categories.add(c), NoError);
     }
 
     void addLocation(char letter, const QString& description, const char* category, int rating,
@@ -40,15 +37,15 @@ class TestQueryFilter : public QObject {
         r.lastVisit = parseIsoDate(QString::fromLatin1(lastVisit));
         r.lastValidated = parseIsoDate(QString::fromLatin1(lastValidated));
         r.validated = validated;
-        QCOMPARE(store->locations.add(r), NoError);
+        QCOMPARE(world->store.locations.add(r), NoError);
     }
 
     // The letters of the locations `filter` lets through, in address order.
     QString matching(const SqlFilter& filter)
     {
         QString letters;
-        const auto page = store->locations.readPage(
-            store->locations.keyOrder(LocationsTable::K_Location), &filter, nullptr, true, 100);
+        const auto page = world->store.locations.readPage(
+            world->store.locations.keyOrder(LocationsTable::K_Location), &filter, nullptr, true, 100);
         for (const LocationRecord& r : page)
             letters += r.location.str().at(7);
         return letters;
@@ -57,11 +54,7 @@ class TestQueryFilter : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        folders = std::make_unique<TestFolders>();
-        prompter = std::make_unique<ScriptedPrompter>();
-        scope = std::make_unique<PrompterScope>(*prompter);
-        store = std::make_unique<DataStore>();
-        QVERIFY(store->openAll());
+        world = std::make_unique<StoreFixture>();
         addCategory("News", 1, QStringLiteral("Daily papers"));
         addCategory("Tools", 0, QStringLiteral("Werkzeuge für Ärzte"));
         addLocation('a', QStringLiteral("Linux Weekly"), "News", 9, "Tools", "2024-01-10",
@@ -75,10 +68,7 @@ private Q_SLOTS:
     }
     void cleanupTestCase()
     {
-        store.reset();
-        scope.reset();
-        prompter.reset();
-        folders.reset();
+        world.reset();
     }
 
     void expressionSelectsLocations_data()
@@ -189,7 +179,7 @@ private Q_SLOTS:
         const SqlFilter filter = compileLocationFilter(expression, &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QCOMPARE(matching(filter), expected);
-        QCOMPARE(store->locations.records(), 4);
+        QCOMPARE(world->store.locations.records(), 4);
     }
 
     void valuesNeverEnterTheSqlText()
@@ -437,7 +427,7 @@ private Q_SLOTS:
             QString error;
             const SqlFilter filter = compileLocationFilter(expression, &error);
             QVERIFY2(error.isEmpty(), qPrintable(error));
-            QVERIFY(store->locations.count(&filter) >= 0);
+            QVERIFY(world->store.locations.count(&filter) >= 0);
         }
     }
 };
