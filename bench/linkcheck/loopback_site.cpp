@@ -22,8 +22,8 @@ int listenOn(int host, quint16 port)
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl((127u << 24) | static_cast<unsigned>(host));
     address.sin_port = htons(port);
-    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
-        || listen(fd, 256) != 0) {
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        listen(fd, 256) != 0) {
         close(fd);
         return -1;
     }
@@ -45,7 +45,8 @@ QString hostUrl(int host, quint16 port)
 
 } // namespace
 
-LoopbackSite::LoopbackSite(int delayMs) : delayMs_(delayMs)
+LoopbackSite::LoopbackSite(int delayMs)
+    : delayMs_(delayMs)
 {
     // The port of 127.0.0.1 must be free on the three other addresses too.
     for (int attempt = 0; attempt < 20 && listeners_.empty(); ++attempt) {
@@ -153,9 +154,9 @@ void LoopbackSite::serve(int socket)
     const bool head = request.startsWith("HEAD ");
     // The peer checker lifts its rate limit per host for servers that send this header.
     const QByteArray answer = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nLinkChecker: yes\r\n"
-                              "Content-Length: "
-                              + QByteArray::number(body.size())
-                              + "\r\nConnection: close\r\n\r\n" + (head ? QByteArray() : body);
+                              "Content-Length: " +
+                              QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" +
+                              (head ? QByteArray() : body);
     qsizetype sent = 0;
     while (sent < answer.size() && !stop_.load()) {
         const ssize_t n = send(socket, answer.constData() + sent,

@@ -25,7 +25,10 @@ namespace {
 const char requiredProperty[] = "corvalleRequired";
 const char fieldProperty[] = "corvalleField";
 
-bool isRequired(const QWidget* w) { return w->property(requiredProperty).toBool(); }
+bool isRequired(const QWidget* w)
+{
+    return w->property(requiredProperty).toBool();
+}
 
 QString promptText(QString text)
 {
@@ -36,9 +39,9 @@ QString promptText(QString text)
 // Entries, combos, spin boxes, text boxes and option groups can be required.
 bool canBeRequired(const QWidget* w)
 {
-    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w)
-           || qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QTextEdit*>(w)
-           || qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QGroupBox*>(w);
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
+           qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QTextEdit*>(w) ||
+           qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QGroupBox*>(w);
 }
 
 bool isEmpty(const QWidget* w)
@@ -83,7 +86,8 @@ void selectTabsOf(QWidget* w)
 int tabPosition(QWidget* window, const QWidget* w)
 {
     int position = 0;
-    for (QWidget* f = window->nextInFocusChain(); f && f != window; f = f->nextInFocusChain(), ++position)
+    for (QWidget* f = window->nextInFocusChain(); f && f != window;
+         f = f->nextInFocusChain(), ++position)
         if (f == w || w->isAncestorOf(f))
             return position;
     return std::numeric_limits<int>::max();
@@ -139,8 +143,8 @@ int RequiredFieldCheck::indexOf(const QWidget* control) const
 void RequiredFieldCheck::add(QWidget* control, const QString& prompt, const QString& statusText,
                              const QString& tip, const QString& field, bool addIfMissing)
 {
-    const Entry entry{control, promptText(prompt), cutToWidth(statusText, 80),
-                      cutToWidth(tip, 80), cutToWidth(field, 40)};
+    const Entry entry{control, promptText(prompt), cutToWidth(statusText, 80), cutToWidth(tip, 80),
+                      cutToWidth(field, 40)};
     const int at = indexOf(control);
     if (at >= 0)
         entries_[at] = entry;
@@ -160,7 +164,8 @@ QWidget* RequiredFieldCheck::check(bool onlyVisible)
             continue;
         selectTabsOf(w);
         w->setFocus(Qt::OtherFocusReason);
-        Prompter::current().ask({caption_, message(pattern_, e.prompt, e.statusText, e.tip, e.field),
+        Prompter::current().ask({caption_,
+                                 message(pattern_, e.prompt, e.statusText, e.tip, e.field),
                                  PromptIcon::Warning, Ok, Ok});
         return w;
     }
@@ -173,10 +178,18 @@ QString RequiredFieldCheck::message(const QString& pattern, const QString& promp
 {
     auto quote = [](const QString& s) { return QLatin1Char('"') + clipped(s) + QLatin1Char('"'); };
     QString text = pattern;
-    text.replace(QRegularExpression(QStringLiteral("@PROMPT"), QRegularExpression::CaseInsensitiveOption), quote(prompt));
-    text.replace(QRegularExpression(QStringLiteral("@MSG"), QRegularExpression::CaseInsensitiveOption), clipped(statusText));
-    text.replace(QRegularExpression(QStringLiteral("@TIP"), QRegularExpression::CaseInsensitiveOption), clipped(tip));
-    text.replace(QRegularExpression(QStringLiteral("@FIELD"), QRegularExpression::CaseInsensitiveOption), quote(field));
+    text.replace(
+        QRegularExpression(QStringLiteral("@PROMPT"), QRegularExpression::CaseInsensitiveOption),
+        quote(prompt));
+    text.replace(
+        QRegularExpression(QStringLiteral("@MSG"), QRegularExpression::CaseInsensitiveOption),
+        clipped(statusText));
+    text.replace(
+        QRegularExpression(QStringLiteral("@TIP"), QRegularExpression::CaseInsensitiveOption),
+        clipped(tip));
+    text.replace(
+        QRegularExpression(QStringLiteral("@FIELD"), QRegularExpression::CaseInsensitiveOption),
+        quote(field));
     return text;
 }
 

@@ -20,16 +20,16 @@ public:
     void prepare(QWidget* window, const QString& caption, const QString& pattern);
     // Enters `control` explicitly, or replaces the texts of its entry; a control not entered
     // yet is added only when `addIfMissing` is set.
-    void add(QWidget* control, const QString& prompt, const QString& statusText,
-             const QString& tip, const QString& field, bool addIfMissing);
+    void add(QWidget* control, const QString& prompt, const QString& statusText, const QString& tip,
+             const QString& field, bool addIfMissing);
     // The first checked control that is empty, after focusing it and showing its message;
     // null when every one is filled.
     QWidget* check(bool onlyVisible);
     void release() { entries_.clear(); }
 
     // The message for an entry, with @PROMPT, @MSG, @TIP and @FIELD replaced.
-    static QString message(const QString& pattern, const QString& prompt,
-                           const QString& statusText, const QString& tip, const QString& field);
+    static QString message(const QString& pattern, const QString& prompt, const QString& statusText,
+                           const QString& tip, const QString& field);
 
 private:
     struct Entry {

@@ -16,7 +16,8 @@ namespace {
 // How much of a window must be on a screen for the user to reach it.
 constexpr int minimumVisible = 40;
 
-bool reachable(const QRect& rect) {
+bool reachable(const QRect& rect)
+{
     const QSize needed = rect.size().boundedTo(QSize(minimumVisible, minimumVisible));
     const QList<QScreen*> screens = QGuiApplication::screens();
     return std::any_of(screens.begin(), screens.end(), [&](const QScreen* screen) {
@@ -27,7 +28,8 @@ bool reachable(const QRect& rect) {
 
 // `rect`, moved (and shrunk when needed) onto the primary screen when no screen shows it,
 // for example after a monitor was removed.
-QRect keptOnScreen(const QRect& rect) {
+QRect keptOnScreen(const QRect& rect)
+{
     const QScreen* primary = QGuiApplication::primaryScreen();
     if (!primary || reachable(rect))
         return rect;
@@ -40,7 +42,8 @@ QRect keptOnScreen(const QRect& rect) {
 
 } // namespace
 
-void restorePosition(QWidget* window, const QString& procedure) {
+void restorePosition(QWidget* window, const QString& procedure)
+{
     const std::optional<WindowPlacement> placement = PositionStore::current().load(procedure);
     if (!placement)
         return;
@@ -52,7 +55,8 @@ void restorePosition(QWidget* window, const QString& procedure) {
         window->setWindowState(window->windowState() | Qt::WindowMaximized);
 }
 
-void savePosition(QWidget* window, const QString& procedure) {
+void savePosition(QWidget* window, const QString& procedure)
+{
     constexpr Qt::WindowStates notNormal =
         Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen;
     if (!window->isVisible() || (window->windowState() & notNormal))
@@ -65,11 +69,13 @@ void savePosition(QWidget* window, const QString& procedure) {
 WindowPositionKeeper::WindowPositionKeeper(QWidget* window, QString procedure)
     : QObject(window)
     , window_(window)
-    , procedure_(std::move(procedure)) {
+    , procedure_(std::move(procedure))
+{
     window->installEventFilter(this);
 }
 
-bool WindowPositionKeeper::eventFilter(QObject* watched, QEvent* event) {
+bool WindowPositionKeeper::eventFilter(QObject* watched, QEvent* event)
+{
     if (event->type() == QEvent::Show && !restored_) {
         restored_ = true;
         restorePosition(window_, procedure_);

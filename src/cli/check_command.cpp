@@ -20,7 +20,10 @@ constexpr int maxJobs = 256;
 std::atomic<bool> interruptRequested{false};
 static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
 
-extern "C" void onInterrupt(int) { interruptRequested.store(true); }
+extern "C" void onInterrupt(int)
+{
+    interruptRequested.store(true);
+}
 
 // Ctrl+C asks the check to stop for as long as the guard lives.
 class InterruptGuard {
@@ -56,12 +59,10 @@ QJsonObject summaryJson(const BatchSummary& s)
     for (const BatchFailure& f : s.failures)
         failures.append(QJsonObject{{QStringLiteral("address"), f.address},
                                     {QStringLiteral("reason"), f.reason}});
-    return QJsonObject{{QStringLiteral("checked"), s.checked},
-                       {QStringLiteral("passed"), s.passed},
-                       {QStringLiteral("failed"), s.failed},
-                       {QStringLiteral("unknown"), s.unknown},
-                       {QStringLiteral("interrupted"), s.interrupted},
-                       {QStringLiteral("failures"), failures}};
+    return QJsonObject{
+        {QStringLiteral("checked"), s.checked},         {QStringLiteral("passed"), s.passed},
+        {QStringLiteral("failed"), s.failed},           {QStringLiteral("unknown"), s.unknown},
+        {QStringLiteral("interrupted"), s.interrupted}, {QStringLiteral("failures"), failures}};
 }
 
 } // namespace

@@ -84,9 +84,12 @@ std::optional<CategoryRecord> findCategory(DataStore& store, const QString& name
 int categoriesCommand(const Context& c)
 {
     const QString action = c.words.value(0);
-    const int expected = action == QLatin1String("list") ? 1 : action == QLatin1String("rename") ? 3 : 2;
+    const int expected = action == QLatin1String("list")     ? 1
+                         : action == QLatin1String("rename") ? 3
+                                                             : 2;
     if (action.isEmpty() || c.words.size() != expected)
-        return c.usage(QStringLiteral("categories takes list, add NAME, rename OLD NEW or delete NAME"));
+        return c.usage(
+            QStringLiteral("categories takes list, add NAME, rename OLD NEW or delete NAME"));
     CategoriesTable& categories = c.store.categories;
     if (!openTables({&c.store.locations, &categories, &c.store.catHtml}))
         return ExitUsage;
@@ -138,7 +141,10 @@ struct FieldOptions {
         bool ok = false;
         const int value = line.value(option).trimmed().toInt(&ok);
         if (!ok || value < low || value > high) {
-            problem = QStringLiteral("--%1 takes a whole number from %2 to %3").arg(option).arg(low).arg(high);
+            problem = QStringLiteral("--%1 takes a whole number from %2 to %3")
+                          .arg(option)
+                          .arg(low)
+                          .arg(high);
             return false;
         }
         field = static_cast<std::remove_reference_t<decltype(field)>>(value);
@@ -154,8 +160,10 @@ struct FieldOptions {
     }
     bool validation(quint8& field)
     {
-        const QString v = line.value(QStringLiteral("validated"), QStringLiteral("unknown")).toLower();
-        const QStringList names{QStringLiteral("unknown"), QStringLiteral("passed"), QStringLiteral("failed")};
+        const QString v =
+            line.value(QStringLiteral("validated"), QStringLiteral("unknown")).toLower();
+        const QStringList names{QStringLiteral("unknown"), QStringLiteral("passed"),
+                                QStringLiteral("failed")};
         int index = static_cast<int>(names.indexOf(v));
         if (index < 0 && v.size() == 1 && v[0] >= QLatin1Char('0') && v[0] <= QLatin1Char('2'))
             index = v.toInt();
@@ -170,16 +178,15 @@ struct FieldOptions {
 
 int addCommand(const Context& c)
 {
-    const CommandLine line(c.words,
-                           {QStringLiteral("description"), QStringLiteral("category"),
-                            QStringLiteral("rating"), QStringLiteral("keyword"),
-                            QStringLiteral("comments"), QStringLiteral("site-info"),
-                            QStringLiteral("user-name"), QStringLiteral("password"),
-                            QStringLiteral("custom1"), QStringLiteral("custom2"),
-                            QStringLiteral("custom3"), QStringLiteral("moved-to"),
-                            QStringLiteral("last-visit"), QStringLiteral("last-validated"),
-                            QStringLiteral("validated")},
-                           {});
+    const CommandLine line(
+        c.words,
+        {QStringLiteral("description"), QStringLiteral("category"), QStringLiteral("rating"),
+         QStringLiteral("keyword"), QStringLiteral("comments"), QStringLiteral("site-info"),
+         QStringLiteral("user-name"), QStringLiteral("password"), QStringLiteral("custom1"),
+         QStringLiteral("custom2"), QStringLiteral("custom3"), QStringLiteral("moved-to"),
+         QStringLiteral("last-visit"), QStringLiteral("last-validated"),
+         QStringLiteral("validated")},
+        {});
     if (!line.isValid())
         return c.usage(line.error());
     if (line.positional().size() != 1 || line.positional()[0].trimmed().isEmpty())
@@ -199,10 +206,10 @@ int addCommand(const Context& c)
     r.custom3 = line.value(QStringLiteral("custom3"));
     r.movedTo = line.value(QStringLiteral("moved-to"));
     FieldOptions fields{line, {}};
-    if (!fields.number(QStringLiteral("rating"), 0, 10, r.rating)
-        || !fields.date(QStringLiteral("last-visit"), r.lastVisit)
-        || !fields.date(QStringLiteral("last-validated"), r.lastValidated)
-        || !fields.validation(r.validated))
+    if (!fields.number(QStringLiteral("rating"), 0, 10, r.rating) ||
+        !fields.date(QStringLiteral("last-visit"), r.lastVisit) ||
+        !fields.date(QStringLiteral("last-validated"), r.lastValidated) ||
+        !fields.validation(r.validated))
         return c.usage(fields.problem);
 
     if (!openTables({&c.store.locations, &c.store.categories}))
@@ -222,10 +229,12 @@ int listCommand(const Context& c)
         return c.usage(QStringLiteral("list takes no address"));
     const QStringList orders{QStringLiteral("location"), QStringLiteral("description"),
                              QStringLiteral("category"), QStringLiteral("category-location"),
-                             QStringLiteral("rating"), QStringLiteral("keyword")};
-    const int key = static_cast<int>(orders.indexOf(line.value(QStringLiteral("order"), orders[0])));
+                             QStringLiteral("rating"),   QStringLiteral("keyword")};
+    const int key =
+        static_cast<int>(orders.indexOf(line.value(QStringLiteral("order"), orders[0])));
     if (key < 0)
-        return c.usage(QStringLiteral("unknown order \"%1\"").arg(line.value(QStringLiteral("order"))));
+        return c.usage(
+            QStringLiteral("unknown order \"%1\"").arg(line.value(QStringLiteral("order"))));
     const QString format = line.value(QStringLiteral("format"), QStringLiteral("tsv"));
     if (format != QLatin1String("tsv") && format != QLatin1String("json"))
         return c.usage(QStringLiteral("--format takes tsv or json"));
@@ -244,7 +253,8 @@ int listCommand(const Context& c)
         return ExitUsage;
 
     // The category orders start at the category and stop after it; other orders filter.
-    const bool categoryKey = key == LocationsTable::K_Category || key == LocationsTable::K_CategoryLocation;
+    const bool categoryKey =
+        key == LocationsTable::K_Category || key == LocationsTable::K_CategoryLocation;
     std::optional<LocationRecord> from;
     if (oneCategory && categoryKey) {
         from.emplace();

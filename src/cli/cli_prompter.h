@@ -10,7 +10,10 @@ namespace corvalle {
 
 class CliPrompter : public Prompter {
 public:
-    explicit CliPrompter(QTextStream& err) : err_(err) {}
+    explicit CliPrompter(QTextStream& err)
+        : err_(err)
+    {
+    }
     PromptButton ask(const Prompt& prompt) override;
 
 private:

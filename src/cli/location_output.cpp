@@ -19,11 +19,20 @@ QString escapeTsv(const QString& value)
     out.reserve(value.size());
     for (const QChar c : value) {
         switch (c.unicode()) {
-        case '\t': out += QLatin1String("\\t"); break;
-        case '\n': out += QLatin1String("\\n"); break;
-        case '\r': out += QLatin1String("\\r"); break;
-        case '\\': out += QLatin1String("\\\\"); break;
-        default: out += c;
+        case '\t':
+            out += QLatin1String("\\t");
+            break;
+        case '\n':
+            out += QLatin1String("\\n");
+            break;
+        case '\r':
+            out += QLatin1String("\\r");
+            break;
+        case '\\':
+            out += QLatin1String("\\\\");
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -32,15 +41,12 @@ QString escapeTsv(const QString& value)
 QString locationTsv(const LocationRecord& r, const OutputOptions& options)
 {
     const QStringList fields{
-        r.location.clippedText(),        r.description.clippedText(),
-        r.category.clippedText(),        QString::number(r.rating),
-        r.keyword.clippedText(),         formatIsoDate(r.lastVisit),
-        formatIsoDate(r.lastValidated),  QString::number(r.validated),
-        r.movedTo.clippedText(),         r.comments.clippedText(),
-        r.userName.clippedText(),        shownPassword(r, options),
-        r.custom1.clippedText(),         r.custom2.clippedText(),
-        r.custom3.clippedText(),         r.originalFilename.clippedText(),
-        r.siteInfo.clippedText(),
+        r.location.clippedText(),         r.description.clippedText(),  r.category.clippedText(),
+        QString::number(r.rating),        r.keyword.clippedText(),      formatIsoDate(r.lastVisit),
+        formatIsoDate(r.lastValidated),   QString::number(r.validated), r.movedTo.clippedText(),
+        r.comments.clippedText(),         r.userName.clippedText(),     shownPassword(r, options),
+        r.custom1.clippedText(),          r.custom2.clippedText(),      r.custom3.clippedText(),
+        r.originalFilename.clippedText(), r.siteInfo.clippedText(),
     };
     QStringList escaped;
     for (const QString& f : fields)

@@ -24,7 +24,10 @@ int trimmedLength(const char* text, int length)
     return length;
 }
 
-unsigned char upperAscii(unsigned char c) { return (c >= 'a' && c <= 'z') ? c - 32 : c; }
+unsigned char upperAscii(unsigned char c)
+{
+    return (c >= 'a' && c <= 'z') ? c - 32 : c;
+}
 
 int collate(void*, int lengthA, const void* a, int lengthB, const void* b)
 {
@@ -143,7 +146,10 @@ Database::Database(QString folder, QString ownerPassword)
 {
 }
 
-Database::~Database() { close(); }
+Database::~Database()
+{
+    close();
+}
 
 QString Database::pathOf(const QString& fileName) const
 {
@@ -203,7 +209,8 @@ ErrorCode Database::attach(const DataFile& file, QString* errorText)
     attachStatement.bind(2, file.encrypted ? ownerPassword_ : QString());
     int rc = attachStatement.isValid() ? attachStatement.step() : attachStatement.prepareResult();
     if (rc == SQLITE_DONE) {
-        Statement probe(db_, QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(file.alias));
+        Statement probe(db_,
+                        QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(file.alias));
         rc = probe.isValid() ? probe.step() : probe.prepareResult();
         if (rc == SQLITE_ROW) {
             attached_[file.alias] = file.fileName;
@@ -237,7 +244,10 @@ void Database::detach(const QString& alias)
     attached_.erase(alias);
 }
 
-bool Database::isAttached(const QString& alias) const { return attached_.count(alias) > 0; }
+bool Database::isAttached(const QString& alias) const
+{
+    return attached_.count(alias) > 0;
+}
 
 bool Database::execute(const QString& sql, QString* errorText)
 {
@@ -259,7 +269,10 @@ Statement& Database::statement(const QString& sql)
     return *it->second;
 }
 
-int Database::lastErrorCode() const { return db_ ? sqlite3_errcode(db_) : SQLITE_MISUSE; }
+int Database::lastErrorCode() const
+{
+    return db_ ? sqlite3_errcode(db_) : SQLITE_MISUSE;
+}
 
 QString Database::lastErrorText() const
 {
@@ -267,7 +280,10 @@ QString Database::lastErrorText() const
                : QStringLiteral("File not open");
 }
 
-int Database::changes() const { return db_ ? sqlite3_changes(db_) : 0; }
+int Database::changes() const
+{
+    return db_ ? sqlite3_changes(db_) : 0;
+}
 
 bool Database::begin()
 {

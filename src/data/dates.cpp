@@ -12,23 +12,35 @@ constexpr char dayNames[] = "Sunday   Monday   Tuesday  WednesdayThursday Friday
 
 } // namespace
 
-QDate dateOfDay(DayNumber day) { return day == 0 ? QDate() : dayZero.addDays(day); }
+QDate dateOfDay(DayNumber day)
+{
+    return day == 0 ? QDate() : dayZero.addDays(day);
+}
 
 DayNumber dayOfDate(const QDate& d)
 {
     return d.isValid() ? static_cast<DayNumber>(dayZero.daysTo(d)) : 0;
 }
 
-DayNumber today() { return dayOfDate(QDate::currentDate()); }
+DayNumber today()
+{
+    return dayOfDate(QDate::currentDate());
+}
 
 QTime timeOfClock(ClockTime clock)
 {
     return clock <= 0 ? QTime() : QTime::fromMSecsSinceStartOfDay((clock - 1) * 10);
 }
 
-ClockTime clockOfTime(const QTime& t) { return t.isValid() ? t.msecsSinceStartOfDay() / 10 + 1 : 0; }
+ClockTime clockOfTime(const QTime& t)
+{
+    return t.isValid() ? t.msecsSinceStartOfDay() / 10 + 1 : 0;
+}
 
-ClockTime clockNow() { return clockOfTime(QTime::currentTime()); }
+ClockTime clockNow()
+{
+    return clockOfTime(QTime::currentTime());
+}
 
 QString formatShortDate(DayNumber day)
 {

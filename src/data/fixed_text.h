@@ -29,8 +29,14 @@ public:
     static constexpr int width = Width;
 
     Text() = default;
-    Text(const QString& value) : value_(cutToWidth(value, Width)) {}
-    Text(const char* value) : Text(QString::fromUtf8(value)) {}
+    Text(const QString& value)
+        : value_(cutToWidth(value, Width))
+    {
+    }
+    Text(const char* value)
+        : Text(QString::fromUtf8(value))
+    {
+    }
     Text& operator=(const QString& value)
     {
         value_ = cutToWidth(value, Width);

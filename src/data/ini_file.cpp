@@ -29,7 +29,8 @@ struct SectionRange {
 
 const QByteArray utf8Mark("\xEF\xBB\xBF");
 
-QString decode(const QByteArray& bytes) {
+QString decode(const QByteArray& bytes)
+{
     QStringDecoder utf8(QStringDecoder::Utf8);
     const QString text = utf8(bytes);
     if (!utf8.hasError())
@@ -41,7 +42,8 @@ QString decode(const QByteArray& bytes) {
 
 // The file's lines; empty when there is no file, nothing when it is there but cannot be read
 // (writing over it would lose its contents).
-std::optional<Document> readDocument(const QString& path) {
+std::optional<Document> readDocument(const QString& path)
+{
     Document doc;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -70,7 +72,8 @@ std::optional<Document> readDocument(const QString& path) {
     return doc;
 }
 
-bool writeDocument(const QString& path, const Document& doc) {
+bool writeDocument(const QString& path, const Document& doc)
+{
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         return false;
     QString text = doc.lines.join(doc.lineEnd);
@@ -86,7 +89,8 @@ bool writeDocument(const QString& path, const Document& doc) {
 }
 
 // The name of a section header line, or nothing for any other line.
-std::optional<QString> sectionName(const QString& line) {
+std::optional<QString> sectionName(const QString& line)
+{
     const QString trimmed = line.trimmed();
     if (!trimmed.startsWith(QLatin1Char('[')))
         return std::nullopt;
@@ -96,7 +100,8 @@ std::optional<QString> sectionName(const QString& line) {
 
 // The key and value of an entry line; nothing for comments, blank lines and lines without
 // '='.
-std::optional<QPair<QString, QString>> entry(const QString& line) {
+std::optional<QPair<QString, QString>> entry(const QString& line)
+{
     const QString trimmed = line.trimmed();
     if (trimmed.startsWith(QLatin1Char(';')))
         return std::nullopt;
@@ -111,12 +116,14 @@ std::optional<QPair<QString, QString>> entry(const QString& line) {
     return QPair<QString, QString>(trimmed.left(equals).trimmed(), value);
 }
 
-bool sameName(const QString& a, const QString& b) {
+bool sameName(const QString& a, const QString& b)
+{
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 // The first section called `section`; lines before the first header belong to none.
-std::optional<SectionRange> findSection(const QStringList& lines, const QString& section) {
+std::optional<SectionRange> findSection(const QStringList& lines, const QString& section)
+{
     const QString wanted = section.trimmed();
     std::optional<SectionRange> found;
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -134,7 +141,8 @@ std::optional<SectionRange> findSection(const QStringList& lines, const QString&
 }
 
 // The line of the first `key` entry in `range`, or -1.
-qsizetype findKey(const QStringList& lines, const SectionRange& range, const QString& key) {
+qsizetype findKey(const QStringList& lines, const SectionRange& range, const QString& key)
+{
     const QString wanted = key.trimmed();
     for (qsizetype i = range.header + 1; i < range.end; ++i) {
         const auto pair = entry(lines.at(i));
@@ -145,7 +153,8 @@ qsizetype findKey(const QStringList& lines, const SectionRange& range, const QSt
 }
 
 // Like atoi: optional sign and leading digits, 0 when there are none; clamped to int.
-int leadingInteger(const QString& text) {
+int leadingInteger(const QString& text)
+{
     qsizetype i = 0;
     const bool negative = text.startsWith(QLatin1Char('-'));
     if (negative || text.startsWith(QLatin1Char('+')))
@@ -162,10 +171,13 @@ int leadingInteger(const QString& text) {
 } // namespace
 
 IniFile::IniFile(QString path)
-    : path_(std::move(path)) {}
+    : path_(std::move(path))
+{
+}
 
 QString IniFile::value(const QString& section, const QString& key,
-                       const QString& defaultValue) const {
+                       const QString& defaultValue) const
+{
     const QString wanted = key.trimmed();
     for (const auto& pair : entries(section)) {
         if (sameName(pair.first, wanted))
@@ -174,12 +186,14 @@ QString IniFile::value(const QString& section, const QString& key,
     return defaultValue;
 }
 
-int IniFile::intValue(const QString& section, const QString& key, int defaultValue) const {
+int IniFile::intValue(const QString& section, const QString& key, int defaultValue) const
+{
     const QString text = value(section, key);
     return text.isEmpty() ? defaultValue : leadingInteger(text);
 }
 
-bool IniFile::setValue(const QString& section, const QString& key, const QString& value) {
+bool IniFile::setValue(const QString& section, const QString& key, const QString& value)
+{
     std::optional<Document> read = readDocument(path_);
     if (!read)
         return false;
@@ -206,7 +220,8 @@ bool IniFile::setValue(const QString& section, const QString& key, const QString
     return writeDocument(path_, doc);
 }
 
-bool IniFile::removeKey(const QString& section, const QString& key) {
+bool IniFile::removeKey(const QString& section, const QString& key)
+{
     std::optional<Document> read = readDocument(path_);
     if (!read)
         return false;
@@ -219,11 +234,13 @@ bool IniFile::removeKey(const QString& section, const QString& key) {
     return writeDocument(path_, doc);
 }
 
-bool IniFile::hasSection(const QString& section) const {
+bool IniFile::hasSection(const QString& section) const
+{
     return findSection(readDocument(path_).value_or(Document()).lines, section).has_value();
 }
 
-QList<QPair<QString, QString>> IniFile::entries(const QString& section) const {
+QList<QPair<QString, QString>> IniFile::entries(const QString& section) const
+{
     const Document doc = readDocument(path_).value_or(Document());
     QList<QPair<QString, QString>> result;
     const std::optional<SectionRange> range = findSection(doc.lines, section);

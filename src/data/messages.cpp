@@ -75,8 +75,7 @@ void reportInsertFailure(const QString& file, const QString& errorText)
 
 void reportChangeFailure(const QString& file, const QString& errorText, const QString& caption)
 {
-    report(caption,
-           QStringLiteral("Error (%ErrorText) attempting to change a record in %File."),
+    report(caption, QStringLiteral("Error (%ErrorText) attempting to change a record in %File."),
            fileError(file, errorText));
 }
 

@@ -23,9 +23,15 @@ bool Prompter::confirm(const QString& text, const QString& caption, PromptButton
     return ask({caption, text, PromptIcon::Question, Yes | No, defaultButton}) == Yes;
 }
 
-Prompter& Prompter::current() { return installed ? *installed : quietPrompter; }
+Prompter& Prompter::current()
+{
+    return installed ? *installed : quietPrompter;
+}
 
-void Prompter::install(Prompter* prompter) { installed = prompter; }
+void Prompter::install(Prompter* prompter)
+{
+    installed = prompter;
+}
 
 PromptButton ScriptedPrompter::ask(const Prompt& prompt)
 {
@@ -33,11 +39,15 @@ PromptButton ScriptedPrompter::ask(const Prompt& prompt)
     return answers.isEmpty() ? prompt.defaultButton : answers.dequeue();
 }
 
-PrompterScope::PrompterScope(Prompter& prompter) : previous_(installed)
+PrompterScope::PrompterScope(Prompter& prompter)
+    : previous_(installed)
 {
     Prompter::install(&prompter);
 }
 
-PrompterScope::~PrompterScope() { Prompter::install(previous_); }
+PrompterScope::~PrompterScope()
+{
+    Prompter::install(previous_);
+}
 
 } // namespace corvalle

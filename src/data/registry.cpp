@@ -16,12 +16,14 @@ constexpr int noMoreItems = 259;
 constexpr qsizetype valueBufferBytes = 4096;
 constexpr int valueWidth = 255;
 
-QString sectionFor(const QString& root, const QString& keyPath) {
+QString sectionFor(const QString& root, const QString& keyPath)
+{
     return root + QLatin1Char('\\') + keyPath;
 }
 
 // The first `bytes` bytes of `text` in UTF-8, never ending inside a character.
-QString firstBytes(const QString& text, qsizetype bytes) {
+QString firstBytes(const QString& text, qsizetype bytes)
+{
     const QByteArray utf8 = text.toUtf8();
     if (utf8.size() <= bytes)
         return text;
@@ -34,11 +36,13 @@ QString firstBytes(const QString& text, qsizetype bytes) {
 } // namespace
 
 RegistryAccessor::RegistryAccessor(QString iniPath)
-    : iniPath_(iniPath.isEmpty() ? configFile(QStringLiteral("registry.ini"))
-                                 : std::move(iniPath)) {}
+    : iniPath_(iniPath.isEmpty() ? configFile(QStringLiteral("registry.ini")) : std::move(iniPath))
+{
+}
 
 QString RegistryAccessor::get(const QString& root, const QString& keyPath, const QString& valueName,
-                              const QString& defaultValue) {
+                              const QString& defaultValue)
+{
     lastOp.clear();
     lastError.clear();
     lastKeyName.clear();
@@ -60,11 +64,13 @@ QString RegistryAccessor::get(const QString& root, const QString& keyPath, const
 }
 
 bool RegistryAccessor::set(const QString& root, const QString& keyPath, const QString& valueName,
-                           const QString& value) {
+                           const QString& value)
+{
     return IniFile(iniPath_).setValue(sectionFor(root, keyPath), valueName, value);
 }
 
-void RegistryAccessor::recordFailure(const QString& op, int errorNumber, const QString& name) {
+void RegistryAccessor::recordFailure(const QString& op, int errorNumber, const QString& name)
+{
     lastOp = op;
     lastError = QString::number(errorNumber);
     lastKeyName = name;

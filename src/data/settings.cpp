@@ -13,7 +13,10 @@ namespace {
 
 const QString settingsSection = QStringLiteral("Settings");
 
-ConfigurationTable& table() { return DataStore::current().configuration; }
+ConfigurationTable& table()
+{
+    return DataStore::current().configuration;
+}
 
 // Looks the setting up, opening the table shared and trying once more when it is closed.
 ErrorCode lookUp(const QString& name, ConfigurationRecord& found)
@@ -40,9 +43,15 @@ qint32 number(const QString& text)
     return ok ? value : 0;
 }
 
-bool isPasswordHash(const QString& stored) { return stored.startsWith(QLatin1String("$argon2")); }
+bool isPasswordHash(const QString& stored)
+{
+    return stored.startsWith(QLatin1String("$argon2"));
+}
 
-QByteArray normalisedPassword(const QString& typed) { return typed.trimmed().toUpper().toUtf8(); }
+QByteArray normalisedPassword(const QString& typed)
+{
+    return typed.trimmed().toUpper().toUtf8();
+}
 
 QString iniSetting(const QString& key, const char* defaultValue)
 {
@@ -158,16 +167,34 @@ bool startupPasswordMatches(const QString& stored, const QString& typed)
                                     static_cast<unsigned long long>(text.size())) == 0;
 }
 
-QString corvalIniPath() { return configFile(QStringLiteral("CORVAL.INI")); }
+QString corvalIniPath()
+{
+    return configFile(QStringLiteral("CORVAL.INI"));
+}
 
-QString winIniPath() { return configFile(QStringLiteral("WIN.INI")); }
+QString winIniPath()
+{
+    return configFile(QStringLiteral("WIN.INI"));
+}
 
-QString ownerPassword() { return iniSetting(QStringLiteral("OwnerPassword"), CORVALLE_OWNER_PASSWORD); }
+QString ownerPassword()
+{
+    return iniSetting(QStringLiteral("OwnerPassword"), CORVALLE_OWNER_PASSWORD);
+}
 
-QString homePageAddress() { return iniSetting(QStringLiteral("HomePage"), CORVALLE_HOME_PAGE); }
+QString homePageAddress()
+{
+    return iniSetting(QStringLiteral("HomePage"), CORVALLE_HOME_PAGE);
+}
 
-QString supportAddress() { return iniSetting(QStringLiteral("SupportMail"), CORVALLE_SUPPORT_MAIL); }
+QString supportAddress()
+{
+    return iniSetting(QStringLiteral("SupportMail"), CORVALLE_SUPPORT_MAIL);
+}
 
-QString programVersion() { return QStringLiteral(CORVALLE_VERSION); }
+QString programVersion()
+{
+    return QStringLiteral(CORVALLE_VERSION);
+}
 
 } // namespace corvalle

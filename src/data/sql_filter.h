@@ -11,8 +11,8 @@
 namespace corvalle {
 
 struct SqlFilter {
-    QString condition;         // e.g. "(\"Rating\" >= ? AND cv_contains(\"Description\", ?))"
-    QList<FieldValue> params;  // bound in order to the "?" of `condition`
+    QString condition;        // e.g. "(\"Rating\" >= ? AND cv_contains(\"Description\", ?))"
+    QList<FieldValue> params; // bound in order to the "?" of `condition`
 
     bool isEmpty() const { return condition.trimmed().isEmpty(); }
 };

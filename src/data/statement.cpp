@@ -9,15 +9,18 @@ namespace corvalle {
 Statement::Statement(sqlite3* db, const QString& sql)
 {
     const QByteArray utf8 = sql.toUtf8();
-    prepareResult_ = sqlite3_prepare_v2(db, utf8.constData(), static_cast<int>(utf8.size()),
-                                        &stmt_, nullptr);
+    prepareResult_ =
+        sqlite3_prepare_v2(db, utf8.constData(), static_cast<int>(utf8.size()), &stmt_, nullptr);
     if (prepareResult_ != SQLITE_OK) {
         sqlite3_finalize(stmt_);
         stmt_ = nullptr;
     }
 }
 
-Statement::~Statement() { sqlite3_finalize(stmt_); }
+Statement::~Statement()
+{
+    sqlite3_finalize(stmt_);
+}
 
 Statement::Statement(Statement&& other) noexcept
     : stmt_(std::exchange(other.stmt_, nullptr))
@@ -42,11 +45,20 @@ void Statement::bind(int index, const QString& value)
                       SQLITE_TRANSIENT);
 }
 
-void Statement::bind(int index, qint64 value) { sqlite3_bind_int64(stmt_, index, value); }
+void Statement::bind(int index, qint64 value)
+{
+    sqlite3_bind_int64(stmt_, index, value);
+}
 
-void Statement::bindNull(int index) { sqlite3_bind_null(stmt_, index); }
+void Statement::bindNull(int index)
+{
+    sqlite3_bind_null(stmt_, index);
+}
 
-int Statement::step() { return sqlite3_step(stmt_); }
+int Statement::step()
+{
+    return sqlite3_step(stmt_);
+}
 
 void Statement::reset()
 {
@@ -60,7 +72,10 @@ QString Statement::text(int column) const
     return QString::fromUtf8(data, sqlite3_column_bytes(stmt_, column));
 }
 
-qint64 Statement::integer(int column) const { return sqlite3_column_int64(stmt_, column); }
+qint64 Statement::integer(int column) const
+{
+    return sqlite3_column_int64(stmt_, column);
+}
 
 bool Statement::isNull(int column) const
 {

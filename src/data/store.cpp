@@ -49,6 +49,9 @@ DataStore& DataStore::current()
     return *installed;
 }
 
-void DataStore::install(DataStore* store) { installed = store; }
+void DataStore::install(DataStore* store)
+{
+    installed = store;
+}
 
 } // namespace corvalle

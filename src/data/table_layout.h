@@ -20,7 +20,7 @@ struct FieldLayout {
 };
 
 struct KeyComponent {
-    int field = 0; // index into TableLayout::fields
+    int field = 0;           // index into TableLayout::fields
     bool descending = false; // only numeric fields descend
 };
 

@@ -25,8 +25,8 @@ KeyLayout key(const char* label, const char* description, std::vector<KeyCompone
 }
 
 // Locations and the previous version's table share their key shapes.
-std::vector<KeyLayout> locationKeys(const char* prefix, int location, int description,
-                                    int category, int rating, int keyword)
+std::vector<KeyLayout> locationKeys(const char* prefix, int location, int description, int category,
+                                    int rating, int keyword)
 {
     auto name = [prefix](const char* k) {
         return QString::fromLatin1(prefix) + QLatin1Char(':') + QString::fromLatin1(k);
@@ -160,7 +160,10 @@ bool LocationsTable::validate(const LocationRecord& r)
     return false;
 }
 
-CategoriesTable::CategoriesTable(Database& db) : TableManager(db, categoriesLayout()) {}
+CategoriesTable::CategoriesTable(Database& db)
+    : TableManager(db, categoriesLayout())
+{
+}
 
 void CategoriesTable::setChildren(LocationsTable* locations, TableManager<CatHtmlRecord>* catHtml)
 {
@@ -257,13 +260,25 @@ bool CategoriesTable::eraseStored(const CategoryRecord& r)
     return code == NoError;
 }
 
-CatHtmlTable::CatHtmlTable(Database& db) : TableManager(db, catHtmlLayout()) {}
+CatHtmlTable::CatHtmlTable(Database& db)
+    : TableManager(db, catHtmlLayout())
+{
+}
 
-HistoryTable::HistoryTable(Database& db) : TableManager(db, historyLayout()) {}
+HistoryTable::HistoryTable(Database& db)
+    : TableManager(db, historyLayout())
+{
+}
 
-ConfigurationTable::ConfigurationTable(Database& db) : TableManager(db, configurationLayout()) {}
+ConfigurationTable::ConfigurationTable(Database& db)
+    : TableManager(db, configurationLayout())
+{
+}
 
-ImportTable::ImportTable(Database& db) : TableManager(db, importLayout()) {}
+ImportTable::ImportTable(Database& db)
+    : TableManager(db, importLayout())
+{
+}
 
 void ImportTable::setFileName(const QString& fileName)
 {

@@ -15,7 +15,8 @@ const QString widthKey = QStringLiteral("Width");
 const QString heightKey = QStringLiteral("Height");
 const QString maximizeKey = QStringLiteral("Maximize");
 
-std::unique_ptr<PositionStore>& currentStore() {
+std::unique_ptr<PositionStore>& currentStore()
+{
     static std::unique_ptr<PositionStore> store;
     return store;
 }
@@ -24,9 +25,12 @@ std::unique_ptr<PositionStore>& currentStore() {
 
 // Resolved now, so that a later change of the current folder does not move the file.
 PositionStore::PositionStore(QString path)
-    : path_(QFileInfo(path.isEmpty() ? QStringLiteral("POSITION.INI") : path).absoluteFilePath()) {}
+    : path_(QFileInfo(path.isEmpty() ? QStringLiteral("POSITION.INI") : path).absoluteFilePath())
+{
+}
 
-std::optional<WindowPlacement> PositionStore::load(const QString& procedure) const {
+std::optional<WindowPlacement> PositionStore::load(const QString& procedure) const
+{
     const IniFile ini(path_);
     if (!ini.hasSection(procedure))
         return std::nullopt;
@@ -41,7 +45,8 @@ std::optional<WindowPlacement> PositionStore::load(const QString& procedure) con
     return placement;
 }
 
-void PositionStore::save(const QString& procedure, const WindowPlacement& placement) {
+void PositionStore::save(const QString& procedure, const WindowPlacement& placement)
+{
     IniFile ini(path_);
     ini.setValue(procedure, xKey, QString::number(placement.x));
     ini.setValue(procedure, yKey, QString::number(placement.y));
@@ -50,14 +55,16 @@ void PositionStore::save(const QString& procedure, const WindowPlacement& placem
     ini.setValue(procedure, maximizeKey, QString::number(placement.maximize ? 1 : 0));
 }
 
-PositionStore& PositionStore::current() {
+PositionStore& PositionStore::current()
+{
     std::unique_ptr<PositionStore>& store = currentStore();
     if (!store)
         store = std::make_unique<PositionStore>();
     return *store;
 }
 
-void PositionStore::open(const QString& path) {
+void PositionStore::open(const QString& path)
+{
     currentStore() = std::make_unique<PositionStore>(path);
 }
 

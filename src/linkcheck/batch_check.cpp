@@ -5,23 +5,17 @@
 #include <memory>
 #include <vector>
 
-#include <curl/curl.h>
-
 #include <QElapsedTimer>
 #include <QHash>
 #include <QUrl>
 
 #include "linkcheck/batch_replay_session.h"
-#include "linkcheck/curl_http_session.h"
+#include "linkcheck/curl_transfer.h"
 #include "linkcheck/link_test.h"
 #include "linkcheck/validate_run.h"
 
 namespace corvalle {
 namespace {
-
-// The transfer options of the Link Test window's session.
-constexpr long maxRedirects = 20;
-constexpr char allowedProtocols[] = "http,https,ftp";
 
 constexpr qint64 secondMs = 1000;
 constexpr int pollMs = 100;
@@ -31,18 +25,11 @@ struct Target {
     QByteArray address;
 };
 
-// One transfer under way and what its callbacks collected.
+// One transfer under way.
 struct Transfer {
     int target = 0;
     int host = 0;
-    CURL* easy = nullptr;
-    QByteArray block;
-    bool blockFull = false;
-    QByteArray statusLine;
-    bool http = false;
-    int statusCode = 0;
-    bool location = false;
-    bool headersDone = false; // the headers of the final response have arrived
+    CurlTransfer curl;
 };
 
 struct Host {
@@ -51,75 +38,17 @@ struct Host {
     bool ready = false; // listed among the hosts a transfer may start on
 };
 
-size_t onHeader(char* data, size_t size, size_t count, void* user)
-{
-    auto& t = *static_cast<Transfer*>(user);
-    const size_t n = size * count;
-    const QByteArray line = QByteArray(data, static_cast<qsizetype>(n)).trimmed();
-    if (line.startsWith("HTTP/")) {
-        // Every response (a redirect hop, an interim 100) starts over.
-        t.statusLine = line;
-        t.http = true;
-        t.statusCode = line.split(' ').value(1).toInt();
-        t.location = false;
-        t.headersDone = false;
-    } else if (!t.http) {
-        if (!line.isEmpty())
-            t.statusLine = line;
-    } else if (line.isEmpty()) {
-        const bool followed = t.location && t.statusCode >= 300 && t.statusCode < 400;
-        t.headersDone = t.statusCode >= 200 && !followed;
-    } else if (line.toLower().startsWith("location:")) {
-        t.location = true;
-    }
-    return n;
-}
-
-// Keeps the first block and then ends the transfer: the rest of the body is never wanted.
-size_t onBody(char* data, size_t size, size_t count, void* user)
-{
-    auto& t = *static_cast<Transfer*>(user);
-    const size_t n = size * count;
-    const auto room = static_cast<size_t>(HttpSession::blockSize - t.block.size());
-    t.block.append(data, static_cast<qsizetype>(qMin(n, room)));
-    if (t.block.size() < HttpSession::blockSize)
-        return n;
-    t.blockFull = true;
-    return 0;
-}
-
-QString failureText(CURLcode code)
+// The command line names some failures more briefly than the Link Test window does.
+QString batchFailureText(CURLcode code)
 {
     switch (code) {
-    case CURLE_COULDNT_RESOLVE_HOST:
-        return QStringLiteral("unknown host");
     case CURLE_COULDNT_CONNECT:
         return QStringLiteral("refused");
-    case CURLE_OPERATION_TIMEDOUT:
-        return QStringLiteral("time-out");
-    case CURLE_URL_MALFORMAT:
     case CURLE_UNSUPPORTED_PROTOCOL:
         return QStringLiteral("malformed address");
-    case CURLE_GOT_NOTHING:
-        return QStringLiteral("no response");
     default:
-        return QString::fromUtf8(curl_easy_strerror(code));
+        return curlFailureText(code);
     }
-}
-
-HttpFetch fetchOf(const Transfer& t, CURLcode code)
-{
-    HttpFetch out;
-    out.bodyRead = code == CURLE_OK || (code == CURLE_WRITE_ERROR && t.blockFull);
-    out.opened = out.bodyRead || t.headersDone;
-    out.statusLine = QString::fromLatin1(t.statusLine);
-    out.firstBlock = t.block;
-    char* effective = nullptr;
-    if (curl_easy_getinfo(t.easy, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
-        out.finalAddress = QString::fromUtf8(effective);
-    if (!out.bodyRead)
-        out.failure = failureText(code);
-    return out;
 }
 
 class Batch {
@@ -130,21 +59,17 @@ public:
         , options_(options)
         , stop_(stop)
         , progress_(progress)
-        , userAgent_(linkTestUserAgent)
-        , connectTimeoutMs_(linkTestConnectTimeout() * secondMs)
-        , totalTimeoutMs_(linkTestTotalTimeout() * secondMs)
+        , timeouts_(linkTestTimeouts())
     {
-        static const bool curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-        if (curlReady)
+        if (curlReady())
             multi_ = curl_multi_init();
     }
 
     ~Batch()
     {
-        for (auto& [easy, transfer] : active_) {
+        for (auto& [easy, transfer] : active_)
             curl_multi_remove_handle(multi_, easy);
-            curl_easy_cleanup(easy);
-        }
+        active_.clear();
         if (multi_)
             curl_multi_cleanup(multi_);
     }
@@ -210,8 +135,8 @@ private:
     // Starts transfers while there is room, taking the hosts in turn.
     void startTransfers()
     {
-        while (multi_ && !stop_.load() && static_cast<int>(active_.size()) < options_.jobs
-               && !ready_.empty()) {
+        while (multi_ && !stop_.load() && static_cast<int>(active_.size()) < options_.jobs &&
+               !ready_.empty()) {
             const int h = ready_.front();
             ready_.pop_front();
             Host& host = hosts_[h];
@@ -227,26 +152,12 @@ private:
         auto transfer = std::make_unique<Transfer>();
         transfer->target = target;
         transfer->host = h;
-        CURL* easy = curl_easy_init();
+        CURL* easy = transfer->curl.easy();
         if (!easy) {
             judge(*transfer, HttpFetch{});
             return;
         }
-        transfer->easy = easy;
-        curl_easy_setopt(easy, CURLOPT_URL, targets_[target].address.constData());
-        curl_easy_setopt(easy, CURLOPT_USERAGENT, userAgent_.constData());
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, maxRedirects);
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, allowedProtocols);
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, allowedProtocols);
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, connectTimeoutMs_);
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, totalTimeoutMs_);
-        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &onHeader);
-        curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &onBody);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+        transfer->curl.configure(targets_[target].address, linkTestUserAgent, timeouts_);
         hosts_[h].active++;
         curl_multi_add_handle(multi_, easy);
         active_.emplace(easy, std::move(transfer));
@@ -264,8 +175,7 @@ private:
             const std::unique_ptr<Transfer> transfer = std::move(found->second);
             active_.erase(found);
             curl_multi_remove_handle(multi_, easy);
-            const HttpFetch fetched = fetchOf(*transfer, code);
-            curl_easy_cleanup(easy);
+            const HttpFetch fetched = transfer->curl.result(code, batchFailureText);
             hosts_[transfer->host].active--;
             makeReady(transfer->host);
             judge(*transfer, fetched);
@@ -310,9 +220,7 @@ private:
     const BatchOptions& options_;
     const std::atomic<bool>& stop_;
     const BatchProgress& progress_;
-    const QByteArray userAgent_;
-    const long connectTimeoutMs_;
-    const long totalTimeoutMs_;
+    const CurlTimeouts timeouts_;
     CURLM* multi_ = nullptr;
     std::vector<Target> targets_;
     std::vector<Host> hosts_;
@@ -327,8 +235,8 @@ private:
 
 bool isWebAddress(const QString& location)
 {
-    return location.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
-           || location.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+    return location.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+           location.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
 }
 
 bool selectedForBatch(const LocationRecord& r, const ValidateChoice& choice)

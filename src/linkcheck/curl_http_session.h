@@ -11,12 +11,7 @@
 // finishes in the background and its result is dropped.
 namespace corvalle {
 
-// CORVAL.INI [Settings] "LinkTestConnectTimeout" and "LinkTestTotalTimeout", in seconds
-// (30 and 60 when missing or not a positive number).
-int linkTestConnectTimeout();
-int linkTestTotalTimeout();
-
-struct CurlTransfer; // what a fetch's worker shares with its session
+struct PendingFetch; // what a fetch's worker shares with its session
 
 class CurlHttpSession : public HttpSession {
 public:
@@ -31,7 +26,7 @@ public:
 
 private:
     QByteArray userAgent_;
-    std::shared_ptr<CurlTransfer> transfer_;
+    std::shared_ptr<PendingFetch> pending_;
     // Lives on the thread that started the fetch; results are queued to it.
     std::unique_ptr<QObject> receiver_;
 };

@@ -11,12 +11,12 @@
 namespace corvalle {
 
 struct HttpFetch {
-    bool opened = false;     // a response arrived, whatever its status
-    QString statusLine;      // the final response's status line, e.g. "HTTP/1.1 200 OK"
-    bool bodyRead = false;   // the first block of the body could be read (it may be empty)
-    QByteArray firstBlock;   // at most the first 1,024 bytes of the body
-    QString finalAddress;    // the address the request ended at, after redirects
-    QString failure;         // why it did not open or read: "time-out", "unknown host", ...
+    bool opened = false;   // a response arrived, whatever its status
+    QString statusLine;    // the final response's status line, e.g. "HTTP/1.1 200 OK"
+    bool bodyRead = false; // the first block of the body could be read (it may be empty)
+    QByteArray firstBlock; // at most the first 1,024 bytes of the body
+    QString finalAddress;  // the address the request ended at, after redirects
+    QString failure;       // why it did not open or read: "time-out", "unknown host", ...
 };
 
 class HttpSession {

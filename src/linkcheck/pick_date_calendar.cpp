@@ -20,7 +20,10 @@ DayNumber CalendarPage::dayNumber(int dayOfMonth) const
     return dayOfDate(QDate(year_, month_, dayOfMonth));
 }
 
-int CalendarPage::daysInMonth() const { return QDate(year_, month_, 1).daysInMonth(); }
+int CalendarPage::daysInMonth() const
+{
+    return QDate(year_, month_, 1).daysInMonth();
+}
 
 int CalendarPage::cellOf(int dayOfMonth) const
 {
@@ -41,8 +44,8 @@ std::array<int, CalendarPage::cells> CalendarPage::grid() const
 QString CalendarPage::header() const
 {
     const QString longDate = formatLongDate(dayNumber(1));
-    return longDate.left(longDate.indexOf(QLatin1Char(' ')) + 1)
-           + QStringLiteral("%1").arg(year_, 4, 10, QLatin1Char('0'));
+    return longDate.left(longDate.indexOf(QLatin1Char(' ')) + 1) +
+           QStringLiteral("%1").arg(year_, 4, 10, QLatin1Char('0'));
 }
 
 void CalendarPage::previousMonth()
@@ -61,8 +64,14 @@ void CalendarPage::nextMonth()
     }
 }
 
-void CalendarPage::previousYear() { year_ = year_ <= firstYear ? lastYear : year_ - 1; }
+void CalendarPage::previousYear()
+{
+    year_ = year_ <= firstYear ? lastYear : year_ - 1;
+}
 
-void CalendarPage::nextYear() { year_ = year_ >= lastYear ? firstYear : year_ + 1; }
+void CalendarPage::nextYear()
+{
+    year_ = year_ >= lastYear ? firstYear : year_ + 1;
+}
 
 } // namespace corvalle

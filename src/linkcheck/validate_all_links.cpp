@@ -86,8 +86,8 @@ void ValidateAllLinks::testNext()
         return;
     }
     showProgress();
-    if (run_.currentSelected()
-        && !run_.store(TestLink::run(this, *session_, run_.current(), paceMs_))) {
+    if (run_.currentSelected() &&
+        !run_.store(TestLink::run(this, *session_, run_.current(), paceMs_))) {
         end();
         return;
     }
@@ -97,9 +97,9 @@ void ValidateAllLinks::testNext()
 void ValidateAllLinks::showProgress()
 {
     setWindowTitle(QStringLiteral("Testing Link %1 of %2").arg(run_.count()).arg(run_.total()));
-    const int percent =
-        run_.total() > 0 ? static_cast<int>(qMin<qint64>(100, run_.count() * 100 / run_.total()))
-                         : 100;
+    const int percent = run_.total() > 0
+                            ? static_cast<int>(qMin<qint64>(100, run_.count() * 100 / run_.total()))
+                            : 100;
     bar_->setValue(percent);
     percent_->setText(QStringLiteral("%1% Completed").arg(percent));
 }

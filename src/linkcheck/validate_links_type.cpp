@@ -45,7 +45,9 @@ ValidateLinksType::ValidateLinksType(QWidget* parent)
     }
     // A blank type, or the "Cancel" a cancelled window left, is offered as "All".
     const QString type = ValidateChoice::session().testType;
-    (type == byDate_->text() ? byDate_ : type == untested_->text() ? untested_ : all_)
+    (type == byDate_->text()     ? byDate_
+     : type == untested_->text() ? untested_
+                                 : all_)
         ->setChecked(true);
 
     datePrompt_->setBuddy(dateEntry_);
@@ -54,8 +56,8 @@ ValidateLinksType::ValidateLinksType(QWidget* parent)
     connect(dateEntry_, &QLineEdit::editingFinished, this, &ValidateLinksType::takeTypedDate);
     pickButton_->setObjectName(QStringLiteral("pickDate"));
     pickButton_->setAutoDefault(false);
-    pickButton_->setMaximumWidth(pickButton_->fontMetrics().horizontalAdvance(QStringLiteral("....."))
-                                 + 12);
+    pickButton_->setMaximumWidth(
+        pickButton_->fontMetrics().horizontalAdvance(QStringLiteral(".....")) + 12);
     connect(pickButton_, &QPushButton::clicked, this, &ValidateLinksType::pickDate);
     auto* dateRow = new QHBoxLayout;
     dateRow->addWidget(dateEntry_);
@@ -91,8 +93,9 @@ bool ValidateLinksType::run(QWidget* parent)
 void ValidateLinksType::chooseType(bool userChoice)
 {
     const bool byDate = byDate_->isChecked();
-    for (QWidget* dateControl : {static_cast<QWidget*>(datePrompt_),
-                                 static_cast<QWidget*>(dateEntry_), static_cast<QWidget*>(pickButton_)})
+    for (QWidget* dateControl :
+         {static_cast<QWidget*>(datePrompt_), static_cast<QWidget*>(dateEntry_),
+          static_cast<QWidget*>(pickButton_)})
         dateControl->setEnabled(byDate);
     if (byDate && userChoice)
         dateEntry_->setFocus();

@@ -8,7 +8,10 @@ ValidateChoice& ValidateChoice::session()
     return choice;
 }
 
-bool isHttpAddress(const QString& location) { return location.startsWith(QLatin1String("http://")); }
+bool isHttpAddress(const QString& location)
+{
+    return location.startsWith(QLatin1String("http://"));
+}
 
 bool selectedByType(const LocationRecord& r, const ValidateChoice& choice)
 {

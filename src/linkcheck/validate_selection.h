@@ -16,8 +16,8 @@ inline constexpr char cancel[] = "Cancel"; // the type window was cancelled
 } // namespace test_type
 
 struct ValidateChoice {
-    QString testType;             // blank behaves as "All"
-    DayNumber lastTestedBy = 0;   // "By Last Test Date": tested on or before this day
+    QString testType;           // blank behaves as "All"
+    DayNumber lastTestedBy = 0; // "By Last Test Date": tested on or before this day
 
     // The choice of this program session.
     static ValidateChoice& session();

@@ -110,17 +110,19 @@ BrowseCORVAL::BrowseCORVAL(QWidget* parent)
     for (QPushButton* b : {query_, reset_, insert_, change_, delete_, test_, print_, close_})
         commands->addWidget(b);
 
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(buildActions());
-    bottom->addStretch();
-    bottom->addLayout(commands);
+    // Below the list: the actions, then the commands, both kept at the bottom edge.
+    auto* actions = new QHBoxLayout;
+    actions->addWidget(buildActions());
+    actions->addStretch();
+    commands->insertStretch(0);
 
     buildTabs();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(buildToolBar());
     layout->addWidget(hint);
     layout->addWidget(tabs_, 1);
-    layout->addLayout(bottom);
+    layout->addLayout(actions);
+    layout->addLayout(commands);
 
     connect(query_, &QPushButton::clicked, this, &BrowseCORVAL::query);
     connect(reset_, &QPushButton::clicked, this, &BrowseCORVAL::resetQuery);

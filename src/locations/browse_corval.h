@@ -32,7 +32,6 @@ public:
     ~BrowseCORVAL() override;
 
     LocationListView* list() const { return list_; }
-    LocationListModel* model() const { return model_; }
     QTabWidget* tabs() const { return tabs_; }
 
     // The right-click menu for `column` of the list (the caller owns it).

@@ -9,7 +9,9 @@
 #include "locations/location_list_model.h"
 
 namespace corvalle {
+namespace {
 
+// One field of a comma-delimited line.
 QString csvField(const QString& text)
 {
     static const QString special = QStringLiteral(",\"\r\n");
@@ -19,6 +21,8 @@ QString csvField(const QString& text)
     quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
+
+} // namespace
 
 bool exportListCsv(const LocationListModel& model, const std::vector<int>& columns,
                    const QString& fileName, QString* error)

@@ -16,7 +16,4 @@ class LocationListModel;
 bool exportListCsv(const LocationListModel& model, const std::vector<int>& columns,
                    const QString& fileName, QString* error = nullptr);
 
-// One field of a comma-delimited line.
-QString csvField(const QString& text);
-
 } // namespace corvalle

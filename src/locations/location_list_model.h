@@ -81,9 +81,6 @@ public:
     void setQueryFilter(const SqlFilter& filter);
     void refresh();
 
-    const ListOrder& order() const { return order_; }
-    const SqlFilter& listFilter() const { return listFilter_; }
-
     // The location shown in `row`; an empty record when there is none.
     LocationRecord record(int row) const;
     RecordId idAt(int row) const { return record(row).id; }

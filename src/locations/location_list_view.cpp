@@ -11,7 +11,6 @@
 #include <QPrinter>
 #include <QStyledItemDelegate>
 
-#include "app/dialog_units.h"
 #include "app/shared_printer.h"
 #include "data/prompter.h"
 #include "data/tables.h"
@@ -35,7 +34,10 @@ protected:
             return;
         option->icon = icon;
         option->features |= QStyleOptionViewItem::HasDecoration;
-        option->decorationAlignment = Qt::AlignRight | Qt::AlignVCenter;
+        option->decorationAlignment = Qt::AlignCenter;
+        // The designed column is narrow: the icon shrinks to fit it.
+        const int side = std::max(std::min(option->rect.width(), option->rect.height()) - 4, 8);
+        option->decorationSize = option->decorationSize.boundedTo(QSize(side, side));
     }
 };
 
@@ -109,6 +111,8 @@ LocationListView::LocationListView(LocationListModel* model, ListLayout designed
     heading->setSectionsClickable(true);
     heading->setHighlightSections(false);
     heading->setStretchLastSection(false);
+    // The icon column is designed narrower than the style's usual least width.
+    heading->setMinimumSectionSize(fontMetrics().averageCharWidth());
     heading->setSortIndicatorShown(true);
     heading->setSortIndicator(-1, Qt::AscendingOrder);
     heading->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -119,14 +123,17 @@ LocationListView::LocationListView(LocationListModel* model, ListLayout designed
     applyColumnLayout(designed_);
 }
 
+// Widths are kept in dialog units (a quarter of the average character width), rounded both
+// ways so that a width read back is the width set.
 int LocationListView::toPixels(int dialogUnits) const
 {
-    return corvalle::dialogUnits(this, dialogUnits, 0).width();
+    return (dialogUnits * fontMetrics().averageCharWidth() + 2) / 4;
 }
 
 int LocationListView::toDialogUnits(int pixels) const
 {
-    return pixels * 4 / std::max(fontMetrics().averageCharWidth(), 1);
+    const int average = std::max(fontMetrics().averageCharWidth(), 1);
+    return (pixels * 4 + average / 2) / average;
 }
 
 int LocationListView::highlightedRow() const

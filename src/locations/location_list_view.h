@@ -40,7 +40,6 @@ public:
 
     // The list filter: `expression` in the query language, empty for none.
     void setListFilter(const QString& expression);
-    const QString& listFilter() const { return listFilter_; }
     // Adds the condition "the column's field equals its value in the highlighted row".
     void filterOnValue(int column);
 

@@ -11,27 +11,25 @@
 namespace corvalle {
 namespace {
 
+// A typed text field, by the defaults of QueryField.
 QueryField textField(const char* displayName, const char* field, const char* picture, int size)
 {
-    return {QString::fromLatin1(displayName),
-            QString::fromLatin1(field),
-            QString::fromLatin1(picture),
-            size,
-            QueryText,
-            QueryTyped,
-            {}};
+    QueryField f;
+    f.displayName = QString::fromLatin1(displayName);
+    f.field = QString::fromLatin1(field);
+    f.picture = QString::fromLatin1(picture);
+    f.size = size;
+    return f;
 }
 
 QueryField numberField(const char* displayName, const char* field, const char* picture, int size,
                        int entryStyle = QueryTyped, QStringList choices = {})
 {
-    return {QString::fromLatin1(displayName),
-            QString::fromLatin1(field),
-            QString::fromLatin1(picture),
-            size,
-            QueryNumber,
-            entryStyle,
-            std::move(choices)};
+    QueryField f = textField(displayName, field, picture, size);
+    f.kind = QueryNumber;
+    f.entryStyle = entryStyle;
+    f.choices = std::move(choices);
+    return f;
 }
 
 // Deeper nesting than this is refused rather than risking the stack.
@@ -512,6 +510,20 @@ bool hasOrAtTop(const QString& expression)
     return !root || (root->type == Node::Or && !root->parenthesised);
 }
 
+// `a` and `b` trimmed and joined by `connective`, each as `operand` makes it, or the one that is
+// not blank.
+template <class Operand>
+QString joined(const QString& a, const QString& b, const char* connective, Operand operand)
+{
+    const QString left = a.trimmed();
+    const QString right = b.trimmed();
+    if (left.isEmpty())
+        return right;
+    if (right.isEmpty())
+        return left;
+    return operand(left) + QLatin1String(connective) + operand(right);
+}
+
 } // namespace
 
 const QList<QueryField>& locationQueryFields()
@@ -630,27 +642,14 @@ QString filterForValue(const QString& fieldLabel, const QString& op, const QStri
 
 QString joinFilters(const QString& a, const QString& b)
 {
-    const QString left = a.trimmed();
-    const QString right = b.trimmed();
-    if (left.isEmpty())
-        return right;
-    if (right.isEmpty())
-        return left;
-    auto operand = [](const QString& e) {
+    return joined(a, b, " and ", [](const QString& e) {
         return hasOrAtTop(e) ? QLatin1Char('(') + e + QLatin1Char(')') : e;
-    };
-    return operand(left) + QStringLiteral(" and ") + operand(right);
+    });
 }
 
 QString eitherFilter(const QString& a, const QString& b)
 {
-    const QString left = a.trimmed();
-    const QString right = b.trimmed();
-    if (left.isEmpty())
-        return right;
-    if (right.isEmpty())
-        return left;
-    return left + QStringLiteral(" or ") + right;
+    return joined(a, b, " or ", [](const QString& e) { return e; });
 }
 
 } // namespace corvalle

@@ -23,7 +23,8 @@ struct Form {
     QSpinBox* rating = new QSpinBox;
     QLineEdit* custom = new QLineEdit;
 
-    Form() {
+    Form()
+    {
         auto* general = new QWidget;
         auto* layout = new QFormLayout(general);
         layout->addRow(QStringLiteral("&Location:"), address);
@@ -48,7 +49,8 @@ class TestFormHelpers : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void firstEmptyRequiredControlIsNamed() {
+    void firstEmptyRequiredControlIsNamed()
+    {
         ScriptedPrompter prompter;
         PrompterScope scope(prompter);
         Form form;
@@ -83,7 +85,8 @@ private Q_SLOTS:
         QCOMPARE(check.check(false), nullptr);
     }
 
-    void addReplacesOrAddsAnEntry() {
+    void addReplacesOrAddsAnEntry()
+    {
         ScriptedPrompter prompter;
         PrompterScope scope(prompter);
         Form form;
@@ -113,7 +116,8 @@ private Q_SLOTS:
         QCOMPARE(check.check(false), &notEntered);
     }
 
-    void unselectedTabsAreGrey() {
+    void unselectedTabsAreGrey()
+    {
         Form form;
         TabCaptionColours colours;
         colours.prepare(&form.dialog);

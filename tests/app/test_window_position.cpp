@@ -16,12 +16,14 @@ namespace {
 
 const QString procedure = QStringLiteral("BrowseUrls");
 
-QByteArray storeBytes() {
+QByteArray storeBytes()
+{
     QFile file(PositionStore::current().path());
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QRect screenArea() {
+QRect screenArea()
+{
     return QGuiApplication::primaryScreen()->availableGeometry();
 }
 
@@ -49,16 +51,19 @@ private:
     std::unique_ptr<TestFolders> folders_;
 };
 
-void TestWindowPosition::init() {
+void TestWindowPosition::init()
+{
     folders_ = std::make_unique<TestFolders>();
     PositionStore::open(folders_->dataFile(QStringLiteral("POSITION.INI")));
 }
 
-void TestWindowPosition::cleanup() {
+void TestWindowPosition::cleanup()
+{
     folders_.reset();
 }
 
-void TestWindowPosition::newWindowOpensWhereTheLastClosed() {
+void TestWindowPosition::newWindowOpensWhereTheLastClosed()
+{
     const QRect moved(120, 90, 320, 240);
     {
         QWidget first;
@@ -76,7 +81,8 @@ void TestWindowPosition::newWindowOpensWhereTheLastClosed() {
     QVERIFY(!second.isMaximized());
 }
 
-void TestWindowPosition::onlyNormalWindowIsSaved_data() {
+void TestWindowPosition::onlyNormalWindowIsSaved_data()
+{
     QTest::addColumn<Shown>("shown");
 
     QTest::newRow("maximised") << Shown::Maximised;
@@ -85,7 +91,8 @@ void TestWindowPosition::onlyNormalWindowIsSaved_data() {
     QTest::newRow("never shown") << Shown::Never;
 }
 
-void TestWindowPosition::onlyNormalWindowIsSaved() {
+void TestWindowPosition::onlyNormalWindowIsSaved()
+{
     QFETCH(Shown, shown);
 
     QWidget window;
@@ -117,7 +124,8 @@ void TestWindowPosition::onlyNormalWindowIsSaved() {
     QCOMPARE(QFile::exists(PositionStore::current().path()), shown != Shown::Never);
 }
 
-void TestWindowPosition::restoresMaximised() {
+void TestWindowPosition::restoresMaximised()
+{
     const QRect normal(60, 50, 300, 200);
     PositionStore::current().save(procedure, {60, 50, 300, 200, true});
 
@@ -131,7 +139,8 @@ void TestWindowPosition::restoresMaximised() {
     QTRY_COMPARE(window.geometry(), normal);
 }
 
-void TestWindowPosition::restoredWindowStaysOnScreen_data() {
+void TestWindowPosition::restoredWindowStaysOnScreen_data()
+{
     QTest::addColumn<QRect>("saved");
     QTest::addColumn<bool>("keptAsSaved");
 
@@ -145,7 +154,8 @@ void TestWindowPosition::restoredWindowStaysOnScreen_data() {
         << QRect(-5000, -5000, area.width() * 3, area.height() * 3) << false;
 }
 
-void TestWindowPosition::restoredWindowStaysOnScreen() {
+void TestWindowPosition::restoredWindowStaysOnScreen()
+{
     QFETCH(QRect, saved);
     QFETCH(bool, keptAsSaved);
 
@@ -166,7 +176,8 @@ void TestWindowPosition::restoredWindowStaysOnScreen() {
     }
 }
 
-void TestWindowPosition::subWindowKeepsItsPlaceInTheArea() {
+void TestWindowPosition::subWindowKeepsItsPlaceInTheArea()
+{
     const QRect saved(30, 40, 250, 150);
     const QRect moved(70, 20, 200, 180);
     PositionStore::current().save(procedure, {30, 40, 250, 150, false});

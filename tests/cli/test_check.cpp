@@ -11,27 +11,13 @@
 #include "cli/check_command.h"
 #include "cli/cli_app.h"
 #include "data/store.h"
+#include "support/cli_runner.h"
 #include "support/http_test_server.h"
 #include "support/test_folders.h"
 
 using namespace corvalle;
 
 namespace {
-
-struct Run {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-Run cli(const QStringList& arguments)
-{
-    Run run;
-    QTextStream out(&run.out);
-    QTextStream err(&run.err);
-    run.code = runCli(arguments, out, err);
-    return run;
-}
 
 QStringList sortedLines(const QString& text)
 {
@@ -69,12 +55,10 @@ private Q_SLOTS:
         server = std::make_unique<HttpTestServer>();
         refusing = std::make_unique<RefusingPort>();
         server->route("/ok", HttpTestServer::page("<title>Fine</title>"));
-        server->route("/gone", HttpTestServer::page("<h1>404 Not Found</h1>",
-                                                    "HTTP/1.1 404 Not Found"));
+        server->route("/gone",
+                      HttpTestServer::page("<h1>404 Not Found</h1>", "HTTP/1.1 404 Not Found"));
         server->route("/moved", HttpTestServer::page("We moved.  Error 404."));
-        HttpTestServer::Route slow = HttpTestServer::page("late");
-        slow.delayMs = 60000;
-        server->route("/slow", slow);
+        server->route("/slow", HttpTestServer::slowPage("late"));
     }
     void cleanupTestCase()
     {
@@ -95,12 +79,12 @@ private Q_SLOTS:
               QStringLiteral("ftp://files.example/")})
             add(address);
 
-        const Run run = cli({"check"});
+        const CliRun run = cli({"check"});
         QCOMPARE(run.code, ExitDone);
         QCOMPARE(sortedLines(run.out),
-                 sortedLines(server->url("/gone") + "\tHTTP/1.1 404 Not Found\n"
-                             + server->url("/moved") + "\t\"404\" in page\n" + refusing->url()
-                             + "\trefused\n"));
+                 sortedLines(server->url("/gone") + "\tHTTP/1.1 404 Not Found\n" +
+                             server->url("/moved") + "\t\"404\" in page\n" + refusing->url() +
+                             "\trefused\n"));
         QVERIFY2(run.err.contains(QStringLiteral("checked 4 of 4")), qPrintable(run.err));
         QVERIFY(run.err.endsWith(QStringLiteral("4 checked, 1 passed, 3 failed, 0 unknown\n")));
 
@@ -135,7 +119,7 @@ private Q_SLOTS:
         QFETCH(QStringList, state);
         QFETCH(QStringList, options);
         add(server->url("/ok"), state);
-        const Run run = cli(QStringList{"check", "--format", "json"} + options);
+        const CliRun run = cli(QStringList{"check", "--format", "json"} + options);
         QCOMPARE(run.code, ExitDone);
         const QJsonObject summary = QJsonDocument::fromJson(run.out.toUtf8()).object();
         QTEST(summary.value(QStringLiteral("checked")).toInt(), "checked");
@@ -147,21 +131,20 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("options");
         QTest::addColumn<QString>("message");
         QTest::newRow("no jobs") << QStringList{"--jobs", "0"} << "--jobs takes a whole number";
-        QTest::newRow("jobs not a number") << QStringList{"--jobs", "many"}
-                                           << "--jobs takes a whole number";
-        QTest::newRow("not a date") << QStringList{"--before", "2026-02-30"}
-                                    << "--before takes a date as YYYY-MM-DD";
+        QTest::newRow("jobs not a number")
+            << QStringList{"--jobs", "many"} << "--jobs takes a whole number";
+        QTest::newRow("not a date")
+            << QStringList{"--before", "2026-02-30"} << "--before takes a date as YYYY-MM-DD";
         QTest::newRow("two types") << QStringList{"--untested", "--before", "2026-01-01"}
                                    << "--untested and --before exclude each other";
         QTest::newRow("format") << QStringList{"--format", "xml"} << "--format takes tsv or json";
-        QTest::newRow("an address") << QStringList{"http://a.example/"}
-                                    << "check takes no address";
+        QTest::newRow("an address") << QStringList{"http://a.example/"} << "check takes no address";
     }
     void refusesOptionsThatMakeNoSense()
     {
         QFETCH(QStringList, options);
         QFETCH(QString, message);
-        const Run run = cli(QStringList{"check"} + options);
+        const CliRun run = cli(QStringList{"check"} + options);
         QCOMPARE(run.code, ExitUsage);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
     }

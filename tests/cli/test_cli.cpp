@@ -6,28 +6,17 @@
 #include <QTest>
 
 #include "cli/cli_app.h"
+#include "support/cli_runner.h"
 #include "support/test_folders.h"
 
 using namespace corvalle;
 
 namespace {
 
-struct Run {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-Run cli(const QStringList& arguments)
+QStringList lines(const QString& text)
 {
-    Run run;
-    QTextStream out(&run.out);
-    QTextStream err(&run.err);
-    run.code = runCli(arguments, out, err);
-    return run;
+    return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
-
-QStringList lines(const QString& text) { return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts); }
 
 } // namespace
 
@@ -62,9 +51,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("duplicate address")
             << QStringList{"add", "HTTP://A.EXAMPLE/", "--category", "News"} << int(ExitRefused)
-            << "Duplicate Key Error: Adding this record creates a duplicate entry for the key: Site Location";
+            << "Duplicate Key Error: Adding this record creates a duplicate entry for the key: "
+               "Site Location";
         QTest::newRow("missing category")
-            << QStringList{"add", "http://new.example/", "--category", "Nowhere"} << int(ExitRefused)
+            << QStringList{"add", "http://new.example/", "--category", "Nowhere"}
+            << int(ExitRefused)
             << "Field contents error: The value of Category must be found in the Categories file.";
         QTest::newRow("no category given")
             << QStringList{"add", "http://new.example/"} << int(ExitRefused)
@@ -81,15 +72,15 @@ private Q_SLOTS:
         QTest::newRow("rating out of range")
             << QStringList{"add", "http://new.example/", "--category", "News", "--rating", "11"}
             << int(ExitUsage) << "--rating takes a whole number from 0 to 10";
-        QTest::newRow("bad date")
-            << QStringList{"add", "http://new.example/", "--category", "News", "--last-visit", "31/12/2020"}
-            << int(ExitUsage) << "--last-visit takes a date as YYYY-MM-DD";
-        QTest::newRow("unknown command") << QStringList{"frobnicate"} << int(ExitUsage)
-                                         << "unknown command";
-        QTest::newRow("unknown order") << QStringList{"list", "--order", "colour"} << int(ExitUsage)
-                                       << "unknown order";
-        QTest::newRow("option without value") << QStringList{"list", "--format"} << int(ExitUsage)
-                                              << "--format needs a value";
+        QTest::newRow("bad date") << QStringList{"add",  "http://new.example/", "--category",
+                                                 "News", "--last-visit",        "31/12/2020"}
+                                  << int(ExitUsage) << "--last-visit takes a date as YYYY-MM-DD";
+        QTest::newRow("unknown command")
+            << QStringList{"frobnicate"} << int(ExitUsage) << "unknown command";
+        QTest::newRow("unknown order")
+            << QStringList{"list", "--order", "colour"} << int(ExitUsage) << "unknown order";
+        QTest::newRow("option without value")
+            << QStringList{"list", "--format"} << int(ExitUsage) << "--format needs a value";
     }
     void rulesRefuseWithTheStandardMessages()
     {
@@ -100,7 +91,7 @@ private Q_SLOTS:
         QCOMPARE(cli({"categories", "add", "News"}).code, ExitDone);
         QCOMPARE(cli({"categories", "add", "Tools"}).code, ExitDone);
         QCOMPARE(cli({"add", "http://a.example/", "--category", "News"}).code, ExitDone);
-        const Run run = cli(arguments);
+        const CliRun run = cli(arguments);
         QCOMPARE(run.code, code);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
         QCOMPARE(lines(cli({"list"}).out).size(), 1); // nothing stored changed
@@ -110,22 +101,63 @@ private Q_SLOTS:
     {
         TestFolders folders;
         QCOMPARE(cli({"categories", "add", "News"}).code, ExitDone);
-        const Run added = cli({"add", "http://a.example/", "--category", "News", "--description", "A\tB",
-                               "--rating", "7", "--keyword", "kw", "--comments", "line1\nline2\\",
-                               "--site-info", "info", "--user-name", "me", "--password", "secret",
-                               "--custom1", "c1", "--custom2", "c2", "--custom3", "c3",
-                               "--moved-to", "http://b.example/", "--last-visit", "2024-02-29",
-                               "--last-validated", "2024-03-01", "--validated", "passed"});
+        const CliRun added = cli({"add",
+                                  "http://a.example/",
+                                  "--category",
+                                  "News",
+                                  "--description",
+                                  "A\tB",
+                                  "--rating",
+                                  "7",
+                                  "--keyword",
+                                  "kw",
+                                  "--comments",
+                                  "line1\nline2\\",
+                                  "--site-info",
+                                  "info",
+                                  "--user-name",
+                                  "me",
+                                  "--password",
+                                  "secret",
+                                  "--custom1",
+                                  "c1",
+                                  "--custom2",
+                                  "c2",
+                                  "--custom3",
+                                  "c3",
+                                  "--moved-to",
+                                  "http://b.example/",
+                                  "--last-visit",
+                                  "2024-02-29",
+                                  "--last-validated",
+                                  "2024-03-01",
+                                  "--validated",
+                                  "passed"});
         QCOMPARE(added.code, ExitDone);
 
         const QStringList fields = cli({"list"}).out.chopped(1).split(QLatin1Char('\t'));
-        const QStringList expected{"http://a.example/", "A\\tB", "News", "7", "kw", "2024-02-29",
-                                   "2024-03-01", "1", "http://b.example/", "line1\\nline2\\\\",
-                                   "me", "******", "c1", "c2", "c3", "", "info"};
+        const QStringList expected{"http://a.example/",
+                                   "A\\tB",
+                                   "News",
+                                   "7",
+                                   "kw",
+                                   "2024-02-29",
+                                   "2024-03-01",
+                                   "1",
+                                   "http://b.example/",
+                                   "line1\\nline2\\\\",
+                                   "me",
+                                   "******",
+                                   "c1",
+                                   "c2",
+                                   "c3",
+                                   "",
+                                   "info"};
         QCOMPARE(fields, expected);
         QVERIFY(cli({"list", "--show-passwords"}).out.contains(QStringLiteral("\tsecret\t")));
 
-        const QJsonArray array = QJsonDocument::fromJson(cli({"list", "--format", "json"}).out.toUtf8()).array();
+        const QJsonArray array =
+            QJsonDocument::fromJson(cli({"list", "--format", "json"}).out.toUtf8()).array();
         QCOMPARE(array.size(), 1);
         const QJsonObject o = array[0].toObject();
         QCOMPARE(o["description"].toString(), QStringLiteral("A\tB"));
@@ -139,7 +171,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QStringList>("addresses");
-        QTest::newRow("location") << QStringList{"list"} << QStringList{"http://a/", "http://b/", "http://c/"};
+        QTest::newRow("location") << QStringList{"list"}
+                                  << QStringList{"http://a/", "http://b/", "http://c/"};
         QTest::newRow("rating") << QStringList{"list", "--order", "rating"}
                                 << QStringList{"http://c/", "http://a/", "http://b/"};
         QTest::newRow("description") << QStringList{"list", "--order", "description"}
@@ -173,9 +206,16 @@ private Q_SLOTS:
         TestFolders folders;
         QCOMPARE(cli({"categories", "add", "News"}).code, ExitDone);
         QCOMPARE(cli({"categories", "add", "Other"}).code, ExitDone);
-        QCOMPARE(cli({"add", "http://a/", "--category", "News", "--description", "zeta", "--rating", "3"}).code, ExitDone);
-        QCOMPARE(cli({"add", "http://b/", "--category", "Other", "--description", "alpha"}).code, ExitDone);
-        QCOMPARE(cli({"add", "http://c/", "--category", "News", "--description", "Beta", "--rating", "9"}).code, ExitDone);
+        QCOMPARE(cli({"add", "http://a/", "--category", "News", "--description", "zeta", "--rating",
+                      "3"})
+                     .code,
+                 ExitDone);
+        QCOMPARE(cli({"add", "http://b/", "--category", "Other", "--description", "alpha"}).code,
+                 ExitDone);
+        QCOMPARE(cli({"add", "http://c/", "--category", "News", "--description", "Beta", "--rating",
+                      "9"})
+                     .code,
+                 ExitDone);
         QStringList got;
         for (const QString& line : lines(cli(arguments).out))
             got << line.section(QLatin1Char('\t'), 0, 0);
@@ -196,9 +236,10 @@ private Q_SLOTS:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("this is not a data file");
         f.close();
-        const Run run = cli({"list"});
+        const CliRun run = cli({"list"});
         QCOMPARE(run.code, ExitUsage);
-        QVERIFY(run.err.contains(QStringLiteral("File (URLDATA.TPS) could not be opened.  Error: ")));
+        QVERIFY(
+            run.err.contains(QStringLiteral("File (URLDATA.TPS) could not be opened.  Error: ")));
     }
 
     void programRunsFromATerminal()
@@ -212,10 +253,16 @@ private Q_SLOTS:
             return std::make_pair(p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()));
         };
         QCOMPARE(run({"categories", "add", "Tools"}).first, 0);
-        QCOMPARE(run({"add", "https://tool.example/", "--category", "Tools", "--description", "Tool"}).first, 0);
+        QCOMPARE(
+            run({"add", "https://tool.example/", "--category", "Tools", "--description", "Tool"})
+                .first,
+            0);
         const auto listed = run({"list", "--format", "json"});
         QCOMPARE(listed.first, 0);
-        QCOMPARE(QJsonDocument::fromJson(listed.second.toUtf8()).array()[0].toObject()["description"].toString(),
+        QCOMPARE(QJsonDocument::fromJson(listed.second.toUtf8())
+                     .array()[0]
+                     .toObject()["description"]
+                     .toString(),
                  QStringLiteral("Tool"));
         QVERIFY(QFile::exists(data + QStringLiteral("/URLDATA.TPS")));
         QCOMPARE(run({"nonsense"}).first, 2);

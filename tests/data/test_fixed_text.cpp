@@ -18,8 +18,8 @@ private Q_SLOTS:
         QTest::newRow("longer") << "abcdef" << 4 << "abcd";
         QTest::newRow("accented letters count once") << "çaféé" << 4 << "çafé";
         // A character outside the basic plane is one character and is never split.
-        QTest::newRow("surrogate pair") << QString::fromUtf8("a\U0001F600b") << 2
-                                        << QString::fromUtf8("a\U0001F600");
+        QTest::newRow("surrogate pair")
+            << QString::fromUtf8("a\U0001F600b") << 2 << QString::fromUtf8("a\U0001F600");
         QTest::newRow("zero width") << "abc" << 0 << "";
     }
     void cutsToWidth()
@@ -46,7 +46,8 @@ private Q_SLOTS:
         QCOMPARE(positionOf(QStringLiteral("b"), QStringLiteral("abc")), 2);
         QCOMPARE(positionOf(QStringLiteral("x"), QStringLiteral("abc")), 0);
         QCOMPARE(positionOf(QStringLiteral("a"), QStringLiteral("abca"), 2), 4);
-        QCOMPARE(positionOf(QStringLiteral(".URL"), QStringLiteral("a.url"), 1, Qt::CaseInsensitive), 2);
+        QCOMPARE(
+            positionOf(QStringLiteral(".URL"), QStringLiteral("a.url"), 1, Qt::CaseInsensitive), 2);
     }
 
     void dayNumbers()
@@ -72,10 +73,14 @@ private Q_SLOTS:
         QTest::addColumn<QDate>("date");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("longDate");
-        QTest::newRow("first day") << QDate(1801, 1, 1) << "Thursday" << "January 1, 1801";
-        QTest::newRow("a Friday") << QDate(2026, 12, 18) << "Friday" << "December 18, 2026";
-        QTest::newRow("a Sunday") << QDate(2027, 2, 28) << "Sunday" << "February 28, 2027";
-        QTest::newRow("a Wednesday") << QDate(2000, 3, 1) << "Wednesday" << "March 1, 2000";
+        QTest::newRow("first day") << QDate(1801, 1, 1) << "Thursday"
+                                   << "January 1, 1801";
+        QTest::newRow("a Friday") << QDate(2026, 12, 18) << "Friday"
+                                  << "December 18, 2026";
+        QTest::newRow("a Sunday") << QDate(2027, 2, 28) << "Sunday"
+                                  << "February 28, 2027";
+        QTest::newRow("a Wednesday") << QDate(2000, 3, 1) << "Wednesday"
+                                     << "March 1, 2000";
     }
     void pictures()
     {

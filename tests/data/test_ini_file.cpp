@@ -12,14 +12,16 @@ using corvalle::IniFile;
 
 namespace {
 
-void writeFile(const QString& path, const QByteArray& bytes) {
+void writeFile(const QString& path, const QByteArray& bytes)
+{
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
 }
 
-QByteArray readFile(const QString& path) {
+QByteArray readFile(const QString& path)
+{
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
@@ -46,15 +48,18 @@ private:
     std::unique_ptr<TestFolders> folders_;
 };
 
-void TestIniFile::init() {
+void TestIniFile::init()
+{
     folders_ = std::make_unique<TestFolders>();
 }
 
-void TestIniFile::cleanup() {
+void TestIniFile::cleanup()
+{
     folders_.reset();
 }
 
-void TestIniFile::readsValues_data() {
+void TestIniFile::readsValues_data()
+{
     QTest::addColumn<QByteArray>("content"); // null: no file at all
     QTest::addColumn<QString>("section");
     QTest::addColumn<QString>("key");
@@ -109,7 +114,8 @@ void TestIniFile::readsValues_data() {
                                   << "K" << none;
 }
 
-void TestIniFile::readsValues() {
+void TestIniFile::readsValues()
+{
     QFETCH(QByteArray, content);
     QFETCH(QString, section);
     QFETCH(QString, key);
@@ -121,7 +127,8 @@ void TestIniFile::readsValues() {
     QCOMPARE(IniFile(path).value(section, key, QStringLiteral("<none>")), expected);
 }
 
-void TestIniFile::intValue_data() {
+void TestIniFile::intValue_data()
+{
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("expected");
 
@@ -133,7 +140,8 @@ void TestIniFile::intValue_data() {
     QTest::newRow("blank") << "" << 99;
 }
 
-void TestIniFile::intValue() {
+void TestIniFile::intValue()
+{
     QFETCH(QString, text);
     QFETCH(int, expected);
 
@@ -143,7 +151,8 @@ void TestIniFile::intValue() {
     QCOMPARE(ini.intValue(QStringLiteral("S"), QStringLiteral("Missing"), 99), 99);
 }
 
-void TestIniFile::listsEntriesInFileOrder() {
+void TestIniFile::listsEntriesInFileOrder()
+{
     const QString path = folders_->configFile(QStringLiteral("test.ini"));
     writeFile(path, "[S]\n b = 2 \n;c=3\na=\"1\"\n\nb=4\n[T]\nz=0\n");
     const IniFile ini(path);
@@ -155,7 +164,8 @@ void TestIniFile::listsEntriesInFileOrder() {
     QVERIFY(ini.entries(QStringLiteral("U")).isEmpty());
 }
 
-void TestIniFile::valuesRoundTripAsWritten_data() {
+void TestIniFile::valuesRoundTripAsWritten_data()
+{
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value");
 
@@ -171,7 +181,8 @@ void TestIniFile::valuesRoundTripAsWritten_data() {
                                << QString::fromUtf8("Gr\xC3\xBC\xC3\x9F\x65 \xE2\x9C\x93");
 }
 
-void TestIniFile::valuesRoundTripAsWritten() {
+void TestIniFile::valuesRoundTripAsWritten()
+{
     QFETCH(QString, key);
     QFETCH(QString, value);
 
@@ -184,7 +195,8 @@ void TestIniFile::valuesRoundTripAsWritten() {
     QCOMPARE(IniFile(path).value(QStringLiteral("FORMS"), key.toLower()), value);
 }
 
-void TestIniFile::writesKeepTheRestOfTheFile_data() {
+void TestIniFile::writesKeepTheRestOfTheFile_data()
+{
     QTest::addColumn<QByteArray>("before"); // null: no file (nor folder) yet
     QTest::addColumn<QString>("section");
     QTest::addColumn<QString>("key");
@@ -224,7 +236,8 @@ void TestIniFile::writesKeepTheRestOfTheFile_data() {
                                 << "X" << QString() << QByteArray("[A]\ny=2\n");
 }
 
-void TestIniFile::writesKeepTheRestOfTheFile() {
+void TestIniFile::writesKeepTheRestOfTheFile()
+{
     QFETCH(QByteArray, before);
     QFETCH(QString, section);
     QFETCH(QString, key);

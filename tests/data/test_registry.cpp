@@ -32,15 +32,18 @@ private:
     std::unique_ptr<TestFolders> folders_;
 };
 
-void TestRegistry::init() {
+void TestRegistry::init()
+{
     folders_ = std::make_unique<TestFolders>();
 }
 
-void TestRegistry::cleanup() {
+void TestRegistry::cleanup()
+{
     folders_.reset();
 }
 
-void TestRegistry::findsValue_data() {
+void TestRegistry::findsValue_data()
+{
     QTest::addColumn<QString>("keyPath");
     QTest::addColumn<QString>("valueName");
     QTest::addColumn<QString>("expected");
@@ -59,7 +62,8 @@ void TestRegistry::findsValue_data() {
                                                << "";
 }
 
-void TestRegistry::findsValue() {
+void TestRegistry::findsValue()
+{
     QFETCH(QString, keyPath);
     QFETCH(QString, valueName);
     QFETCH(QString, expected);
@@ -85,7 +89,8 @@ void TestRegistry::findsValue() {
     QCOMPARE(registry.lastOp, QString());
 }
 
-void TestRegistry::reportsFailure_data() {
+void TestRegistry::reportsFailure_data()
+{
     QTest::addColumn<QString>("keyPath");
     QTest::addColumn<QString>("valueName");
     QTest::addColumn<QString>("op");
@@ -113,7 +118,8 @@ void TestRegistry::reportsFailure_data() {
                                           << "Error 259 while retrieving Music";
 }
 
-void TestRegistry::reportsFailure() {
+void TestRegistry::reportsFailure()
+{
     QFETCH(QString, keyPath);
     QFETCH(QString, valueName);
     QFETCH(QString, op);
@@ -141,7 +147,8 @@ void TestRegistry::reportsFailure() {
     }
 }
 
-void TestRegistry::storedValueIsFound() {
+void TestRegistry::storedValueIsFound()
+{
     RegistryAccessor registry;
     QVERIFY(registry.get(root, paths, QStringLiteral("Personal")).isEmpty());
     QCOMPARE(registry.lastOp, QStringLiteral("opening"));

@@ -34,10 +34,7 @@ private Q_SLOTS:
         world = std::make_unique<StoreFixture>();
         StartupSettings::current() = StartupSettings();
     }
-    void cleanup()
-    {
-        world.reset();
-    }
+    void cleanup() { world.reset(); }
 
     void firstStartStoresTheDefaults()
     {
@@ -54,7 +51,8 @@ private Q_SLOTS:
     void winIniIsTheFallbackOnce()
     {
         IniFile win(winIniPath());
-        QVERIFY(win.setValue(QStringLiteral("Settings"), QStringLiteral("noTRAY"), QStringLiteral("1")));
+        QVERIFY(win.setValue(QStringLiteral("Settings"), QStringLiteral("noTRAY"),
+                             QStringLiteral("1")));
         QVERIFY(win.setValue(QStringLiteral("Settings"), QStringLiteral("StartupBrowse"),
                              QStringLiteral("Category")));
         loadSettings();
@@ -62,7 +60,8 @@ private Q_SLOTS:
         QCOMPARE(StartupSettings::current().startupBrowse, QStringLiteral("Category"));
 
         // From now on the table holds it.
-        QVERIFY(win.setValue(QStringLiteral("Settings"), QStringLiteral("NoTray"), QStringLiteral("0")));
+        QVERIFY(win.setValue(QStringLiteral("Settings"), QStringLiteral("NoTray"),
+                             QStringLiteral("0")));
         StartupSettings::current() = StartupSettings();
         loadSettings();
         QCOMPARE(StartupSettings::current().noTray, 1);
@@ -72,7 +71,8 @@ private Q_SLOTS:
     {
         world->store.configuration.open();
         QVERIFY(putSetting(QStringLiteral("Edit Record"), QStringLiteral("doubleclickaction")));
-        QCOMPARE(getSetting(QStringLiteral("DOUBLECLICKACTION"), QString()), QStringLiteral("Edit Record"));
+        QCOMPARE(getSetting(QStringLiteral("DOUBLECLICKACTION"), QString()),
+                 QStringLiteral("Edit Record"));
         QVERIFY(putSetting(QStringLiteral("Start URL"), QStringLiteral("DoubleClickAction")));
         QCOMPARE(storedSettings().size(), 1);
     }
@@ -124,8 +124,9 @@ private Q_SLOTS:
 
     void clearPasswordFromWinIniIsReplacedByItsHash()
     {
-        QVERIFY(IniFile(winIniPath()).setValue(QStringLiteral("Settings"), QStringLiteral("Password"),
-                                               QStringLiteral("letmein")));
+        QVERIFY(IniFile(winIniPath())
+                    .setValue(QStringLiteral("Settings"), QStringLiteral("Password"),
+                              QStringLiteral("letmein")));
         loadSettings();
         const QString stored = storedSettings().value(QStringLiteral("Password"));
         QVERIFY(stored.startsWith(QStringLiteral("$argon2id$")));

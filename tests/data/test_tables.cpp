@@ -63,10 +63,7 @@ private Q_SLOTS:
         world = std::make_unique<StoreFixture>();
         addCategory(QStringLiteral("News"));
     }
-    void cleanup()
-    {
-        world.reset();
-    }
+    void cleanup() { world.reset(); }
 
     void duplicateAddressIsRefused_data()
     {
@@ -96,10 +93,14 @@ private Q_SLOTS:
     void keysOrderRecords()
     {
         LocationRecord records[] = {
-            location(QStringLiteral("http://c/"), QStringLiteral("News"), QStringLiteral("beta"), 0),
-            location(QStringLiteral("http://a/"), QStringLiteral("News"), QStringLiteral("Alpha"), 10),
-            location(QStringLiteral("http://b/"), QStringLiteral("News"), QStringLiteral("alpha"), 5),
-            location(QStringLiteral("http://d/"), QStringLiteral("news"), QStringLiteral("Alpha"), 5),
+            location(QStringLiteral("http://c/"), QStringLiteral("News"), QStringLiteral("beta"),
+                     0),
+            location(QStringLiteral("http://a/"), QStringLiteral("News"), QStringLiteral("Alpha"),
+                     10),
+            location(QStringLiteral("http://b/"), QStringLiteral("News"), QStringLiteral("alpha"),
+                     5),
+            location(QStringLiteral("http://d/"), QStringLiteral("news"), QStringLiteral("Alpha"),
+                     5),
         };
         for (LocationRecord& r : records)
             QCOMPARE(world->store.locations.add(r), NoError);
@@ -124,8 +125,9 @@ private Q_SLOTS:
     {
         world->store.locations.stream();
         for (int i = 0; i < 1300; ++i) {
-            LocationRecord r = location(QStringLiteral("http://site%1/").arg(i, 5, 10, QLatin1Char('0')),
-                                        QStringLiteral("News"), QStringLiteral("same"));
+            LocationRecord r =
+                location(QStringLiteral("http://site%1/").arg(i, 5, 10, QLatin1Char('0')),
+                         QStringLiteral("News"), QStringLiteral("same"));
             QCOMPARE(world->store.locations.add(r), NoError);
         }
         QVERIFY(world->store.locations.flush());
@@ -133,7 +135,8 @@ private Q_SLOTS:
         QCOMPARE(all.size(), 1300);
         QCOMPARE(all.first(), QStringLiteral("http://site00000/"));
         QCOMPARE(all.last(), QStringLiteral("http://site01299/"));
-        QCOMPARE(QSet<QString>(all.begin(), all.end()).size(), 1300); // no record twice across pages
+        QCOMPARE(QSet<QString>(all.begin(), all.end()).size(),
+                 1300); // no record twice across pages
     }
 
     void overLongValuesAreCut()
@@ -174,7 +177,8 @@ private Q_SLOTS:
         QCOMPARE(world->store.catHtml.add(html), NoError);
 
         CategoryRecord news;
-        QCOMPARE(world->store.categories.get(CategoriesTable::K_Category, CategoryRecord{0, "News", 0, {}}, news),
+        QCOMPARE(world->store.categories.get(CategoriesTable::K_Category,
+                                             CategoryRecord{0, "News", 0, {}}, news),
                  NoError);
         news.category = QStringLiteral("World");
         QCOMPARE(world->store.categories.change(news), NoError);
@@ -196,7 +200,8 @@ private Q_SLOTS:
         LocationRecord r = location(QStringLiteral("http://a/"));
         QCOMPARE(world->store.locations.add(r), NoError);
         CategoryRecord news;
-        QCOMPARE(world->store.categories.get(CategoriesTable::K_Category, CategoryRecord{0, "news", 0, {}}, news),
+        QCOMPARE(world->store.categories.get(CategoriesTable::K_Category,
+                                             CategoryRecord{0, "news", 0, {}}, news),
                  NoError);
         news.category = QStringLiteral("WORLD");
         QCOMPARE(world->store.categories.change(news), DuplicateKeyError);
@@ -221,7 +226,8 @@ private Q_SLOTS:
             QCOMPARE(world->store.catHtml.add(html), NoError);
         }
         CategoryRecord news;
-        QCOMPARE(world->store.categories.get(CategoriesTable::K_Category, CategoryRecord{0, "News", 0, {}}, news),
+        QCOMPARE(world->store.categories.get(CategoriesTable::K_Category,
+                                             CategoryRecord{0, "News", 0, {}}, news),
                  NoError);
         world->prompter.answers.enqueue(No);
         QVERIFY(!world->store.categories.erase(news));
@@ -278,7 +284,8 @@ private Q_SLOTS:
         const QByteArray data = contents(world->folders.dataFile(QStringLiteral("URLDATA.TPS")));
         QVERIFY(!data.startsWith("SQLite format 3"));
         QVERIFY(!data.contains("secret.example"));
-        QVERIFY(contents(world->folders.dataFile(QStringLiteral("URL_C.TPS"))).startsWith("SQLite format 3"));
+        QVERIFY(contents(world->folders.dataFile(QStringLiteral("URL_C.TPS")))
+                    .startsWith("SQLite format 3"));
 
         // Another owner password cannot open it, and the file stays as it was.
         DataStore other(QStringLiteral("."), QStringLiteral("another owner password"));
@@ -305,7 +312,8 @@ private Q_SLOTS:
         world->prompter.shown.clear();
         QCOMPARE(reopened.categories.open(), FileSystemError);
         QCOMPARE(world->prompter.shown.size(), 1);
-        QVERIFY(world->prompter.shown[0].text.startsWith(QStringLiteral("File (URL_C.TPS) could not be opened.  Error: ")));
+        QVERIFY(world->prompter.shown[0].text.startsWith(
+            QStringLiteral("File (URL_C.TPS) could not be opened.  Error: ")));
         QCOMPARE(contents(path), QByteArray(4096, 'x'));
         QVERIFY(!reopened.categories.isOpen());
     }
@@ -365,8 +373,10 @@ private Q_SLOTS:
             // A history table of an older structure: no time column, version below today's.
             Database db(QStringLiteral("."), ownerPassword());
             QVERIFY(db.attach(historyFile, nullptr) == NoError);
-            QVERIFY(db.execute(QStringLiteral("CREATE TABLE his.History (Type TEXT, FieldContents TEXT, Date INTEGER)")));
-            QVERIFY(db.execute(QStringLiteral("INSERT INTO his.History VALUES ('Import', 'old.htm', 5)")));
+            QVERIFY(db.execute(QStringLiteral(
+                "CREATE TABLE his.History (Type TEXT, FieldContents TEXT, Date INTEGER)")));
+            QVERIFY(db.execute(
+                QStringLiteral("INSERT INTO his.History VALUES ('Import', 'old.htm', 5)")));
         }
         DataStore reopened;
         QCOMPARE(reopened.history.open(), NoError);

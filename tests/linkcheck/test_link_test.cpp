@@ -8,8 +8,7 @@
 #include "data/settings.h"
 #include "linkcheck/curl_http_session.h"
 #include "linkcheck/link_test.h"
-#include "support/http_test_server.h"
-#include "support/test_folders.h"
+#include "support/link_test_site.h"
 
 using namespace corvalle;
 
@@ -65,52 +64,39 @@ void finish(LinkTest& test)
 class TestLinkTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TestFolders> folders;
-    std::unique_ptr<HttpTestServer> server;
-    std::unique_ptr<RefusingPort> refusing;
-    CurlHttpSession session;
+    std::unique_ptr<LinkTestSite> site;
 
 private Q_SLOTS:
     void initTestCase()
     {
-        folders = std::make_unique<TestFolders>();
+        site = std::make_unique<LinkTestSite>(homePage);
         IniFile ini(corvalIniPath());
         ini.setValue(QStringLiteral("Settings"), QStringLiteral("LinkTestConnectTimeout"),
                      QStringLiteral("2"));
         ini.setValue(QStringLiteral("Settings"), QStringLiteral("LinkTestTotalTimeout"),
                      QStringLiteral("2"));
-        server = std::make_unique<HttpTestServer>();
-        refusing = std::make_unique<RefusingPort>();
-
         using B = HttpTestServer::Behaviour;
-        server->route("/home", HttpTestServer::page(homePage));
-        server->route("/1404", HttpTestServer::page("<p>Order 1404 shipped</p>"));
-        server->route("/missing", HttpTestServer::page("<p>Gone</p>", "HTTP/1.1 404 Not Found"));
-        server->route("/long",
-                      HttpTestServer::page("<p>Fine</p>", "HTTP/1.1 200 " + QByteArray(80, 'k')));
+        site->server.route("/1404", HttpTestServer::page("<p>Order 1404 shipped</p>"));
+        site->server.route("/missing",
+                           HttpTestServer::page("<p>Gone</p>", "HTTP/1.1 404 Not Found"));
+        site->server.route(
+            "/long", HttpTestServer::page("<p>Fine</p>", "HTTP/1.1 200 " + QByteArray(80, 'k')));
         QByteArray binary;
         for (int i = 0; i < 4096; ++i)
             binary.append(static_cast<char>(0x80 + i % 0x80));
-        server->route("/binary", HttpTestServer::page(binary));
+        site->server.route("/binary", HttpTestServer::page(binary));
         HttpTestServer::Route endless = HttpTestServer::page({});
         endless.behaviour = B::EndlessBody;
-        server->route("/endless", endless);
+        site->server.route("/endless", endless);
         HttpTestServer::Route hang = HttpTestServer::page({});
         hang.behaviour = B::HangAfterHeaders;
-        server->route("/hang", hang);
+        site->server.route("/hang", hang);
         HttpTestServer::Route silent;
         silent.behaviour = B::CloseWithoutAnswer;
-        server->route("/silent", silent);
-        server->route("/loop", HttpTestServer::redirect("/loop"));
-        HttpTestServer::Route slow = HttpTestServer::page(homePage);
-        slow.delayMs = 60000;
-        server->route("/slow", slow);
+        site->server.route("/silent", silent);
+        site->server.route("/loop", HttpTestServer::redirect("/loop"));
     }
-    void cleanupTestCase()
-    {
-        server.reset();
-        folders.reset();
-    }
+    void cleanupTestCase() { site.reset(); }
 
     void pageText_data()
     {
@@ -158,8 +144,8 @@ private Q_SLOTS:
     void plainPage()
     {
         LocationRecord r;
-        const QString address = server->url("/home");
-        LinkTest test(session, r, address + QStringLiteral("   "));
+        const QString address = site->server.url("/home");
+        LinkTest test(site->session, r, address + QStringLiteral("   "));
         finish(test);
         QCOMPARE(test.result(), LinkPassed);
         QCOMPARE(test.log(), QStringList({QStringLiteral("Waiting for response"), ok, ok, ok,
@@ -167,7 +153,7 @@ private Q_SLOTS:
         QCOMPARE(r.siteInfo.str(), homeText);
         QCOMPARE(r.custom2.str(), ok);
         QVERIFY(r.movedTo.isBlank());
-        QCOMPARE(server->lastUserAgent(), QByteArray("Corvalle 2.000000b"));
+        QCOMPARE(site->server.lastUserAgent(), QByteArray("Corvalle 2.000000b"));
     }
 
     // What each kind of server ends as; Custom2 shows whether the fetch opened, the failure
@@ -184,7 +170,7 @@ private Q_SLOTS:
             QTest::newRow(name) << address << int(result) << custom2
                                 << QString::fromLatin1(failure);
         };
-        const auto url = [this](const char* path) { return server->url(path); };
+        const auto url = [this](const char* path) { return site->server.url(path); };
         row("404 in the text", url("/1404"), LinkFailed, ok);
         row("404 status, text without it", url("/missing"), LinkPassed,
             QStringLiteral("HTTP/1.1 404 Not Found"));
@@ -194,7 +180,7 @@ private Q_SLOTS:
         row("body never comes", url("/hang"), LinkFailed, ok, "time-out");
         row("closes without answering", url("/silent"), LinkFailed, previous, "no response");
         row("redirect loop", url("/loop"), LinkFailed, previous, "too many redirects");
-        row("refused port", refusing->url(), LinkFailed, previous, "connection refused");
+        row("refused port", site->refusing.url(), LinkFailed, previous, "connection refused");
         row("empty address", QString(), LinkFailed, previous, "malformed address");
         row("malformed address", QStringLiteral("http://"), LinkFailed, previous,
             "malformed address");
@@ -217,14 +203,14 @@ private Q_SLOTS:
     {
         // Without a name service this ends at the connect time-out instead.
         LocationRecord r;
-        QCOMPARE(runLinkTest(session, r, QStringLiteral("http://no-such-host.invalid/")),
+        QCOMPARE(runLinkTest(site->session, r, QStringLiteral("http://no-such-host.invalid/")),
                  LinkFailed);
     }
 
     void failedOpenLogsOnlyTheWait()
     {
         LocationRecord r;
-        LinkTest test(session, r, refusing->url());
+        LinkTest test(site->session, r, site->refusing.url());
         test.step();
         test.step();
         QVERIFY(test.waiting());
@@ -235,15 +221,15 @@ private Q_SLOTS:
 
     void redirectSetsMovedToAndKeepsIt()
     {
-        server->route("/old", HttpTestServer::redirect("/new"));
-        server->route("/new", HttpTestServer::page(homePage));
+        site->server.route("/old", HttpTestServer::redirect("/new"));
+        site->server.route("/new", HttpTestServer::page(homePage));
         LocationRecord r;
-        QCOMPARE(runLinkTest(session, r, server->url("/old")), LinkPassed);
-        QCOMPARE(r.movedTo.str(), server->url("/new"));
+        QCOMPARE(runLinkTest(site->session, r, site->server.url("/old")), LinkPassed);
+        QCOMPARE(r.movedTo.str(), site->server.url("/new"));
 
-        server->route("/old", HttpTestServer::page(homePage));
-        QCOMPARE(runLinkTest(session, r, server->url("/old")), LinkPassed);
-        QCOMPARE(r.movedTo.str(), server->url("/new"));
+        site->server.route("/old", HttpTestServer::page(homePage));
+        QCOMPARE(runLinkTest(site->session, r, site->server.url("/old")), LinkPassed);
+        QCOMPARE(r.movedTo.str(), site->server.url("/new"));
     }
 
     void siteInfo_data()
@@ -260,7 +246,7 @@ private Q_SLOTS:
         QFETCH(QString, before);
         LocationRecord r;
         r.siteInfo = before;
-        QCOMPARE(runLinkTest(session, r, server->url("/home")), LinkPassed);
+        QCOMPARE(runLinkTest(site->session, r, site->server.url("/home")), LinkPassed);
         QTEST(r.siteInfo.str(), "after");
     }
 
@@ -291,7 +277,7 @@ private Q_SLOTS:
     void cancelWhileWaiting()
     {
         LocationRecord r;
-        LinkTest test(session, r, server->url("/slow"));
+        LinkTest test(site->session, r, site->server.url("/slow"));
         QSignalSpy arrived(&test, &LinkTest::fetchDone);
         test.step();
         test.step();
@@ -301,7 +287,7 @@ private Q_SLOTS:
         QVERIFY(test.finished());
         // The abandoned fetch is dropped, and the session serves the next test.
         LocationRecord next;
-        QCOMPARE(runLinkTest(session, next, server->url("/home")), LinkPassed);
+        QCOMPARE(runLinkTest(site->session, next, site->server.url("/home")), LinkPassed);
         QCOMPARE(arrived.count(), 0);
     }
 };

@@ -8,10 +8,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "linkcheck/curl_http_session.h"
 #include "linkcheck/test_link.h"
-#include "support/http_test_server.h"
-#include "support/test_folders.h"
+#include "support/link_test_site.h"
 
 using namespace corvalle;
 
@@ -32,27 +30,11 @@ QStringList items(const QListWidget* list)
 class TestLinkTestWindow : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TestFolders> folders;
-    std::unique_ptr<HttpTestServer> server;
-    std::unique_ptr<RefusingPort> refusing;
-    CurlHttpSession session;
+    std::unique_ptr<LinkTestSite> site;
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        folders = std::make_unique<TestFolders>();
-        server = std::make_unique<HttpTestServer>();
-        refusing = std::make_unique<RefusingPort>();
-        server->route("/home", HttpTestServer::page(homePage));
-        HttpTestServer::Route slow = HttpTestServer::page(homePage);
-        slow.delayMs = 60000;
-        server->route("/slow", slow);
-    }
-    void cleanupTestCase()
-    {
-        server.reset();
-        folders.reset();
-    }
+    void initTestCase() { site = std::make_unique<LinkTestSite>(homePage); }
+    void cleanupTestCase() { site.reset(); }
 
     void runsToTheEnd_data()
     {
@@ -62,18 +44,18 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("log");
         const QString ok = QStringLiteral("HTTP/1.1 200 OK");
         const QString waiting = QStringLiteral("Waiting for response");
-        const QString home = server->url("/home");
+        const QString home = site->server.url("/home");
         QTest::newRow("passes") << home << int(LinkPassed) << 90
                                 << QStringList{waiting, ok,  ok, ok, QString::fromLatin1(homePage),
                                                ok,      home};
-        QTest::newRow("refused") << refusing->url() << int(LinkFailed) << 20
+        QTest::newRow("refused") << site->refusing.url() << int(LinkFailed) << 20
                                  << QStringList{waiting};
     }
     void runsToTheEnd()
     {
         QFETCH(QString, address);
         LocationRecord record;
-        TestLink window(session, record, address, 10);
+        TestLink window(site->session, record, address, 10);
         QCOMPARE(window.windowTitle(), QStringLiteral("Link Test"));
         QCOMPARE(window.findChild<QLabel*>()->text(), address);
         window.show();
@@ -86,7 +68,7 @@ private Q_SLOTS:
     void cancelEndsAtOnce()
     {
         LocationRecord record;
-        record.location = server->url("/slow");
+        record.location = site->server.url("/slow");
         record.custom2 = QStringLiteral("previous");
         bool clicked = false;
         QTimer poll;
@@ -103,7 +85,7 @@ private Q_SLOTS:
         });
         poll.start(10);
         // The server holds the body back for a minute: only Cancel can end this test soon.
-        QCOMPARE(TestLink::run(nullptr, session, record, 10), LinkCancelled);
+        QCOMPARE(TestLink::run(nullptr, site->session, record, 10), LinkCancelled);
         QVERIFY(clicked);
         QCOMPARE(record.custom2.str(), QStringLiteral("previous"));
     }

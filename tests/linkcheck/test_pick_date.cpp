@@ -10,7 +10,10 @@ using namespace corvalle;
 
 namespace {
 
-DayNumber dayOf(int year, int month, int day) { return dayOfDate(QDate(year, month, day)); }
+DayNumber dayOf(int year, int month, int day)
+{
+    return dayOfDate(QDate(year, month, day));
+}
 
 QPushButton* dayButton(const PickDate& calendar, int cell)
 {
@@ -54,8 +57,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("days");
         QTest::addColumn<QString>("header");
         QTest::newRow("starts on a Sunday") << 2026 << 2 << 0 << 28 << "February 2026";
-        QTest::newRow("starts on a Saturday, 31 days: six rows") << 2026 << 8 << 6 << 31
-                                                                 << "August 2026";
+        QTest::newRow("starts on a Saturday, 31 days: six rows")
+            << 2026 << 8 << 6 << 31 << "August 2026";
         QTest::newRow("February of a leap year") << 2024 << 2 << 4 << 29 << "February 2024";
         QTest::newRow("first month of the range") << 1801 << 1 << 4 << 31 << "January 1801";
     }
@@ -74,8 +77,7 @@ private Q_SLOTS:
         }
         QCOMPARE(shownDays(calendar), expected);
         QTEST(header(calendar), "header");
-        QCOMPARE(dayButton(calendar, firstCell)->toolTip(),
-                 formatShortDate(dayOf(year, month, 1)));
+        QCOMPARE(dayButton(calendar, firstCell)->toolTip(), formatShortDate(dayOf(year, month, 1)));
         // The shown date's button has the focus.
         QCOMPARE(calendar.focusWidget(), dayButton(calendar, firstCell + 9));
     }
@@ -86,11 +88,14 @@ private Q_SLOTS:
         QTest::addColumn<int>("month");
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("header");
-        QTest::newRow("next year from 2099") << 2099 << 3 << "nextYear" << "March 1801";
-        QTest::newRow("previous year from 1801") << 1801 << 7 << "previousYear" << "July 2099";
-        QTest::newRow("next month from December") << 2026 << 12 << "nextMonth" << "January 2027";
-        QTest::newRow("previous month from January 1801")
-            << 1801 << 1 << "previousMonth" << "December 1800";
+        QTest::newRow("next year from 2099") << 2099 << 3 << "nextYear"
+                                             << "March 1801";
+        QTest::newRow("previous year from 1801") << 1801 << 7 << "previousYear"
+                                                 << "July 2099";
+        QTest::newRow("next month from December") << 2026 << 12 << "nextMonth"
+                                                  << "January 2027";
+        QTest::newRow("previous month from January 1801") << 1801 << 1 << "previousMonth"
+                                                          << "December 1800";
     }
     void stepsMonthsAndWrapsYears()
     {

@@ -19,19 +19,10 @@ private Q_SLOTS:
     void init()
     {
         world = std::make_unique<StoreFixture>();
-        CategoryRecord c;
-        c.category = QStringLiteral("News");
-        QCOMPARE(world->store.categories.add(c), NoError);
-        LocationRecord r;
-        r.location = QStringLiteral("http://news.test/");
-        r.category = QStringLiteral("News");
-        QCOMPARE(world->store.locations.add(r), NoError);
-        id = r.id;
+        world->addCategory(QStringLiteral("News"));
+        id = world->addLocation(QStringLiteral("http://news.test/"), QStringLiteral("News")).id;
     }
-    void cleanup()
-    {
-        world.reset();
-    }
+    void cleanup() { world.reset(); }
 
     void storesOnlyADecision_data()
     {

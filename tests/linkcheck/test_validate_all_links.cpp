@@ -17,7 +17,7 @@
 #include "linkcheck/validate_all_links.h"
 #include "linkcheck/validate_links_type.h"
 #include "linkcheck/validate_selection.h"
-#include "support/test_folders.h"
+#include "support/store_fixture.h"
 
 using namespace corvalle;
 
@@ -25,9 +25,9 @@ namespace {
 
 // What the session answers for one link test, in the order the tests run.
 struct Script {
-    bool opens = true;      // false: no session, the test is Unknown
-    bool answers = true;    // false: the fetch never arrives
-    HttpFetch answer;       // its final address is the tested one
+    bool opens = true;            // false: no session, the test is Unknown
+    bool answers = true;          // false: the fetch never arrives
+    HttpFetch answer;             // its final address is the tested one
     std::function<void()> before; // runs as the test opens its session
 };
 
@@ -41,7 +41,10 @@ Script passing()
     return s;
 }
 
-Script failing() { return Script{}; }
+Script failing()
+{
+    return Script{};
+}
 
 Script unknown()
 {
@@ -112,16 +115,13 @@ void clickButton(QWidget* window, const QString& text)
 class TestValidateAllLinks : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TestFolders> folders;
-    std::unique_ptr<ScriptedPrompter> prompter;
-    std::unique_ptr<PrompterScope> prompterScope;
-    std::unique_ptr<DataStore> store;
+    std::unique_ptr<StoreFixture> world;
     RefreshListener list;
     std::unique_ptr<QObject> pollers; // the waits of one test function
 
     // Acts on the topmost modal window once `ready` holds, as a user would once it shows.
-    void whenModal(std::function<void(QWidget*)> act,
-                   std::function<bool()> ready = [] { return true; })
+    void whenModal(
+        std::function<void(QWidget*)> act, std::function<bool()> ready = [] { return true; })
     {
         auto* poll = new QTimer(pollers.get());
         connect(poll, &QTimer::timeout, [poll, act, ready] {
@@ -143,13 +143,12 @@ class TestValidateAllLinks : public QObject {
         r.validated = static_cast<quint8>(validated);
         r.lastValidated = validated ? 80000 : 0;
         r.custom2 = QStringLiteral("earlier");
-        [&] { QCOMPARE(store->locations.add(r), NoError); }();
-        return r.id;
+        return world->addLocation(r).id;
     }
     LocationRecord stored(RecordId id)
     {
         LocationRecord r;
-        store->locations.getById(id, r);
+        world->store.locations.getById(id, r);
         return r;
     }
 
@@ -167,17 +166,9 @@ class TestValidateAllLinks : public QObject {
 private Q_SLOTS:
     void init()
     {
-        folders = std::make_unique<TestFolders>();
-        prompter = std::make_unique<ScriptedPrompter>();
-        prompterScope = std::make_unique<PrompterScope>(*prompter);
-        store = std::make_unique<DataStore>(folders->data());
-        DataStore::install(store.get());
-        QVERIFY(store->openAll());
-        for (const char* name : {"News", "Tools"}) {
-            CategoryRecord c;
-            c.category = QString::fromLatin1(name);
-            QCOMPARE(store->categories.add(c), NoError);
-        }
+        world = std::make_unique<StoreFixture>();
+        world->addCategory(QStringLiteral("News"));
+        world->addCategory(QStringLiteral("Tools"));
         ValidateChoice::session() = {};
         fetched.clear();
         pollers = std::make_unique<QObject>();
@@ -188,11 +179,7 @@ private Q_SLOTS:
     {
         pollers.reset();
         RefreshThreads::current().remove(&list);
-        DataStore::install(nullptr);
-        store.reset();
-        prompterScope.reset();
-        prompter.reset();
-        folders.reset();
+        world.reset();
     }
 
     void typeWindowKeepsTheChoiceForTheSession()
@@ -249,15 +236,15 @@ private Q_SLOTS:
     void startAsksFirst()
     {
         QFETCH(int, answer);
-        prompter->answers.enqueue(static_cast<PromptButton>(answer));
+        world->prompter.answers.enqueue(static_cast<PromptButton>(answer));
         bool typeWindowShown = false;
         whenModal([&](QWidget* window) {
             typeWindowShown = true;
             clickButton(window, QStringLiteral("Cancel"));
         });
         QCOMPARE(ValidateAllLinks::start(), nullptr);
-        QCOMPARE(prompter->shown.size(), 1);
-        const Prompt& question = prompter->shown[0];
+        QCOMPARE(world->prompter.shown.size(), 1);
+        const Prompt& question = world->prompter.shown[0];
         QCOMPARE(question.caption, QStringLiteral("Test Links"));
         QVERIFY(question.text.startsWith(
             QStringLiteral("This process will test all HTTP links in your database, and mark")));
@@ -272,7 +259,8 @@ private Q_SLOTS:
         // Category, then address: b, CAPS, secure (News), then a, c (Tools).
         const RecordId b = add(QStringLiteral("http://b.example/"), QStringLiteral("News"));
         const RecordId caps = add(QStringLiteral("HTTP://CAPS.EXAMPLE/"), QStringLiteral("News"));
-        const RecordId secure = add(QStringLiteral("https://secure.example/"), QStringLiteral("News"));
+        const RecordId secure =
+            add(QStringLiteral("https://secure.example/"), QStringLiteral("News"));
         const RecordId a = add(QStringLiteral("http://a.example/"), QStringLiteral("Tools"), 1);
         const RecordId c = add(QStringLiteral("http://c.example/"), QStringLiteral("Tools"));
         QCOMPARE(runToEnd({passing(), unknown(), failing()}),
@@ -288,14 +276,14 @@ private Q_SLOTS:
         QCOMPARE(stored(c).lastValidated, today());
         for (const RecordId untested : {caps, secure})
             QCOMPARE(stored(untested).lastValidated, 0);
-        QVERIFY(prompter->shown.isEmpty());
+        QVERIFY(world->prompter.shown.isEmpty());
         QTRY_COMPARE(list.refreshes, 1);
     }
 
     void anEmptyTableEndsAtOnce()
     {
         QCOMPARE(runToEnd({}), QStringLiteral("Processing Records"));
-        QVERIFY(prompter->shown.isEmpty());
+        QVERIFY(world->prompter.shown.isEmpty());
         QTRY_COMPARE(list.refreshes, 1);
     }
 
@@ -321,12 +309,12 @@ private Q_SLOTS:
         const RecordId gone = add(QStringLiteral("http://a.example/"), QStringLiteral("News"));
         const RecordId next = add(QStringLiteral("http://b.example/"), QStringLiteral("News"));
         Script removed = passing();
-        removed.before = [&] { QCOMPARE(store->locations.remove(stored(gone)), NoError); };
+        removed.before = [&] { QCOMPARE(world->store.locations.remove(stored(gone)), NoError); };
 
         runToEnd({removed, passing()});
-        QCOMPARE(prompter->shown.size(), 1);
-        QCOMPARE(prompter->shown[0].caption, QStringLiteral("Record was not updated"));
-        QCOMPARE(prompter->shown[0].text,
+        QCOMPARE(world->prompter.shown.size(), 1);
+        QCOMPARE(world->prompter.shown[0].caption, QStringLiteral("Record was not updated"));
+        QCOMPARE(world->prompter.shown[0].text,
                  QStringLiteral("Error (Record Not Found) attempting to change a record in "
                                 "Process:View."));
         QCOMPARE(stored(next).lastValidated, 0);

@@ -28,28 +28,28 @@ private Q_SLOTS:
         const QString plain = QStringLiteral("http://a.example/");
         QTest::newRow("blank type is All") << plain << 1 << day << "" << 0 << true << true;
         QTest::newRow("All tests a failed one") << plain << 2 << day << "All" << 0 << true << true;
-        QTest::newRow("untested: never tested") << plain << 0 << 0 << "All Untested" << 0 << true
-                                                << true;
-        QTest::newRow("untested: passed") << plain << 1 << day << "All Untested" << 0 << false
-                                          << false;
-        QTest::newRow("untested: failed") << plain << 2 << day << "All Untested" << 0 << false
-                                          << false;
-        QTest::newRow("by date: on the day") << plain << 1 << day << "By Last Test Date" << day
-                                             << true << true;
-        QTest::newRow("by date: the day after") << plain << 1 << day + 1 << "By Last Test Date"
-                                                << day << false << false;
-        QTest::newRow("by date: never tested") << plain << 0 << 0 << "By Last Test Date" << day
-                                               << true << true;
+        QTest::newRow("untested: never tested")
+            << plain << 0 << 0 << "All Untested" << 0 << true << true;
+        QTest::newRow("untested: passed")
+            << plain << 1 << day << "All Untested" << 0 << false << false;
+        QTest::newRow("untested: failed")
+            << plain << 2 << day << "All Untested" << 0 << false << false;
+        QTest::newRow("by date: on the day")
+            << plain << 1 << day << "By Last Test Date" << day << true << true;
+        QTest::newRow("by date: the day after")
+            << plain << 1 << day + 1 << "By Last Test Date" << day << false << false;
+        QTest::newRow("by date: never tested")
+            << plain << 0 << 0 << "By Last Test Date" << day << true << true;
         QTest::newRow("by date, none chosen: never tested")
             << plain << 0 << 0 << "By Last Test Date" << 0 << true << true;
         QTest::newRow("by date, none chosen: tested")
             << plain << 1 << 1 << "By Last Test Date" << 0 << false << false;
         QTest::newRow("cancelled type") << plain << 0 << 0 << "Cancel" << 0 << false << false;
         QTest::newRow("https") << "https://a.example/" << 0 << 0 << "All" << 0 << false << true;
-        QTest::newRow("scheme in capitals") << "HTTP://A.EXAMPLE/" << 0 << 0 << "All" << 0 << false
-                                            << true;
-        QTest::newRow("http later in the text") << " http://a.example/" << 0 << 0 << "All" << 0
-                                                << false << false;
+        QTest::newRow("scheme in capitals")
+            << "HTTP://A.EXAMPLE/" << 0 << 0 << "All" << 0 << false << true;
+        QTest::newRow("http later in the text")
+            << " http://a.example/" << 0 << 0 << "All" << 0 << false << false;
         QTest::newRow("ftp") << "ftp://a.example/" << 0 << 0 << "All" << 0 << false << false;
         QTest::newRow("mail") << "mailto:someone@a.example" << 0 << 0 << "" << 0 << false << false;
     }
@@ -78,12 +78,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("statusLine");
         QTest::addColumn<QString>("failure");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("refused") << false << false << "" << "refused" << "refused";
-        QTest::newRow("time-out after the headers")
-            << true << false << "HTTP/1.1 200 OK" << "time-out" << "time-out";
-        QTest::newRow("error page") << true << true << "HTTP/1.1 404 Not Found" << ""
+        QTest::newRow("refused") << false << false << ""
+                                 << "refused"
+                                 << "refused";
+        QTest::newRow("time-out after the headers") << true << false << "HTTP/1.1 200 OK"
+                                                    << "time-out"
+                                                    << "time-out";
+        QTest::newRow("error page") << true << true << "HTTP/1.1 404 Not Found"
+                                    << ""
                                     << "HTTP/1.1 404 Not Found";
-        QTest::newRow("404 in a good page") << true << true << "HTTP/1.1 200 OK" << ""
+        QTest::newRow("404 in a good page") << true << true << "HTTP/1.1 200 OK"
+                                            << ""
                                             << "\"404\" in page";
     }
     void namesWhyAFetchFailed()

@@ -153,7 +153,8 @@ void TestLocationActions::launchRefuses()
     launchAction(action, id);
     QVERIFY(shell.requests.isEmpty());
     QCOMPARE(world->prompter.shown.size(), 1);
-    QCOMPARE(world->prompter.shown.first().text, "No program associated with " + action.trimmed() + ".");
+    QCOMPARE(world->prompter.shown.first().text,
+             "No program associated with " + action.trimmed() + ".");
     QCOMPARE(world->prompter.shown.first().caption, QStringLiteral("Error"));
     QCOMPARE(world->prompter.shown.first().icon, PromptIcon::None);
     QCOMPARE(stored().lastVisit, 0);

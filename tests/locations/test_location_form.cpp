@@ -66,7 +66,8 @@ class TestLocationForm : public QObject {
     {
         LocationRecord probe;
         probe.location = address;
-        return world->store.locations.find(LocationsTable::K_Location, probe).value_or(LocationRecord());
+        return world->store.locations.find(LocationsTable::K_Location, probe)
+            .value_or(LocationRecord());
     }
     // A form opened for `request`, shown and active.
     std::unique_ptr<UpdateCORVAL> openForm(Request request)
@@ -92,10 +93,7 @@ private Q_SLOTS:
         for (const char* name : {"News", "_Before All", "_AFTER all", "Sport"})
             addCategory(QString::fromLatin1(name));
     }
-    void cleanup()
-    {
-        world.reset();
-    }
+    void cleanup() { world.reset(); }
 
     void opensWithTitleLimitsAndBlanks_data()
     {
@@ -252,7 +250,8 @@ private Q_SLOTS:
                  QStringLiteral("Second"));
         QCOMPARE(world->store.locations.records(), 1);
         if (address.isEmpty()) {
-            QCOMPARE(world->prompter.shown[0].text, QStringLiteral("\"Location\" must be entered."));
+            QCOMPARE(world->prompter.shown[0].text,
+                     QStringLiteral("\"Location\" must be entered."));
             QCOMPARE(form->focusWidget(), location);
         }
         if (!lastVisit.isEmpty())

@@ -52,10 +52,7 @@ private Q_SLOTS:
         world = std::make_unique<StoreFixture>();
         world->store.categories.record = CategoryRecord();
     }
-    void cleanup()
-    {
-        world.reset();
-    }
+    void cleanup() { world.reset(); }
 
     void emptyTableOnlyCancels()
     {

@@ -45,7 +45,8 @@ class TestQueryFilter : public QObject {
     {
         QString letters;
         const auto page = world->store.locations.readPage(
-            world->store.locations.keyOrder(LocationsTable::K_Location), &filter, nullptr, true, 100);
+            world->store.locations.keyOrder(LocationsTable::K_Location), &filter, nullptr, true,
+            100);
         for (const LocationRecord& r : page)
             letters += r.location.str().at(7);
         return letters;
@@ -66,10 +67,7 @@ private Q_SLOTS:
         addLocation('d', QStringLiteral("Quote \"q\" and \\ slash"), "Tools", 3, "TOOLS", "",
                     "2023-06-01", ValidationFailed);
     }
-    void cleanupTestCase()
-    {
-        world.reset();
-    }
+    void cleanupTestCase() { world.reset(); }
 
     void expressionSelectsLocations_data()
     {

@@ -43,6 +43,13 @@ HttpTestServer::Route HttpTestServer::page(const QByteArray& body, const QByteAr
     return r;
 }
 
+HttpTestServer::Route HttpTestServer::slowPage(const QByteArray& body)
+{
+    Route r = page(body);
+    r.delayMs = 60000;
+    return r;
+}
+
 HttpTestServer::Route HttpTestServer::redirect(const QByteArray& location)
 {
     Route r;

@@ -31,6 +31,9 @@ public:
     };
 
     static Route page(const QByteArray& body, const QByteArray& statusLine = "HTTP/1.1 200 OK");
+    // A page whose body follows its headers a minute late: a fetch of it ends soon only when
+    // it is cancelled or times out.
+    static Route slowPage(const QByteArray& body);
     // A 302 to `location` (a path on this server or a whole address).
     static Route redirect(const QByteArray& location);
 

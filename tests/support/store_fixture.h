@@ -16,4 +16,10 @@ struct StoreFixture {
     ~StoreFixture();
     StoreFixture(const StoreFixture&) = delete;
     StoreFixture& operator=(const StoreFixture&) = delete;
+
+    // Add to the store silently; a refused add fails the running test. The records as
+    // stored, with their ids.
+    corvalle::CategoryRecord addCategory(const QString& name);
+    corvalle::LocationRecord addLocation(corvalle::LocationRecord r); // its category must exist
+    corvalle::LocationRecord addLocation(const QString& address, const QString& category);
 };

@@ -2,7 +2,8 @@
 
 #include <QDir>
 
-TestFolders::TestFolders() : previousCurrent_(QDir::currentPath())
+TestFolders::TestFolders()
+    : previousCurrent_(QDir::currentPath())
 {
     qputenv("CORVALLE_DATA_DIR", data_.path().toLocal8Bit());
     qputenv("CORVALLE_CONFIG_DIR", config_.path().toLocal8Bit());
@@ -16,7 +17,10 @@ TestFolders::~TestFolders()
     qunsetenv("CORVALLE_CONFIG_DIR");
 }
 
-QString TestFolders::dataFile(const QString& name) const { return QDir(data()).filePath(name); }
+QString TestFolders::dataFile(const QString& name) const
+{
+    return QDir(data()).filePath(name);
+}
 
 QString TestFolders::configFile(const QString& name) const
 {

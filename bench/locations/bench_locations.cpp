@@ -1,0 +1,229 @@
+#include <memory>
+#include <random>
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <unistd.h>
+
+#include "data/window_positions.h"
+#include "locations/browse_corval.h"
+#include "locations/location_list_model.h"
+#include "support/sample_data.h"
+
+using namespace corvalle;
+
+namespace {
+
+constexpr int pageRows = 40; // the rows a list shows at once
+
+// The folders of a 100,000-location table, built once per run, and of an empty one. Each
+// measurement opens its own connection to them, so that it starts with cold caches as the
+// program does.
+const QString& filledFolder()
+{
+    static TemporaryStore filled;
+    static const QString folder = [] {
+        std::vector<LocationRecord> records = sampleLocations(sampleSize);
+        addAll(filled.store->locations, records);
+        filled.store.reset();
+        return filled.folder.path();
+    }();
+    return folder;
+}
+
+const QString& emptyFolder()
+{
+    static TemporaryStore empty;
+    static const QString folder = [] {
+        empty.store.reset();
+        return empty.folder.path();
+    }();
+    return folder;
+}
+
+// A store over `folder`, opened and installed as the program's.
+struct OpenStore {
+    DataStore store;
+    explicit OpenStore(const QString& folder)
+        : store(folder)
+    {
+        store.openAll();
+        DataStore::install(&store);
+    }
+    ~OpenStore() { DataStore::install(nullptr); }
+};
+
+double residentMegabytes()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    return fields.value(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// The heap in use: unlike the resident size, it is not hidden by freed memory reused.
+double heapMegabytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
+// Reads what a view shows of `rows` rows from `first`: every column of each.
+void showRows(const LocationListModel& model, int first, int rows = pageRows)
+{
+    const int end = std::min(first + rows, model.rowCount());
+    for (int row = std::max(first, 0); row < end; ++row)
+        for (int column = 0; column < LocationListModel::ColumnCount; ++column)
+            benchmark::DoNotOptimize(model.index(row, column).data());
+}
+
+ListOrder tab(int index)
+{
+    return browseTabOrders(QStringLiteral("News")).at(size_t(index));
+}
+
+// The list of Browse Locations opened on a table just opened, and its first page shown.
+void BM_OpenFirstPage(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto open = std::make_unique<OpenStore>(filledFolder());
+        state.ResumeTiming();
+        LocationListModel model(open->store.locations);
+        model.setOrder(tab(0));
+        showRows(model, 0);
+        state.PauseTiming();
+        open.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenFirstPage)->Unit(benchmark::kMillisecond);
+
+// A page of rows anywhere in the list, as a dragged scroll thumb asks for them.
+void BM_PageFetchJump(benchmark::State& state)
+{
+    OpenStore open(filledFolder());
+    LocationListModel model(open.store.locations);
+    model.setOrder(tab(int(state.range(0))));
+    std::mt19937 random(11);
+    for (auto _ : state)
+        showRows(model, int(random() % sampleSize));
+    state.SetLabel(tab(int(state.range(0))).range ? "Category tab" : "");
+}
+BENCHMARK(BM_PageFetchJump)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+// The next page, as scrolling down asks for it, from random places.
+void BM_PageFetchScroll(benchmark::State& state)
+{
+    OpenStore open(filledFolder());
+    LocationListModel model(open.store.locations);
+    model.setOrder(tab(int(state.range(0))));
+    std::mt19937 random(13);
+    int row = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (row + 2 * pageRows >= model.rowCount() || random() % 16 == 0) {
+            row = int(random() % (model.rowCount() - 2 * pageRows));
+            showRows(model, row);
+        }
+        row += pageRows;
+        state.ResumeTiming();
+        showRows(model, row);
+    }
+}
+BENCHMARK(BM_PageFetchScroll)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+// A click on a heading: the list read in the column's order and its first page shown.
+void BM_HeadingSort(benchmark::State& state)
+{
+    const int column = int(state.range(0));
+    OpenStore open(filledFolder());
+    LocationListModel model(open.store.locations);
+    model.setOrder(tab(0));
+    state.SetLabel(model.headerData(column, Qt::Horizontal).toString().toStdString());
+    bool descending = false;
+    for (auto _ : state) {
+        model.sort(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+        showRows(model, 0);
+        descending = !descending;
+    }
+}
+BENCHMARK(BM_HeadingSort)
+    ->Arg(LocationListModel::DescriptionColumn)
+    ->Arg(LocationListModel::RatingColumn)
+    ->Arg(LocationListModel::CommentsColumn)
+    ->Arg(LocationListModel::LastVisitColumn)
+    ->Unit(benchmark::kMillisecond);
+
+// A typed character: the first row it begins, and the page around it shown.
+void BM_Locator(benchmark::State& state)
+{
+    OpenStore open(filledFolder());
+    LocationListModel model(open.store.locations);
+    model.setOrder(tab(int(state.range(0))));
+    const QString typed = QStringLiteral("abcdfghilmnoprstw0123456789");
+    std::mt19937 random(17);
+    for (auto _ : state) {
+        const int row = model.locate(typed[int(random() % typed.size())]);
+        showRows(model, row);
+    }
+}
+BENCHMARK(BM_Locator)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+
+// Browse Locations opened and painted offscreen on a table just opened: empty (0) or of
+// 100,000 locations (1). held_MB is what the process holds more once the window is up (the
+// resident size, and the heap in use).
+void BM_WindowOpenPaint(benchmark::State& state)
+{
+    const QString& folder = state.range(0) ? filledFolder() : emptyFolder();
+    double held = 0;
+    double heapHeld = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto open = std::make_unique<OpenStore>(folder);
+        const double before = residentMegabytes();
+        const double heapBefore = heapMegabytes();
+        state.ResumeTiming();
+        auto window = std::make_unique<BrowseCORVAL>();
+        window->show();
+        benchmark::DoNotOptimize(window->grab());
+        state.PauseTiming();
+        held = std::max(held, residentMegabytes() - before);
+        heapHeld = std::max(heapHeld, heapMegabytes() - heapBefore);
+        window->close();
+        window.reset();
+        open.reset();
+        state.ResumeTiming();
+    }
+    state.counters["held_MB"] = held;
+    state.counters["heap_held_MB"] = heapHeld;
+    state.SetLabel(state.range(0) ? "100,000 locations" : "empty table");
+}
+BENCHMARK(BM_WindowOpenPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Keep the user's CORVAL.INI and POSITION.INI out; paint without a display.
+    QTemporaryDir config;
+    qputenv("CORVALLE_CONFIG_DIR", config.path().toLocal8Bit());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    PositionStore::open(config.filePath(QStringLiteral("POSITION.INI")));
+    filledFolder();
+    emptyFolder();
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,476 @@
+#include <memory>
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "app/browse_registry.h"
+#include "app/command_table.h"
+#include "data/ini_file.h"
+#include "data/registry.h"
+#include "data/settings.h"
+#include "data/shell.h"
+#include "data/window_positions.h"
+#include "locations/browse_corval.h"
+#include "locations/list_state.h"
+#include "locations/location_list_view.h"
+#include "locations/location_windows.h"
+#include "support/store_fixture.h"
+
+using namespace corvalle;
+
+namespace {
+
+struct Sample {
+    const char* location;
+    const char* description;
+    int rating;
+};
+
+const Sample samples[] = {
+    {"http://c.example/", "Cooking", 3},
+    {"http://a.example/", "Weather", 10},
+    {"http://b.example/", "Daily paper", 0},
+};
+
+// Closes the next modal dialog over `window` with Cancel once it is up, leaving its title in
+// `title`; gives up when `window` goes.
+void cancelNextDialog(QWidget* window, QString* title, int tries = 100)
+{
+    QTimer::singleShot(10, window, [window, title, tries] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            *title = dialog->windowTitle();
+            dialog->reject();
+        } else if (tries > 0) {
+            cancelNextDialog(window, title, tries - 1);
+        }
+    });
+}
+
+QStringList menuTexts(const QMenu* menu)
+{
+    QStringList texts;
+    for (const QAction* action : menu->actions())
+        texts << action->text();
+    return texts;
+}
+
+} // namespace
+
+class TestBrowseCORVAL : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<StoreFixture> fixture;
+    ScriptedShell shell;
+    std::unique_ptr<BrowseCORVAL> window;
+
+    LocationsTable& locations() { return fixture->store.locations; }
+    LocationRecord stored(const char* address)
+    {
+        LocationRecord probe;
+        probe.location = QString::fromLatin1(address);
+        return locations().find(LocationsTable::K_Location, probe).value_or(LocationRecord());
+    }
+    void openWindow()
+    {
+        window = std::make_unique<BrowseCORVAL>();
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+    LocationListView* list() { return window->list(); }
+    QPoint rowCentre(int row)
+    {
+        return list()->visualRect(list()->model()->index(row, 1)).center();
+    }
+    QString highlightedDescription()
+    {
+        return list()->locationModel()->record(list()->highlightedRow()).description.clippedText();
+    }
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void showsTheDesignedWindow();
+    void doubleClick_data();
+    void doubleClick();
+    void doubleClickOnEmptyListDoesNothing();
+    void keysOpenTheForm_data();
+    void keysOpenTheForm();
+    void queryAndReset();
+    void cancelledTestClosesTheWindow();
+    void rightClickMenu();
+    void listMenuFiltersOnTheValue();
+    void headingClickSortsAscendingThenDescending();
+    void typedCharacterLocates();
+    void columnLayoutRule_data();
+    void columnLayoutRule();
+    void dropShortcut_data();
+    void dropShortcut();
+    void refreshNoticeReadsAgain();
+    void secondOpenBringsTheWindowForward();
+};
+
+void TestBrowseCORVAL::init()
+{
+    fixture = std::make_unique<StoreFixture>();
+    PositionStore::open(fixture->folders.dataFile(QStringLiteral("POSITION.INI")));
+    Shell::install(&shell);
+    shell.requests.clear();
+    shell.codes.clear();
+    CategoryRecord c;
+    c.category = QStringLiteral("Home");
+    QCOMPARE(fixture->store.categories.add(c), NoError);
+    for (const Sample& s : samples) {
+        LocationRecord r;
+        r.location = QString::fromLatin1(s.location);
+        r.description = QString::fromLatin1(s.description);
+        r.category = QStringLiteral("Home");
+        r.rating = static_cast<Rating>(s.rating);
+        QCOMPARE(locations().add(r), NoError);
+    }
+}
+
+void TestBrowseCORVAL::cleanup()
+{
+    window.reset();
+    Shell::install(nullptr);
+    fixture.reset();
+}
+
+void TestBrowseCORVAL::showsTheDesignedWindow()
+{
+    openWindow();
+    QCOMPARE(window->windowTitle(), QStringLiteral("Browse Locations"));
+    QStringList tabs;
+    for (int i = 0; i < window->tabs()->count(); ++i)
+        tabs << window->tabs()->tabText(i);
+    QCOMPARE(tabs, (QStringList{"Description", "Location", "Category", "Rating", "Keyword"}));
+    QCOMPARE(window->tabs()->currentIndex(), 0);
+    auto* reset = window->findChild<QPushButton*>(QStringLiteral("reset"));
+    QVERIFY(reset && !reset->isEnabled());
+    QCOMPARE(highlightedDescription(), QStringLiteral("Cooking"));
+    QVERIFY(window->minimumWidth() > 0 && window->minimumHeight() > 0);
+}
+
+void TestBrowseCORVAL::doubleClick_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QList<int>>("shellCodes");
+    QTest::addColumn<QString>("formTitle"); // blank: no form
+    QTest::addColumn<bool>("visited");
+    QTest::newRow("Edit Record opens the form")
+        << "Edit Record" << QList<int>{} << "Edit Location" << false;
+    QTest::newRow("Start URL starts it and records the visit")
+        << "Start URL" << QList<int>{42} << "" << true;
+    QTest::newRow("Start URL that cannot start opens the form")
+        << "Start URL" << QList<int>(20, 2) << "Edit Location" << false;
+}
+
+void TestBrowseCORVAL::doubleClick()
+{
+    QFETCH(QString, action);
+    QFETCH(QList<int>, shellCodes);
+    QFETCH(QString, formTitle);
+    QFETCH(bool, visited);
+    StartupSettings::current().doubleClickAction = action;
+    shell.codes = shellCodes;
+    openWindow();
+
+    QString title;
+    cancelNextDialog(window.get(), &title);
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, rowCentre(0));
+    QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, rowCentre(0));
+    QTRY_COMPARE(title, formTitle);
+    QCOMPARE(stored("http://c.example/").lastVisit == today(), visited);
+    if (action == QLatin1String("Start URL"))
+        QCOMPARE(shell.requests.value(0).file, QStringLiteral("http://c.example/"));
+    else
+        QVERIFY(shell.requests.isEmpty());
+    if (visited) // the row shows the visit at once
+        QCOMPARE(list()->model()->index(0, LocationListModel::LastVisitColumn).data().toString(),
+                 formatShortDate(today()));
+}
+
+void TestBrowseCORVAL::doubleClickOnEmptyListDoesNothing()
+{
+    StartupSettings::current().doubleClickAction = QStringLiteral("Edit Record");
+    for (const Sample& s : samples)
+        QCOMPARE(locations().remove(stored(s.location)), NoError);
+    openWindow();
+    QString title;
+    cancelNextDialog(window.get(), &title, 10);
+    QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, QPoint(20, 10));
+    QTest::qWait(200);
+    QVERIFY(title.isEmpty());
+    if (QApplication::activeModalWidget())
+        QApplication::activeModalWidget()->close();
+}
+
+void TestBrowseCORVAL::keysOpenTheForm_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("formTitle");
+    QTest::newRow("Insert") << int(Qt::Key_Insert) << int(Qt::NoModifier) << "New Location";
+    QTest::newRow("Ctrl+Enter") << int(Qt::Key_Return) << int(Qt::ControlModifier)
+                                << "Edit Location";
+}
+
+void TestBrowseCORVAL::keysOpenTheForm()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, formTitle);
+    openWindow();
+    QString title;
+    cancelNextDialog(window.get(), &title);
+    QTest::keyClick(list(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTRY_COMPARE(title, formTitle);
+}
+
+void TestBrowseCORVAL::queryAndReset()
+{
+    openWindow();
+    auto* query = window->findChild<QPushButton*>(QStringLiteral("query"));
+    auto* reset = window->findChild<QPushButton*>(QStringLiteral("reset"));
+    QTimer::singleShot(50, window.get(), [] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        dialog->findChild<QPlainTextEdit*>()->setPlainText(QStringLiteral("Rating >= 3"));
+        dialog->accept();
+    });
+    QTest::mouseClick(query, Qt::LeftButton);
+    QCOMPARE(list()->model()->rowCount(), 2);
+    QVERIFY(reset->isEnabled());
+    QTest::mouseClick(reset, Qt::LeftButton);
+    QCOMPARE(list()->model()->rowCount(), 3);
+    QVERIFY(!reset->isEnabled());
+}
+
+void TestBrowseCORVAL::cancelledTestClosesTheWindow()
+{
+    openWindow();
+    QString title;
+    cancelNextDialog(window.get(), &title);
+    QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("test")), Qt::LeftButton);
+    QVERIFY(!title.isEmpty());
+    QTRY_VERIFY(!window->isVisible());
+    QCOMPARE(stored("http://c.example/").validated, quint8(ValidationUnknown));
+}
+
+void TestBrowseCORVAL::rightClickMenu()
+{
+    openWindow();
+    // The right press highlights the row under the pointer first.
+    QTest::mousePress(list()->viewport(), Qt::RightButton, {}, rowCentre(2));
+    QCOMPARE(list()->highlightedRow(), 2);
+    QTest::mouseRelease(list()->viewport(), Qt::RightButton, {}, rowCentre(2));
+
+    std::unique_ptr<QMenu> menu(window->contextMenu(LocationListModel::DescriptionColumn));
+    const QStringList texts = menuTexts(menu.get());
+    QCOMPARE(texts.mid(0, 15),
+             (QStringList{"&Query", "&Reset", "", "Copy to clipboard (action)", "Launch URL",
+                          "Get current URL from browser", "", "&Test", "", "&Print", "", "&New",
+                          "&Edit", "&Delete", ""}));
+    // The items follow their buttons, and the list's own items come after.
+    QVERIFY(!menu->actions().at(1)->isEnabled());
+    QVERIFY(texts.contains(QStringLiteral("Sort &Ascending")));
+    QVERIFY(texts.contains(QStringLiteral("E&xport the List...")));
+}
+
+void TestBrowseCORVAL::listMenuFiltersOnTheValue()
+{
+    openWindow();
+    auto item = [](QMenu* menu, const char* text) {
+        for (QAction* action : menu->actions())
+            if (action->text() == QLatin1String(text))
+                return action;
+        return static_cast<QAction*>(nullptr);
+    };
+    list()->highlightRow(2); // Weather, rated 10
+    std::unique_ptr<QMenu> menu(window->contextMenu(LocationListModel::RatingColumn));
+    item(menu.get(), "&Filter on This Value")->trigger();
+    QCOMPARE(list()->model()->rowCount(), 1);
+    QCOMPARE(highlightedDescription(), QStringLiteral("Weather"));
+    // The filter holds in every order, until cleared.
+    window->tabs()->setCurrentIndex(1);
+    QCOMPARE(list()->model()->rowCount(), 1);
+    menu.reset(window->contextMenu(LocationListModel::RatingColumn));
+    item(menu.get(), "C&lear Filter")->trigger();
+    QCOMPARE(list()->model()->rowCount(), 3);
+}
+
+void TestBrowseCORVAL::headingClickSortsAscendingThenDescending()
+{
+    openWindow();
+    QHeaderView* heading = list()->horizontalHeader();
+    const int rating = LocationListModel::RatingColumn;
+    const QPoint centre(heading->sectionViewportPosition(rating) + heading->sectionSize(rating) / 2,
+                        heading->height() / 2);
+    auto descriptions = [this] {
+        QStringList out;
+        for (int row = 0; row < list()->model()->rowCount(); ++row)
+            out << list()->model()->index(row, 1).data().toString();
+        return out;
+    };
+    QTest::mouseClick(heading->viewport(), Qt::LeftButton, {}, centre);
+    QCOMPARE(descriptions(), (QStringList{"Daily paper", "Cooking", "Weather"}));
+    QTest::mouseClick(heading->viewport(), Qt::LeftButton, {}, centre);
+    QCOMPARE(descriptions(), (QStringList{"Weather", "Cooking", "Daily paper"}));
+    QCOMPARE(heading->sortIndicatorOrder(), Qt::DescendingOrder);
+
+    // Another tab drops the heading's order.
+    window->tabs()->setCurrentIndex(1);
+    QCOMPARE(heading->sortIndicatorSection(), -1);
+    QCOMPARE(descriptions(), (QStringList{"Weather", "Daily paper", "Cooking"}));
+}
+
+void TestBrowseCORVAL::typedCharacterLocates()
+{
+    openWindow();
+    list()->setFocus();
+    QTest::keyClick(list(), Qt::Key_W);
+    QCOMPARE(highlightedDescription(), QStringLiteral("Weather"));
+    QTest::keyClick(list(), Qt::Key_D);
+    QCOMPARE(highlightedDescription(), QStringLiteral("Daily paper"));
+}
+
+void TestBrowseCORVAL::columnLayoutRule_data()
+{
+    QTest::addColumn<bool>("sameDesign");
+    QTest::addColumn<bool>("usersLayoutApplied");
+    QTest::newRow("design changed: the designed layout") << false << false;
+    QTest::newRow("same design: the user's layout") << true << true;
+}
+
+void TestBrowseCORVAL::columnLayoutRule()
+{
+    QFETCH(bool, sameDesign);
+    QFETCH(bool, usersLayoutApplied);
+    ListLayout users = designedLayout(browseDesignedFormat());
+    std::swap(users[1], users[2]);
+    users[3].width = 150;
+    users[9].hidden = true;
+    IniFile ini(PositionStore::current().path());
+    const QString section = QStringLiteral("BrowseCORVAL");
+    ini.setValue(section, QStringLiteral("SRCFOriginal?Browse:1"),
+                 sameDesign ? browseDesignedFormat() : QStringLiteral("10R(1)|M@p pb@"));
+    ini.setValue(section, QStringLiteral("SRCF?Browse:1"), formatListLayout(users));
+
+    openWindow();
+    QCOMPARE(list()->columnLayout(),
+             usersLayoutApplied ? users : designedLayout(browseDesignedFormat()));
+    QCOMPARE(ini.value(section, QStringLiteral("SRCFOriginal?Browse:1")), browseDesignedFormat());
+
+    // What the user leaves is what the next window opens with.
+    list()->horizontalHeader()->moveSection(4, 0);
+    list()->orderByHeading(LocationListModel::RatingColumn, Qt::DescendingOrder);
+    const ListLayout left = list()->columnLayout();
+    window->close();
+    window.reset();
+    openWindow();
+    QCOMPARE(list()->columnLayout(), left);
+    QCOMPARE(list()->headingOrder(), (HeaderSort{LocationListModel::RatingColumn, true}));
+}
+
+void TestBrowseCORVAL::dropShortcut_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QString>("category"); // blank: nothing added
+    QTest::addColumn<QString>("description");
+    const QByteArray shortcut = "[InternetShortcut]\r\nURL=http://paper.example/\r\n";
+    QTest::newRow("in a sub-folder of Favorites") << "News/Daily Paper.url" << shortcut << "News"
+                                                  << "Daily Paper.url";
+    QTest::newRow("directly in Favorites") << "Daily Paper.url" << shortcut << "Internet Explorer"
+                                           << "Daily Paper.url";
+    QTest::newRow("a plain text file") << "notes.txt" << QByteArray("just text\n") << ""
+                                       << "";
+}
+
+void TestBrowseCORVAL::dropShortcut()
+{
+    QFETCH(QString, file);
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, category);
+    QFETCH(QString, description);
+    const QString favorites = fixture->folders.data() + QStringLiteral("/Favorites");
+    QVERIFY(RegistryAccessor().set(
+        QString::fromLatin1(RegistryAccessor::currentUser),
+        QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"),
+        QStringLiteral("Favorites"), favorites));
+    const QString path = favorites + QLatin1Char('/') + file;
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile out(path);
+    QVERIFY(out.open(QIODevice::WriteOnly));
+    out.write(contents);
+    out.close();
+    openWindow();
+
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(path)});
+    const QPoint at = rowCentre(0);
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list()->viewport(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(list()->viewport(), &drop);
+
+    const LocationRecord added = stored("http://paper.example/");
+    QCOMPARE(added.category.clippedText(), category);
+    QCOMPARE(added.description.clippedText(), description);
+    QCOMPARE(list()->model()->rowCount(), category.isEmpty() ? 3 : 4);
+    if (!category.isEmpty())
+        QVERIFY(fixture->store.categories.exists(category));
+}
+
+void TestBrowseCORVAL::refreshNoticeReadsAgain()
+{
+    openWindow();
+    QCOMPARE(list()->model()->rowCount(), 3);
+    LocationRecord r;
+    r.location = QStringLiteral("http://imported.example/");
+    r.description = QStringLiteral("Imported");
+    r.category = QStringLiteral("Home");
+    QCOMPARE(locations().add(r), NoError);
+    RefreshThreads::current().notifyAll();
+    QTRY_COMPARE(list()->model()->rowCount(), 4);
+    window->close();
+    window.reset();
+    locations().add(r); // a closed window is no longer notified (nothing to crash on)
+    RefreshThreads::current().notifyAll();
+    QCoreApplication::processEvents();
+}
+
+void TestBrowseCORVAL::secondOpenBringsTheWindowForward()
+{
+    registerLocationWindows();
+    QMdiArea area;
+    area.resize(900, 700);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    QVERIFY(startWindow(QStringLiteral("BrowseCORVAL"), &area));
+    QCOMPARE(area.subWindowList().size(), 1);
+    QMdiSubWindow* sub = area.subWindowList().first();
+    sub->showMinimized();
+    QVERIFY(startWindow(QStringLiteral("BrowseCORVAL"), &area));
+    QCOMPARE(area.subWindowList().size(), 1);
+    QVERIFY(!sub->isMinimized());
+    QCOMPARE(area.activeSubWindow(), sub);
+    QCOMPARE(sub->widget()->windowTitle(), QStringLiteral("Browse Locations"));
+    sub->close();
+}
+
+QTEST_MAIN(TestBrowseCORVAL)
+#include "test_browse_corval.moc"
