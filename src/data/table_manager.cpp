@@ -556,6 +556,11 @@ ErrorCode TableManagerBase::putRow(const Row& row)
                                      .arg(qualifiedName(), assignments.join(QLatin1String(", "))));
     bindValues(s, row, 1);
     s.bind(static_cast<int>(row.values.size()) + 1, row.id);
+    return stepOnStoredRow(s);
+}
+
+ErrorCode TableManagerBase::stepOnStoredRow(Statement& s)
+{
     const int rc = s.step();
     s.reset();
     if (rc != SQLITE_DONE)
@@ -572,13 +577,7 @@ ErrorCode TableManagerBase::removeRow(RecordId id)
     Statement& s =
         db_.statement(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(qualifiedName()));
     s.bind(1, id);
-    const int rc = s.step();
-    s.reset();
-    if (rc != SQLITE_DONE)
-        return failFromEngine();
-    if (db_.changes() == 0)
-        return fail(RecordNotFoundError, QStringLiteral("Record Not Found"));
-    return fail(NoError, {});
+    return stepOnStoredRow(s);
 }
 
 ErrorCode TableManagerBase::insertRow(Row& row)

@@ -135,6 +135,8 @@ private:
     ErrorCode createOrUpgrade(QString* errorText);
     ErrorCode fail(ErrorCode code, const QString& text);
     ErrorCode failFromEngine();
+    // Runs a change of one stored row: record-not-found when it touched none.
+    ErrorCode stepOnStoredRow(Statement& s);
     ErrorCode notOpen();
     void bindValues(Statement& s, const Row& row, int first) const;
     Row readRow(const Statement& s) const;

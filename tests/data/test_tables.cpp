@@ -39,13 +39,6 @@ class TestTables : public QObject {
 
     std::unique_ptr<StoreFixture> world;
 
-    void addCategory(const QString& name)
-    {
-        CategoryRecord c;
-        c.category = name;
-        QCOMPARE(world->store.categories.add(c), NoError);
-    }
-
     QStringList addresses(int key, bool forward = true,
                           std::optional<LocationRecord> from = std::nullopt)
     {
@@ -61,7 +54,7 @@ private Q_SLOTS:
     void init()
     {
         world = std::make_unique<StoreFixture>();
-        addCategory(QStringLiteral("News"));
+        world->addCategory(QStringLiteral("News"));
     }
     void cleanup() { world.reset(); }
 
@@ -196,7 +189,7 @@ private Q_SLOTS:
 
     void renameOntoExistingNameChangesNothing()
     {
-        addCategory(QStringLiteral("World"));
+        world->addCategory(QStringLiteral("World"));
         LocationRecord r = location(QStringLiteral("http://a/"));
         QCOMPARE(world->store.locations.add(r), NoError);
         CategoryRecord news;
@@ -212,7 +205,7 @@ private Q_SLOTS:
 
     void deletingCategoryDeletesItsChildren()
     {
-        addCategory(QStringLiteral("Other"));
+        world->addCategory(QStringLiteral("Other"));
         for (int i = 0; i < 3; ++i) {
             LocationRecord r = location(QStringLiteral("http://%1/").arg(i));
             QCOMPARE(world->store.locations.add(r), NoError);

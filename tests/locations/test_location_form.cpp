@@ -56,12 +56,6 @@ class TestLocationForm : public QObject {
 
     std::unique_ptr<StoreFixture> world;
 
-    void addCategory(const QString& name)
-    {
-        CategoryRecord c;
-        c.category = name;
-        QCOMPARE(world->store.categories.add(c), NoError);
-    }
     LocationRecord storedLocation(const QString& address)
     {
         LocationRecord probe;
@@ -91,7 +85,7 @@ private Q_SLOTS:
     {
         world = std::make_unique<StoreFixture>();
         for (const char* name : {"News", "_Before All", "_AFTER all", "Sport"})
-            addCategory(QString::fromLatin1(name));
+            world->addCategory(QString::fromLatin1(name));
     }
     void cleanup() { world.reset(); }
 
@@ -178,7 +172,7 @@ private Q_SLOTS:
         QFETCH(bool, byEnter);
         QFETCH(bool, saved);
         if (blankCategoryExists)
-            addCategory(QString());
+            world->addCategory(QString());
         auto form = openForm(InsertRecord);
         typeAndLeave(field(form.get(), QStringLiteral("&Location:")),
                      QStringLiteral("http://a.example/"));

@@ -46,12 +46,6 @@ class TestLocationListModel : public QObject {
     std::unique_ptr<StoreFixture> fixture;
 
     LocationsTable& locations() { return fixture->store.locations; }
-    void addCategory(const QString& name)
-    {
-        CategoryRecord c;
-        c.category = name;
-        QCOMPARE(fixture->store.categories.add(c), NoError);
-    }
     void addSamples()
     {
         for (const Sample& s : samples) {
@@ -112,7 +106,7 @@ void TestLocationListModel::init()
 {
     fixture = std::make_unique<StoreFixture>();
     for (const char* name : {"Home", "News", "Filler"})
-        addCategory(QString::fromLatin1(name));
+        fixture->addCategory(QString::fromLatin1(name));
 }
 
 void TestLocationListModel::cleanup()
