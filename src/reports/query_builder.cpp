@@ -128,7 +128,9 @@ QueryBuilder::QueryBuilder(QWidget* parent, const QList<QueryField>& fields, con
     joinRow->addWidget(joinBox_);
     joinRow->addWidget(add);
     joinRow->addStretch();
-    condition->addRow(tr("&Join with:"), joinRow);
+    auto* joinLabel = new QLabel(tr("&Join with:"), this);
+    joinLabel->setBuddy(joinBox_);
+    condition->addRow(joinLabel, joinRow);
 
     auto* expressionLabel = new QLabel(tr("&Expression:"), this);
     expressionLabel->setBuddy(expression_);
