@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QStyle>
 #include <QStyledItemDelegate>
 
 #include "app/shared_printer.h"
@@ -120,7 +121,23 @@ LocationListView::LocationListView(LocationListModel* model, ListLayout designed
             &LocationListView::headingOrderChosen);
     connect(heading, &QHeaderView::customContextMenuRequested, this,
             &LocationListView::headingMenu);
-    applyColumnLayout(designed_);
+    applyColumnLayout(withReadableHeadings(designed_));
+}
+
+// The designed widths were made for a narrower font: a column is widened so that its heading
+// can be read, never narrowed.
+ListLayout LocationListView::withReadableHeadings(ListLayout layout) const
+{
+    const QFontMetrics metrics = horizontalHeader()->fontMetrics();
+    const int padding =
+        2 * style()->pixelMetric(QStyle::PM_HeaderMargin) + metrics.averageCharWidth();
+    for (ListColumn& c : layout) {
+        const QString heading = model()->headerData(c.column, Qt::Horizontal).toString();
+        if (!heading.isEmpty())
+            c.width =
+                std::max(c.width, toDialogUnits(metrics.horizontalAdvance(heading) + padding));
+    }
+    return layout;
 }
 
 // Widths are kept in dialog units (a quarter of the average character width), rounded both

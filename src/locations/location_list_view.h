@@ -45,6 +45,8 @@ public:
 
     ListLayout columnLayout() const;
     void applyColumnLayout(const ListLayout& layout);
+    // `layout` with every column wide enough for its heading (designed widths only grow).
+    ListLayout withReadableHeadings(ListLayout layout) const;
     // The model columns shown, in the order shown.
     std::vector<int> shownColumns() const;
 

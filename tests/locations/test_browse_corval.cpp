@@ -370,7 +370,9 @@ void TestBrowseCORVAL::columnLayoutRule()
 
     openWindow();
     QCOMPARE(list()->columnLayout(),
-             usersLayoutApplied ? users : designedLayout(browseDesignedFormat()));
+             usersLayoutApplied
+                 ? users
+                 : list()->withReadableHeadings(designedLayout(browseDesignedFormat())));
     QCOMPARE(ini.value(section, QStringLiteral("SRCFOriginal?Browse:1")), browseDesignedFormat());
 
     // What the user leaves is what the next window opens with.
