@@ -59,10 +59,13 @@ QJsonObject summaryJson(const BatchSummary& s)
     for (const BatchFailure& f : s.failures)
         failures.append(QJsonObject{{QStringLiteral("address"), f.address},
                                     {QStringLiteral("reason"), f.reason}});
-    return QJsonObject{
-        {QStringLiteral("checked"), s.checked},         {QStringLiteral("passed"), s.passed},
-        {QStringLiteral("failed"), s.failed},           {QStringLiteral("unknown"), s.unknown},
-        {QStringLiteral("interrupted"), s.interrupted}, {QStringLiteral("failures"), failures}};
+    return QJsonObject{{QStringLiteral("checked"), s.checked},
+                       {QStringLiteral("passed"), s.passed},
+                       {QStringLiteral("failed"), s.failed},
+                       {QStringLiteral("unknown"), s.unknown},
+                       {QStringLiteral("interrupted"), s.interrupted},
+                       {QStringLiteral("saveFailed"), s.saveFailed},
+                       {QStringLiteral("failures"), failures}};
 }
 
 } // namespace
@@ -112,8 +115,7 @@ std::optional<CheckRequest> parseCheckOptions(const QStringList& words, QString*
 
 int runCheck(DataStore& store, const CheckRequest& request, QTextStream& out, QTextStream& err)
 {
-    // Saving a result checks the location's category.
-    if (store.locations.open() != NoError || store.categories.open() != NoError)
+    if (store.locations.open() != NoError)
         return ExitUsage;
 
     const InterruptGuard guard;
@@ -130,6 +132,10 @@ int runCheck(DataStore& store, const CheckRequest& request, QTextStream& out, QT
         out.flush();
         // Kept off the list of failures, which stays one location a line.
         err << summaryLine(summary) << (summary.interrupted ? " (interrupted)" : "") << Qt::endl;
+    }
+    if (summary.saveFailed) {
+        err << "corvalle-cli: some results could not be saved" << Qt::endl;
+        return ExitUsage;
     }
     return summary.interrupted ? ExitInterrupted : ExitDone;
 }

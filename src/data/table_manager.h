@@ -193,19 +193,16 @@ public:
     ErrorCode put(const R& r) { return putRow(toRow(r)); }
     ErrorCode remove(const R& r) { return removeRow(r.id); }
 
-    // Standard writes with their messages; insert and change run the table's field rule.
+    // Standard writes with their messages. A new record must pass the table's field rule; a
+    // stored one is changed without it, so that its visit or test result can always be saved
+    // (the forms run the rule themselves before either).
     ErrorCode insert(R& r)
     {
         if (!validate(r))
             return FieldContentsError;
         return withRow(r, [this](Row& row) { return insertRow(row); });
     }
-    ErrorCode change(const R& r)
-    {
-        if (!validate(r))
-            return FieldContentsError;
-        return changeStored(r);
-    }
+    ErrorCode change(const R& r) { return changeStored(r); }
     // Asks for confirmation, then deletes; true when the record was deleted.
     bool erase(const R& r) { return eraseStored(r); }
 

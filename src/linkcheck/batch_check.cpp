@@ -93,7 +93,7 @@ public:
         }
         summary_.interrupted = stop_.load() && summary_.checked < summary_.selected;
         tick();
-        locations_.flush();
+        commit();
         return summary_;
     }
 
@@ -202,15 +202,21 @@ private:
         } else {
             ++summary_.unknown;
         }
-        if (applyLinkTestResult(r, result, today()))
-            saveTestedLocation(locations_, r);
+        if (applyLinkTestResult(r, result, today()) && !saveTestedLocation(locations_, r))
+            summary_.saveFailed = true;
+    }
+
+    void commit()
+    {
+        if (!locations_.flush())
+            summary_.saveFailed = true;
     }
 
     // Once a second: what was saved is committed, and the progress told.
     void tick()
     {
         lastTick_ = clock_.elapsed();
-        locations_.flush();
+        commit();
         locations_.stream();
         if (progress_)
             progress_(summary_);

@@ -32,6 +32,7 @@ struct BatchSummary {
     int failed = 0;
     int unknown = 0;
     bool interrupted = false;
+    bool saveFailed = false; // a result or a commit could not be written
     QList<BatchFailure> failures;
 };
 
@@ -45,7 +46,7 @@ QString failureReason(const HttpFetch& fetch);
 
 using BatchProgress = std::function<void(const BatchSummary& soFar)>;
 
-// Checks the selected locations of `locations` (whose categories table must be open too).
+// Checks the selected locations of `locations`, which must be open.
 // Results are committed at least once a second. Once `stop` is set no transfer starts and
 // those under way are abandoned; the summary then says it was interrupted. `progress` is
 // called at most once a second and at the end.

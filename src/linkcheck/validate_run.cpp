@@ -32,10 +32,10 @@ bool ValidateRun::store(LinkTestResult result)
     return saveTestedLocation(locations_, current_);
 }
 
+// A plain save: the category rule belongs to the forms, and an address whose category has
+// gone is still worth its mark.
 bool saveTestedLocation(LocationsTable& locations, const LocationRecord& r)
 {
-    if (!locations.validate(r))
-        return false;
     if (locations.put(r) == NoError)
         return true;
     reportChangeFailure(QStringLiteral("Process:View"), locations.lastErrorText(),

@@ -143,7 +143,7 @@ private Q_SLOTS:
         QCOMPARE(stored.siteInfo.str().size(), 1000);
     }
 
-    void categoryRuleGuardsStandardWrites()
+    void categoryRuleGuardsNewLocations()
     {
         LocationRecord r = location(QStringLiteral("http://a/"), QStringLiteral("Missing"));
         QCOMPARE(world->store.locations.insert(r), FieldContentsError);
@@ -153,8 +153,9 @@ private Q_SLOTS:
                  QStringLiteral("The value of Category must be found in the Categories file."));
         r.category = QStringLiteral("NEWS  ");
         QCOMPARE(world->store.locations.insert(r), NoError);
-        r.category = QString();
-        QCOMPARE(world->store.locations.change(r), FieldContentsError);
+        // A stored location stays savable when its category has gone (its visit, its test).
+        r.category = QStringLiteral("Gone");
+        QCOMPARE(world->store.locations.change(r), NoError);
         QCOMPARE(world->store.locations.records(), 1);
     }
 

@@ -56,6 +56,19 @@ private Q_SLOTS:
         QVERIFY(world->prompter.shown.isEmpty());
     }
 
+    void resultIsSavedWhenTheCategoryHasGone()
+    {
+        LocationRecord r;
+        QCOMPARE(world->store.locations.getById(id, r), NoError);
+        r.category = QStringLiteral("Gone");
+        QCOMPARE(world->store.locations.put(r), NoError);
+        QCOMPARE(testHighlightedLocation(id, [](LocationRecord&) { return LinkFailed; }),
+                 LinkFailed);
+        QCOMPARE(world->store.locations.getById(id, r), NoError);
+        QCOMPARE(int(r.validated), int(ValidationFailed));
+        QVERIFY(world->prompter.shown.isEmpty());
+    }
+
     void missingLocationIsNotTested()
     {
         bool ran = false;

@@ -280,6 +280,17 @@ private Q_SLOTS:
         QTRY_COMPARE(list.refreshes, 1);
     }
 
+    void aLocationOutsideTheCategoriesIsStillMarked()
+    {
+        const RecordId orphan = add(QStringLiteral("http://a.example/"), QStringLiteral("Gone"));
+        const RecordId next = add(QStringLiteral("http://b.example/"), QStringLiteral("News"));
+        runToEnd({failing(), passing()});
+        QCOMPARE(stored(orphan).validated, quint8(ValidationFailed));
+        QCOMPARE(stored(orphan).lastValidated, today());
+        QCOMPARE(stored(next).validated, quint8(ValidationPassed));
+        QVERIFY(world->prompter.shown.isEmpty());
+    }
+
     void anEmptyTableEndsAtOnce()
     {
         QCOMPARE(runToEnd({}), QStringLiteral("Processing Records"));
