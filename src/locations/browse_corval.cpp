@@ -144,6 +144,7 @@ BrowseCORVAL::BrowseCORVAL(QWidget* parent)
     tabChanged(DescriptionTab);
     restoreListState();
     tabColours_.prepare(this);
+    tabColours_.refresh();
 }
 
 BrowseCORVAL::~BrowseCORVAL()
@@ -182,7 +183,6 @@ QToolBar* BrowseCORVAL::buildToolBar()
     follow(icon("launch"), QStringLiteral("Launch using the default program"), launch_,
            "toolLaunch");
     setQueryInForce(false);
-    return bar;
     return bar;
 }
 

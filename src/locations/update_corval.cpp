@@ -244,7 +244,9 @@ void UpdateCORVAL::showRecord()
     userName_->setText(r.userName.clippedText());
     password_->setText(r.password.clippedText());
     siteInfo_->setPlainText(r.siteInfo.clippedText());
-    validatedButtons_[r.validated <= ValidationFailed ? r.validated : 0]->setChecked(true);
+    // A value no option stands for checks none, and is kept unless an option is chosen.
+    if (r.validated <= ValidationFailed)
+        validatedButtons_[r.validated]->setChecked(true);
     lastVisit_->setText(formatShortDate(r.lastVisit));
     movedTo_->setText(r.movedTo.clippedText());
     lastValidated_->setText(formatShortDate(r.lastValidated));

@@ -10,12 +10,14 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
 #include "app/browse_registry.h"
 #include "app/command_table.h"
+#include "app/tab_caption_colours.h"
 #include "data/ini_file.h"
 #include "data/registry.h"
 #include "data/settings.h"
@@ -157,6 +159,11 @@ void TestBrowseCORVAL::showsTheDesignedWindow()
         tabs << window->tabs()->tabText(i);
     QCOMPARE(tabs, (QStringList{"Description", "Location", "Category", "Rating", "Keyword"}));
     QCOMPARE(window->tabs()->currentIndex(), 0);
+    // The tabs that are not selected are grey from the start.
+    const QTabBar* bar = window->tabs()->tabBar();
+    QCOMPARE(bar->tabTextColor(0), QColor());
+    for (int i = 1; i < bar->count(); ++i)
+        QCOMPARE(bar->tabTextColor(i), TabCaptionColours::unselectedColour());
     auto* reset = window->findChild<QPushButton*>(QStringLiteral("reset"));
     QVERIFY(reset && !reset->isEnabled());
     QCOMPARE(highlightedDescription(), QStringLiteral("Cooking"));

@@ -259,6 +259,7 @@ private Q_SLOTS:
         r.category = QStringLiteral("News");
         r.lastVisit = dayOfDate(QDate(2024, 3, 5));
         r.description = QString(150, QLatin1Char('d')); // longer than the entry takes
+        r.validated = 5;                                // no option stands for it
         QCOMPARE(world->store.locations.add(r), NoError);
         world->store.locations.record = r;
 
@@ -280,6 +281,7 @@ private Q_SLOTS:
         QCOMPARE(storedLocation(r.location).rating, Rating(7));
         QCOMPARE(storedLocation(r.location).lastVisit, dayOfDate(QDate(2025, 1, 2)));
         QCOMPARE(storedLocation(r.location).description.clippedText().size(), 150);
+        QCOMPARE(storedLocation(r.location).validated, quint8(5));
         QVERIFY(world->prompter.shown.isEmpty());
     }
 
