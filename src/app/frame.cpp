@@ -15,6 +15,7 @@
 #include <QPageSetupDialog>
 #include <QSessionManager>
 #include <QStatusBar>
+#include <QStatusTipEvent>
 #include <QToolBar>
 
 #include "app/body_in_frame.h"
@@ -75,6 +76,10 @@ Main::Main(QWidget* parent)
             [this](QSessionManager&) { savePosition(this, procedure); });
     new WindowPositionKeeper(this, procedure);
     // The tray menu, minimising to the tray and the start-up password check come here.
+
+    // Forms and lookups are windows of their own, without a status bar: their controls'
+    // status texts show in the frame's.
+    qApp->installEventFilter(this);
 
     connect(&clock_, &QTimer::timeout, this, &Main::refreshStatusClock);
     clock_.start(1000);
@@ -196,6 +201,18 @@ bool Main::event(QEvent* event)
         return true;
     }
     return QMainWindow::event(event);
+}
+
+bool Main::eventFilter(QObject* watched, QEvent* event)
+{
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget && widget->window() != this) {
+        if (event->type() == QEvent::StatusTip)
+            statusBar()->showMessage(static_cast<QStatusTipEvent*>(event)->tip());
+        else if (event->type() == QEvent::FocusIn && !widget->statusTip().isEmpty())
+            statusBar()->showMessage(widget->statusTip());
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void Main::showEvent(QShowEvent* event)

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -148,6 +149,7 @@ private Q_SLOTS:
     void menuItems_data();
     void menuItems();
     void highlightedItemShowsItsMessage();
+    void formFieldShowsItsMessage();
     void toolbarButtonsInOrder();
     void toolbarButtonsRunTheirCommands_data();
     void toolbarButtonsRunTheirCommands();
@@ -334,6 +336,22 @@ void TestFrame::highlightedItemShowsItsMessage()
         QTRY_COMPARE(frame.statusBar()->currentMessage(), message);
     }
     file->hide();
+}
+
+void TestFrame::formFieldShowsItsMessage()
+{
+    QVERIFY(showFrame());
+    QDialog form(frame_.get());
+    auto* layout = new QVBoxLayout(&form);
+    auto* other = new QLineEdit;
+    auto* address = new QLineEdit;
+    address->setStatusTip(QStringLiteral("Location (URL)"));
+    layout->addWidget(other);
+    layout->addWidget(address);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    address->setFocus();
+    QTRY_COMPARE(frame_->statusBar()->currentMessage(), QStringLiteral("Location (URL)"));
 }
 
 void TestFrame::toolbarButtonsInOrder()
