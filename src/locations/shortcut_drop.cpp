@@ -43,8 +43,6 @@ bool addDroppedShortcut(const QString& fileName)
         location.category = rest.left(slash);
         location.description = rest.mid(slash + 1);
     }
-    // Kept so that deleting the location can offer to delete the shortcut too.
-    location.originalFilename = name;
 
     if (!store.categories.exists(location.category)) {
         CategoryRecord category;

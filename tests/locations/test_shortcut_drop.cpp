@@ -97,7 +97,8 @@ void TestShortcutDrop::drop()
     QVERIFY(added);
     QCOMPARE(added->category.clippedText(), category);
     QCOMPARE(added->description.clippedText(), description);
-    QCOMPARE(added->originalFilename.clippedText(), path);
+    // The dropped file stays the user's: nothing offers to delete it with the location.
+    QVERIFY(added->originalFilename.isBlank());
     QVERIFY(world->store.categories.exists(category));
 }
 
