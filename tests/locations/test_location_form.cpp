@@ -345,8 +345,7 @@ private Q_SLOTS:
         r.location = QStringLiteral("http://a.example/");
         r.category = QStringLiteral("News");
         r.originalFilename = fileName;
-        QCOMPARE(world->store.locations.add(r), NoError);
-        world->store.locations.record = r;
+        world->store.locations.record = world->addLocation(r);
         world->prompter.answers << Yes << Yes;
 
         QCOMPARE(UpdateCORVAL::run(nullptr, DeleteRecord), RequestCompleted);
@@ -375,8 +374,7 @@ private Q_SLOTS:
         r.location = QStringLiteral("http://a.example/");
         r.category = QStringLiteral("News");
         r.originalFilename = fileName;
-        QCOMPARE(world->store.locations.add(r), NoError);
-        world->store.locations.record = r;
+        world->store.locations.record = world->addLocation(r);
         world->prompter.answers << Yes << No;
 
         QCOMPARE(UpdateCORVAL::run(nullptr, DeleteRecord), RequestCancelled);
