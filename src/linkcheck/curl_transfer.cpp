@@ -54,6 +54,25 @@ QString curlFailureText(CURLcode code)
     }
 }
 
+QByteArray curlRequestAddress(const QByteArray& address)
+{
+    // The host keeps its own characters: libcurl converts a name beyond ASCII itself.
+    const qsizetype schemeEnd = address.indexOf("://");
+    const qsizetype hostStart = schemeEnd < 0 ? 0 : schemeEnd + 3;
+    qsizetype hostEnd = hostStart;
+    while (hostEnd < address.size() && !QByteArrayView("/?#").contains(address.at(hostEnd)))
+        ++hostEnd;
+    QByteArray out = address.left(hostEnd);
+    for (qsizetype i = hostEnd; i < address.size(); ++i) {
+        const auto c = static_cast<unsigned char>(address.at(i));
+        if (c <= ' ' || c >= 0x7f)
+            out += '%' + QByteArray::number(c, 16).rightJustified(2, '0').toUpper();
+        else
+            out += static_cast<char>(c);
+    }
+    return out;
+}
+
 CurlTransfer::CurlTransfer()
     : easy_(curl_easy_init(), &curl_easy_cleanup)
 {
@@ -64,8 +83,10 @@ CurlTransfer::~CurlTransfer() = default;
 void CurlTransfer::configure(const QByteArray& address, const QByteArray& userAgent,
                              CurlTimeouts timeouts)
 {
+    address_ = address;
+    request_ = curlRequestAddress(address);
     CURL* h = easy();
-    curl_easy_setopt(h, CURLOPT_URL, address.constData());
+    curl_easy_setopt(h, CURLOPT_URL, request_.constData());
     curl_easy_setopt(h, CURLOPT_USERAGENT, userAgent.constData());
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(h, CURLOPT_MAXREDIRS, maxRedirects);
@@ -93,15 +114,21 @@ void CurlTransfer::abortWhen(const std::atomic<bool>& abort)
 HttpFetch CurlTransfer::result(CURLcode code, QString (*failureText)(CURLcode)) const
 {
     HttpFetch out;
-    out.bodyRead = code == CURLE_OK || (code == CURLE_WRITE_ERROR && blockFull_);
+    const bool cutShort = code == CURLE_PARTIAL_FILE && headersDone_ && !block_.isEmpty();
+    out.bodyRead = code == CURLE_OK || (code == CURLE_WRITE_ERROR && blockFull_) || cutShort;
     out.opened = out.bodyRead || headersDone_;
     out.statusLine = QString::fromLatin1(statusLine_);
     out.firstBlock = block_;
     char* effective = nullptr;
     if (curl_easy_getinfo(easy(), CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
-        out.finalAddress = QString::fromUtf8(effective);
-    if (!out.bodyRead)
-        out.failure = failureText(code);
+        out.finalAddress =
+            QString::fromUtf8(effective == request_ ? address_ : QByteArray(effective));
+    if (out.bodyRead)
+        return out;
+    // libcurl names a Location it may not follow as an unsupported protocol.
+    out.failure = redirected_ && code == CURLE_UNSUPPORTED_PROTOCOL
+                      ? QStringLiteral("redirect to an unsupported scheme")
+                      : failureText(code);
     return out;
 }
 
@@ -117,12 +144,14 @@ size_t CurlTransfer::onHeader(char* data, size_t size, size_t count, void* self)
         t.statusCode_ = line.split(' ').value(1).toInt();
         t.location_ = false;
         t.headersDone_ = false;
+        t.redirected_ = false;
     } else if (!t.http_) {
         if (!line.isEmpty())
             t.statusLine_ = line; // an FTP server's replies
     } else if (line.isEmpty()) {
         const bool followed = t.location_ && t.statusCode_ >= 300 && t.statusCode_ < 400;
         t.headersDone_ = t.statusCode_ >= 200 && !followed;
+        t.redirected_ = followed;
     } else if (line.toLower().startsWith("location:")) {
         t.location_ = true;
     }

@@ -30,6 +30,10 @@ CurlTimeouts linkTestTimeouts();
 // Why a transfer failed: "unknown host", "connection refused", "time-out", ...
 QString curlFailureText(CURLcode code);
 
+// `address` as it is handed to libcurl: blanks, control characters and bytes beyond ASCII
+// after the host are percent-encoded, since libcurl refuses the first two outright.
+QByteArray curlRequestAddress(const QByteArray& address);
+
 class CurlTransfer {
 public:
     CurlTransfer();
@@ -45,7 +49,8 @@ public:
     void abortWhen(const std::atomic<bool>& abort);
 
     // What the transfer found once libcurl ended it with `code`. Keeping the first block and
-    // dropping the rest of the body counts as a read.
+    // dropping the rest of the body counts as a read, and so does a body cut short after some
+    // of it arrived. The final address is `address` as given unless the request went elsewhere.
     HttpFetch result(CURLcode code, QString (*failureText)(CURLcode) = curlFailureText) const;
 
 private:
@@ -55,6 +60,8 @@ private:
 
     std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy_;
     const std::atomic<bool>* abort_ = nullptr;
+    QByteArray address_;
+    QByteArray request_; // address_ as libcurl is given it
     QByteArray block_;
     bool blockFull_ = false;
     QByteArray statusLine_;
@@ -62,6 +69,7 @@ private:
     int statusCode_ = 0;
     bool location_ = false;
     bool headersDone_ = false; // the header block of the final response has arrived
+    bool redirected_ = false;  // the last header block sent the request elsewhere
 };
 
 } // namespace corvalle

@@ -12,6 +12,7 @@ namespace {
 const QString waitingForResponse = QStringLiteral("Waiting for response");
 const QString readingDocument = QStringLiteral("Reading HTML document");
 const QString siteInfoPrefix = QStringLiteral("HTML: ");
+const QString statusLinePrefix = QStringLiteral("HTTP/");
 
 constexpr int addressWidth = 255;
 constexpr int logLineWidth = 255;
@@ -144,7 +145,11 @@ void LinkTest::fetched(const HttpFetch& fetch)
 void LinkTest::takeLastResponse()
 {
     statusText_ = fetch_.statusLine.left(statusWidth);
-    if (!statusText_.trimmed().isEmpty())
+    // Custom2 is the user's own field: only a blank one or an earlier test's status line
+    // gives way.
+    const bool ours =
+        record_.custom2.isBlank() || record_.custom2.str().startsWith(statusLinePrefix);
+    if (ours && !statusText_.trimmed().isEmpty())
         record_.custom2 = cutToWidth(statusText_, lastResponseWidth);
 }
 

@@ -26,7 +26,8 @@ class LinkTest : public QObject {
     Q_OBJECT
 
 public:
-    // `record` receives URL:MovedTo, URL:Custom2 and URL:SiteInfo as the steps find them.
+    // `record` receives URL:MovedTo, URL:Custom2 and URL:SiteInfo as the steps find them;
+    // Custom2 and SiteInfo only when blank or filled by an earlier test.
     LinkTest(HttpSession& session, LocationRecord& record, const QString& address,
              QObject* parent = nullptr);
     // Abandons a fetch still under way.
@@ -44,6 +45,7 @@ public:
     const QString& address() const { return address_; }
     const QString& statusText() const { return statusText_; }
     const QStringList& log() const { return log_; }
+    const HttpFetch& fetched() const { return fetch_; } // empty until step 2 has its answer
 
 Q_SIGNALS:
     void fetchDone();

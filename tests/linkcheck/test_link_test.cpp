@@ -7,6 +7,7 @@
 #include "data/ini_file.h"
 #include "data/settings.h"
 #include "linkcheck/curl_http_session.h"
+#include "linkcheck/curl_transfer.h"
 #include "linkcheck/link_test.h"
 #include "support/link_test_site.h"
 
@@ -88,9 +89,14 @@ private Q_SLOTS:
         HttpTestServer::Route endless = HttpTestServer::page({});
         endless.behaviour = B::EndlessBody;
         site->server.route("/endless", endless);
-        HttpTestServer::Route hang = HttpTestServer::page({});
-        hang.behaviour = B::HangAfterHeaders;
-        site->server.route("/hang", hang);
+        site->server.route("/hang", HttpTestServer::page({}, B::StallInBody));
+        site->server.route("/stall", HttpTestServer::page(homePage, B::StallInBody));
+        site->server.route("/cut", HttpTestServer::page(homePage, B::CloseInBody));
+        site->server.route("/cut-before-body", HttpTestServer::page({}, B::CloseInBody));
+        site->server.route("/chunks-cut", HttpTestServer::page(homePage, B::CloseInChunks));
+        site->server.route("/a%20b", HttpTestServer::page(homePage));
+        site->server.route("/to-file", HttpTestServer::redirect("file:///etc/hostname"));
+        site->server.route("/to-script", HttpTestServer::redirect("javascript:alert(1)"));
         HttpTestServer::Route silent;
         silent.behaviour = B::CloseWithoutAnswer;
         site->server.route("/silent", silent);
@@ -164,7 +170,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("result");
         QTest::addColumn<QString>("custom2");
         QTest::addColumn<QString>("failure");
-        const QString previous = QStringLiteral("previous");
+        const QString none;
         const auto row = [](const char* name, const QString& address, LinkTestResult result,
                             const QString& custom2, const char* failure = "") {
             QTest::newRow(name) << address << int(result) << custom2
@@ -178,13 +184,22 @@ private Q_SLOTS:
         row("binary body", url("/binary"), LinkPassed, ok);
         row("endless body", url("/endless"), LinkPassed, ok);
         row("body never comes", url("/hang"), LinkFailed, ok, "time-out");
-        row("closes without answering", url("/silent"), LinkFailed, previous, "no response");
-        row("redirect loop", url("/loop"), LinkFailed, previous, "too many redirects");
-        row("refused port", site->refusing.url(), LinkFailed, previous, "connection refused");
-        row("empty address", QString(), LinkFailed, previous, "malformed address");
-        row("malformed address", QStringLiteral("http://"), LinkFailed, previous,
-            "malformed address");
-        row("other protocol", QStringLiteral("file:///etc/hostname"), LinkFailed, previous,
+        row("part of the body, then a stall", url("/stall"), LinkFailed, ok, "time-out");
+        row("body cut short", url("/cut"), LinkPassed, ok);
+        row("chunked body cut short", url("/chunks-cut"), LinkPassed, ok);
+        row("cut before any body", url("/cut-before-body"), LinkFailed, ok,
+            "Transferred a partial file");
+        row("blank in the path", url("/a b"), LinkPassed, ok);
+        row("closes without answering", url("/silent"), LinkFailed, none, "no response");
+        row("redirect loop", url("/loop"), LinkFailed, none, "too many redirects");
+        row("redirect to a file", url("/to-file"), LinkFailed, none,
+            "redirect to an unsupported scheme");
+        row("redirect to a script", url("/to-script"), LinkFailed, none,
+            "redirect to an unsupported scheme");
+        row("refused port", site->refusing.url(), LinkFailed, none, "connection refused");
+        row("empty address", QString(), LinkFailed, none, "malformed address");
+        row("malformed address", QStringLiteral("http://"), LinkFailed, none, "malformed address");
+        row("other protocol", QStringLiteral("file:///etc/hostname"), LinkFailed, none,
             "unsupported protocol");
     }
     void outcomes()
@@ -192,11 +207,33 @@ private Q_SLOTS:
         QFETCH(QString, address);
         RecordingSession recording;
         LocationRecord r;
-        r.custom2 = QStringLiteral("previous");
         QTEST(int(runLinkTest(recording, r, address)), "result");
         QTEST(r.custom2.str(), "custom2");
         QTEST(recording.last.failure, "failure");
         QVERIFY(recording.last.firstBlock.size() <= HttpSession::blockSize);
+        // None of them moves: the request's own encoding of an address is no move.
+        QVERIFY(r.movedTo.isBlank());
+    }
+
+    void requestAddress_data()
+    {
+        QTest::addColumn<QByteArray>("address");
+        QTest::addColumn<QByteArray>("request");
+        QTest::newRow("blanks after the host") << QByteArray("http://h.test/a b?q=c d#e f")
+                                               << QByteArray("http://h.test/a%20b?q=c%20d#e%20f");
+        QTest::newRow("control characters")
+            << QByteArray("http://h.test/a\tb\x7f") << QByteArray("http://h.test/a%09b%7F");
+        QTest::newRow("beyond ASCII in the path")
+            << QByteArray("http://h.test/caf\xc3\xa9") << QByteArray("http://h.test/caf%C3%A9");
+        QTest::newRow("host left to libcurl")
+            << QByteArray("http://caf\xc3\xa9.test/") << QByteArray("http://caf\xc3\xa9.test/");
+        QTest::newRow("escapes kept")
+            << QByteArray("http://h.test/a%20b") << QByteArray("http://h.test/a%20b");
+    }
+    void requestAddress()
+    {
+        QFETCH(QByteArray, address);
+        QTEST(curlRequestAddress(address), "request");
     }
 
     void unknownHostFails()
@@ -230,6 +267,24 @@ private Q_SLOTS:
         site->server.route("/old", HttpTestServer::page(homePage));
         QCOMPARE(runLinkTest(site->session, r, site->server.url("/old")), LinkPassed);
         QCOMPARE(r.movedTo.str(), site->server.url("/new"));
+    }
+
+    void custom2_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("blank") << QString() << ok;
+        QTest::newRow("from an earlier test") << "HTTP/1.0 503 Busy" << ok;
+        QTest::newRow("typed by the user") << "Ask Jo for access"
+                                           << "Ask Jo for access";
+    }
+    void custom2()
+    {
+        QFETCH(QString, before);
+        LocationRecord r;
+        r.custom2 = before;
+        QCOMPARE(runLinkTest(site->session, r, site->server.url("/home")), LinkPassed);
+        QTEST(r.custom2.str(), "after");
     }
 
     void siteInfo_data()
@@ -269,9 +324,9 @@ private Q_SLOTS:
             true, QStringLiteral("  "), true, "<p>x</p>", QStringLiteral("http://example.test/"),
             {}};
         LocationRecord r;
-        r.custom2 = QStringLiteral("previous");
+        r.custom2 = QStringLiteral("HTTP/1.0 503 Busy");
         QCOMPARE(runLinkTest(fake, r, QStringLiteral("http://example.test/")), LinkPassed);
-        QCOMPARE(r.custom2.str(), QStringLiteral("previous"));
+        QCOMPARE(r.custom2.str(), QStringLiteral("HTTP/1.0 503 Busy"));
     }
 
     void cancelWhileWaiting()

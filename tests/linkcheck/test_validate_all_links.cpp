@@ -142,7 +142,7 @@ class TestValidateAllLinks : public QObject {
         r.category = category;
         r.validated = static_cast<quint8>(validated);
         r.lastValidated = validated ? 80000 : 0;
-        r.custom2 = QStringLiteral("earlier");
+        r.custom2 = QStringLiteral("HTTP/1.1 500 Earlier");
         return world->addLocation(r).id;
     }
     LocationRecord stored(RecordId id)

@@ -43,6 +43,13 @@ HttpTestServer::Route HttpTestServer::page(const QByteArray& body, const QByteAr
     return r;
 }
 
+HttpTestServer::Route HttpTestServer::page(const QByteArray& body, Behaviour behaviour)
+{
+    Route r = page(body);
+    r.behaviour = behaviour;
+    return r;
+}
+
 HttpTestServer::Route HttpTestServer::slowPage(const QByteArray& body)
 {
     Route r = page(body);
@@ -180,10 +187,21 @@ void HttpTestServer::serve(int socket)
     QByteArray head = r.statusLine + "\r\n";
     for (const auto& [name, value] : r.headers)
         head += name + ": " + value + "\r\n";
-    if (r.behaviour == Behaviour::HangAfterHeaders)
-        head += "Content-Length: 1024\r\n";
-    else if (r.behaviour == Behaviour::Answer)
+    switch (r.behaviour) {
+    case Behaviour::Answer:
         head += "Content-Length: " + QByteArray::number(r.body.size()) + "\r\n";
+        break;
+    case Behaviour::StallInBody:
+    case Behaviour::CloseInBody:
+        head += "Content-Length: " + QByteArray::number(r.body.size() + 1024) + "\r\n";
+        break;
+    case Behaviour::CloseInChunks:
+        head += "Transfer-Encoding: chunked\r\n";
+        break;
+    case Behaviour::EndlessBody:
+    case Behaviour::CloseWithoutAnswer:
+        break;
+    }
     head += "Connection: close\r\n\r\n";
     if (!sendAll(head))
         return;
@@ -192,10 +210,15 @@ void HttpTestServer::serve(int socket)
 
     switch (r.behaviour) {
     case Behaviour::Answer:
+    case Behaviour::CloseInBody:
         sendAll(r.body);
         break;
-    case Behaviour::HangAfterHeaders:
-        waitOnClient(-1);
+    case Behaviour::StallInBody:
+        if (sendAll(r.body))
+            waitOnClient(-1);
+        break;
+    case Behaviour::CloseInChunks:
+        sendAll(QByteArray::number(r.body.size(), 16) + "\r\n" + r.body + "\r\n");
         break;
     case Behaviour::EndlessBody: {
         const QByteArray chunk = r.body.isEmpty() ? QByteArray(64 * 1024, 'x') : r.body;

@@ -17,7 +17,9 @@ class HttpTestServer {
 public:
     enum class Behaviour {
         Answer,             // status line, headers, body
-        HangAfterHeaders,   // announces a body that never comes
+        StallInBody,        // sends the body, then never the 1,024 bytes more it announced
+        CloseInBody,        // sends the body, then closes before the 1,024 bytes more it announced
+        CloseInChunks,      // sends the (non-empty) body as one chunk, then closes before the last
         CloseWithoutAnswer, // reads the request, then closes
         EndlessBody,        // sends the body over and over until the client closes
     };
@@ -31,6 +33,8 @@ public:
     };
 
     static Route page(const QByteArray& body, const QByteArray& statusLine = "HTTP/1.1 200 OK");
+    // A 200 page that behaves as `behaviour` says.
+    static Route page(const QByteArray& body, Behaviour behaviour);
     // A page whose body follows its headers a minute late: a fetch of it ends soon only when
     // it is cancelled or times out.
     static Route slowPage(const QByteArray& body);
