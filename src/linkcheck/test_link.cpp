@@ -9,7 +9,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "app/frame_status.h"
 #include "linkcheck/curl_http_session.h"
+#include "linkcheck/link_test_verdict.h"
 
 namespace corvalle {
 
@@ -17,7 +19,6 @@ TestLink::TestLink(HttpSession& session, LocationRecord& record, const QString& 
                    QWidget* parent)
     : QDialog(parent)
     , test_(session, record, address)
-    , status_(new QLabel(test_.address()))
     , progress_(new QProgressBar)
     , log_(new QListWidget)
 {
@@ -25,9 +26,10 @@ TestLink::TestLink(HttpSession& session, LocationRecord& record, const QString& 
 
     auto* group = new QGroupBox(QStringLiteral("Status"));
     auto* groupLayout = new QVBoxLayout(group);
-    status_->setTextFormat(Qt::PlainText);
-    status_->setMinimumWidth(360);
-    groupLayout->addWidget(status_);
+    auto* tested = new QLabel(test_.address());
+    tested->setTextFormat(Qt::PlainText);
+    tested->setMinimumWidth(360);
+    groupLayout->addWidget(tested);
     progress_->setRange(0, 100);
     progress_->setValue(0);
     groupLayout->addWidget(progress_);
@@ -42,7 +44,11 @@ TestLink::TestLink(HttpSession& session, LocationRecord& record, const QString& 
     layout->addWidget(buttons);
 
     connect(&test_, &LinkTest::logged, log_, [this](const QString& line) { log_->addItem(line); });
-    connect(&test_, &LinkTest::fetchDone, this, &TestLink::showStatus);
+    // A fetch that stops the test ends the tick that started it.
+    connect(&test_, &LinkTest::fetchDone, this, [this] {
+        if (test_.finished())
+            finish();
+    });
     connect(&timer_, &QTimer::timeout, this, &TestLink::tick);
     timer_.start(paceMs);
 }
@@ -56,20 +62,17 @@ void TestLink::tick()
         QApplication::setOverrideCursor(Qt::WaitCursor);
         progress_->setValue((test_.counter() + 1) * 10);
         test_.step();
-        showStatus();
         QApplication::restoreOverrideCursor();
     }
-    if (test_.finished()) {
-        timer_.stop();
-        accept();
-    }
+    if (test_.finished())
+        finish();
 }
 
-void TestLink::showStatus()
+void TestLink::finish()
 {
-    const QString line = linkTestLogLine(test_.statusText());
-    if (!line.trimmed().isEmpty())
-        status_->setText(line);
+    timer_.stop();
+    showFrameStatus(this, linkTestVerdict(test_));
+    accept();
 }
 
 void TestLink::reject()

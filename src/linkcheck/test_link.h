@@ -10,8 +10,9 @@ class QListWidget;
 class QProgressBar;
 
 // The Link Test window: runs the steps of a link test, one per tick of its timer, showing
-// the status, the progress and the log, and closes when the test ends. Cancel (or closing
-// the window) ends it at once with Cancelled.
+// the tested address, the progress and the log, and closes when the test ends, leaving its
+// outcome in the frame's status bar. Cancel (or closing the window) ends it at once with
+// Cancelled.
 namespace corvalle {
 
 class TestLink : public QDialog {
@@ -33,11 +34,10 @@ public:
 
 private:
     void tick();
-    void showStatus();
+    void finish();
 
     LinkTest test_;
     QTimer timer_;
-    QLabel* status_;
     QProgressBar* progress_;
     QListWidget* log_;
 };

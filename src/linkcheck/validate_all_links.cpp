@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/browse_registry.h"
+#include "app/frame_status.h"
 #include "data/prompter.h"
 #include "data/store.h"
 #include "linkcheck/curl_http_session.h"
@@ -81,7 +82,12 @@ void ValidateAllLinks::showEvent(QShowEvent* event)
 void ValidateAllLinks::testNext()
 {
     // One location a turn of the event loop, so that Cancel is seen between two tests.
-    if (cancelled_ || !run_.next()) {
+    if (cancelled_) {
+        end();
+        return;
+    }
+    if (!run_.next()) {
+        complete_ = true;
         end();
         return;
     }
@@ -108,19 +114,25 @@ void ValidateAllLinks::end()
 {
     if (ended_)
         return;
-    ended_ = true;
-    RefreshThreads::current().notifyAll();
+    windUp();
     close();
 }
 
 void ValidateAllLinks::closeEvent(QCloseEvent* event)
 {
     // Closing the window is a Cancel: the lists still learn what was saved.
-    if (!ended_) {
-        ended_ = true;
-        RefreshThreads::current().notifyAll();
-    }
+    if (!ended_)
+        windUp();
     QWidget::closeEvent(event);
+}
+
+void ValidateAllLinks::windUp()
+{
+    ended_ = true;
+    RefreshThreads::current().notifyAll();
+    // A table that did not open has had its message already.
+    if (run_.opened())
+        showFrameStatus(this, validateRunVerdict(run_.tally(), complete_));
 }
 
 } // namespace corvalle

@@ -35,6 +35,7 @@ private:
     void testNext();
     void showProgress();
     void end();
+    void windUp(); // tells the lists and the frame how the run ended
 
     std::unique_ptr<HttpSession> session_;
     int paceMs_;
@@ -43,6 +44,7 @@ private:
     QProgressBar* bar_;
     bool started_ = false;
     bool cancelled_ = false;
+    bool complete_ = false; // the last location was reached
     bool ended_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "linkcheck/validate_run.h"
 
 #include "data/messages.h"
+#include "linkcheck/batch_check.h"
 
 namespace corvalle {
 
@@ -23,13 +24,23 @@ bool ValidateRun::next()
     return true;
 }
 
+bool ValidateRun::currentSelected() const
+{
+    return selectedForBatch(current_, choice_);
+}
+
 bool ValidateRun::store(LinkTestResult result)
 {
     if (result == LinkCancelled)
         return false;
-    if (!applyLinkTestResult(current_, result, today()))
+    if (!applyLinkTestResult(current_, result, today())) {
+        ++tally_.unknown;
         return true;
-    return saveTestedLocation(locations_, current_);
+    }
+    if (!saveTestedLocation(locations_, current_))
+        return false;
+    ++(result == LinkPassed ? tally_.passed : tally_.failed);
+    return true;
 }
 
 // A plain save: the category rule belongs to the forms, and an address whose category has

@@ -4,6 +4,7 @@
 
 #include "data/tables.h"
 #include "linkcheck/link_test.h"
+#include "linkcheck/link_test_verdict.h"
 #include "linkcheck/validate_selection.h"
 
 // One run of "Validate All Links": every location in category-then-address order, the ones
@@ -18,11 +19,13 @@ public:
     bool opened() const { return opened_; }
     qint64 total() const { return total_; }
     qint64 count() const { return count_; } // the records handled so far, skipped ones too
+    const ValidateTally& tally() const { return tally_; } // the tests' results, as saved
 
     // Moves to the next location; false after the last.
     bool next();
     LocationRecord& current() { return current_; }
-    bool currentSelected() const { return selectedForTest(current_, choice_); }
+    // Web addresses, http and https in any letter case, as the command line's check takes.
+    bool currentSelected() const;
 
     // Follows the link test's result for the current location: Passed and Failed are saved
     // with today's date, Unknown is passed over. False when the run must end: the test was
@@ -37,6 +40,7 @@ private:
     qint64 count_ = 0;
     std::optional<LocationsTable::Cursor> cursor_;
     LocationRecord current_;
+    ValidateTally tally_;
 };
 
 // Saves a location the link test has marked, with the bulk run's failure message ("Record

@@ -8,11 +8,6 @@ ValidateChoice& ValidateChoice::session()
     return choice;
 }
 
-bool isHttpAddress(const QString& location)
-{
-    return location.startsWith(QLatin1String("http://"));
-}
-
 bool selectedByType(const LocationRecord& r, const ValidateChoice& choice)
 {
     const QString type = choice.testType.trimmed();
@@ -23,11 +18,6 @@ bool selectedByType(const LocationRecord& r, const ValidateChoice& choice)
     if (type == QLatin1String(test_type::byDate))
         return r.lastValidated <= choice.lastTestedBy;
     return false;
-}
-
-bool selectedForTest(const LocationRecord& r, const ValidateChoice& choice)
-{
-    return isHttpAddress(r.location) && selectedByType(r, choice);
 }
 
 } // namespace corvalle

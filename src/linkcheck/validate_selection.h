@@ -26,8 +26,4 @@ struct ValidateChoice {
 // Whether the test type selects `r`, whatever its address.
 bool selectedByType(const LocationRecord& r, const ValidateChoice& choice);
 
-// The window's run tests only plain "http://" addresses, the scheme in lower case.
-bool isHttpAddress(const QString& location);
-bool selectedForTest(const LocationRecord& r, const ValidateChoice& choice);
-
 } // namespace corvalle

@@ -5,11 +5,14 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 
+#include "app/frame.h"
 #include "linkcheck/test_link.h"
 #include "support/link_test_site.h"
+#include "support/store_fixture.h"
 
 using namespace corvalle;
 
@@ -25,16 +28,42 @@ QStringList items(const QListWidget* list)
     return out;
 }
 
+// Keeps each fetch's answer back until the test gives it.
+class HeldSession : public HttpSession {
+public:
+    std::function<void(const HttpFetch&)> done;
+
+    bool openSession(const QString&) override { return true; }
+    void fetch(const QString&, std::function<void(const HttpFetch&)> d) override { done = d; }
+    void cancel() override { done = nullptr; }
+};
+
 } // namespace
 
 class TestLinkTestWindow : public QObject {
     Q_OBJECT
 
     std::unique_ptr<LinkTestSite> site;
+    std::unique_ptr<StoreFixture> world;
+    std::unique_ptr<Main> frame; // whose status bar shows how a test ended
+
+    QString frameStatus() const { return frame->statusBar()->currentMessage(); }
 
 private Q_SLOTS:
-    void initTestCase() { site = std::make_unique<LinkTestSite>(homePage); }
-    void cleanupTestCase() { site.reset(); }
+    void initTestCase()
+    {
+        site = std::make_unique<LinkTestSite>(homePage);
+        site->server.route("/gone", HttpTestServer::page("<p>404 Gone</p>", "HTTP/1.1 410 Gone"));
+        world = std::make_unique<StoreFixture>();
+        frame = std::make_unique<Main>();
+    }
+    void cleanupTestCase()
+    {
+        frame.reset();
+        world.reset();
+        site.reset();
+    }
+    void init() { frame->statusBar()->clearMessage(); }
 
     void runsToTheEnd_data()
     {
@@ -42,14 +71,23 @@ private Q_SLOTS:
         QTest::addColumn<int>("result");
         QTest::addColumn<int>("progress");
         QTest::addColumn<QStringList>("log");
+        QTest::addColumn<QString>("verdict"); // in the frame's status bar
         const QString ok = QStringLiteral("HTTP/1.1 200 OK");
         const QString waiting = QStringLiteral("Waiting for response");
         const QString home = site->server.url("/home");
         QTest::newRow("passes") << home << int(LinkPassed) << 90
                                 << QStringList{waiting, ok,  ok, ok, QString::fromLatin1(homePage),
-                                               ok,      home};
-        QTest::newRow("refused") << site->refusing.url() << int(LinkFailed) << 20
-                                 << QStringList{waiting};
+                                               ok,      home}
+                                << "Passed: " + home;
+        const QString refused = site->refusing.url();
+        QTest::newRow("refused") << refused << int(LinkFailed) << 20 << QStringList{waiting}
+                                 << "Failed: " + refused + " (connection refused)";
+        const QString gone = site->server.url("/gone");
+        const QString goneStatus = QStringLiteral("HTTP/1.1 410 Gone");
+        QTest::newRow("error page") << gone << int(LinkFailed) << 70
+                                    << QStringList{waiting,    goneStatus,        goneStatus,
+                                                   goneStatus, "<p>404 Gone</p>", "<p>404 Gone</p>"}
+                                    << "Failed: " + gone + " (" + goneStatus + ")";
     }
     void runsToTheEnd()
     {
@@ -57,12 +95,36 @@ private Q_SLOTS:
         LocationRecord record;
         TestLink window(site->session, record, address, 10);
         QCOMPARE(window.windowTitle(), QStringLiteral("Link Test"));
-        QCOMPARE(window.findChild<QLabel*>()->text(), address);
+        QLabel* tested = window.findChild<QLabel*>();
+        QCOMPARE(tested->text(), address);
+        QStringList shown;
+        connect(window.findChild<QListWidget*>()->model(), &QAbstractItemModel::rowsInserted,
+                tested, [&] { shown << tested->text(); });
         window.show();
         QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 30000);
         QTEST(int(window.testResult()), "result");
         QTEST(window.findChild<QProgressBar*>()->value(), "progress");
         QTEST(items(window.findChild<QListWidget*>()), "log");
+        // The changing status texts went to the log only.
+        QCOMPARE(shown, QStringList(items(window.findChild<QListWidget*>()).size(), address));
+        QTEST(frameStatus(), "verdict");
+    }
+
+    void failedOpenClosesInItsTick()
+    {
+        HeldSession held;
+        LocationRecord record;
+        TestLink window(held, record, QStringLiteral("http://no-such-host.invalid/"), 10);
+        window.show();
+        QTRY_VERIFY(held.done);
+        HttpFetch refused;
+        refused.failure = QStringLiteral("unknown host");
+        held.done(refused);
+        // No tick has run since the answer came.
+        QVERIFY(!window.isVisible());
+        QCOMPARE(window.testResult(), LinkFailed);
+        QCOMPARE(frameStatus(),
+                 QStringLiteral("Failed: http://no-such-host.invalid/ (unknown host)"));
     }
 
     void cancelEndsAtOnce()
@@ -88,6 +150,7 @@ private Q_SLOTS:
         QCOMPARE(TestLink::run(nullptr, site->session, record, 10), LinkCancelled);
         QVERIFY(clicked);
         QCOMPARE(record.custom2.str(), QStringLiteral("previous"));
+        QVERIFY(frameStatus().isEmpty());
     }
 };
 

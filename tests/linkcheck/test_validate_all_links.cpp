@@ -4,13 +4,17 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 
 #include "app/browse_registry.h"
 #include "app/events.h"
+#include "app/frame.h"
 #include "data/prompter.h"
 #include "data/store.h"
 #include "linkcheck/pick_date.h"
@@ -152,15 +156,19 @@ class TestValidateAllLinks : public QObject {
         return r;
     }
 
-    QStringList fetched; // by the session of the last run
+    QStringList fetched;         // by the session of the last run
+    std::unique_ptr<Main> frame; // the runs' windows open in it, as from its menu
+
+    QString frameStatus() const { return frame->statusBar()->currentMessage(); }
 
     // Runs the progress window to its end, the Link Tests unpaced and answered by `scripts`.
     QString runToEnd(QList<Script> scripts)
     {
-        ValidateAllLinks window{std::make_unique<ScriptedSession>(std::move(scripts), fetched), 0};
-        window.show();
-        [&] { QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 20000); }();
-        return window.windowTitle();
+        auto* window =
+            new ValidateAllLinks{std::make_unique<ScriptedSession>(std::move(scripts), fetched), 0};
+        frame->mdiArea()->addSubWindow(window)->show();
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 20000); }();
+        return window->windowTitle();
     }
 
 private Q_SLOTS:
@@ -174,9 +182,12 @@ private Q_SLOTS:
         pollers = std::make_unique<QObject>();
         RefreshThreads::current().add(&list);
         list.refreshes = 0;
+        frame = std::make_unique<Main>();
+        frame->show();
     }
     void cleanup()
     {
+        frame.reset();
         pollers.reset();
         RefreshThreads::current().remove(&list);
         world.reset();
@@ -263,21 +274,24 @@ private Q_SLOTS:
             add(QStringLiteral("https://secure.example/"), QStringLiteral("News"));
         const RecordId a = add(QStringLiteral("http://a.example/"), QStringLiteral("Tools"), 1);
         const RecordId c = add(QStringLiteral("http://c.example/"), QStringLiteral("Tools"));
-        QCOMPARE(runToEnd({passing(), unknown(), failing()}),
+        QCOMPARE(runToEnd({passing(), passing(), failing(), unknown(), failing()}),
                  QStringLiteral("Testing Link 5 of 5"));
-        QCOMPARE(fetched, QStringList({"http://b.example/", "http://c.example/"}));
+        QCOMPARE(fetched, QStringList({"http://b.example/", "HTTP://CAPS.EXAMPLE/",
+                                       "https://secure.example/", "http://c.example/"}));
         QCOMPARE(stored(b).validated, quint8(ValidationPassed));
         QCOMPARE(stored(b).lastValidated, today());
         QCOMPARE(stored(b).custom2.str(), QStringLiteral("HTTP/1.1 200 OK"));
         QCOMPARE(stored(b).siteInfo.str(), QStringLiteral("HTML: Hello"));
+        QCOMPARE(stored(caps).validated, quint8(ValidationPassed));
+        QCOMPARE(stored(secure).validated, quint8(ValidationFailed));
+        QCOMPARE(stored(secure).lastValidated, today());
         QCOMPARE(stored(a).validated, quint8(ValidationPassed)); // Unknown: as it was
         QCOMPARE(stored(a).lastValidated, 80000);
         QCOMPARE(stored(c).validated, quint8(ValidationFailed));
         QCOMPARE(stored(c).lastValidated, today());
-        for (const RecordId untested : {caps, secure})
-            QCOMPARE(stored(untested).lastValidated, 0);
         QVERIFY(world->prompter.shown.isEmpty());
         QTRY_COMPARE(list.refreshes, 1);
+        QCOMPARE(frameStatus(), QStringLiteral("Validated 5 links: 2 passed, 2 failed, 1 unknown"));
     }
 
     void aLocationOutsideTheCategoriesIsStillMarked()
@@ -296,6 +310,7 @@ private Q_SLOTS:
         QCOMPARE(runToEnd({}), QStringLiteral("Processing Records"));
         QVERIFY(world->prompter.shown.isEmpty());
         QTRY_COMPARE(list.refreshes, 1);
+        QCOMPARE(frameStatus(), QStringLiteral("Validated 0 links: 0 passed, 0 failed"));
     }
 
     void cancelInALinkTestEndsTheRun()
@@ -313,6 +328,8 @@ private Q_SLOTS:
         QCOMPARE(stored(second).lastValidated, 0);
         QCOMPARE(stored(third).lastValidated, 0);
         QTRY_COMPARE(list.refreshes, 1);
+        QCOMPARE(frameStatus(),
+                 QStringLiteral("Validated 1 link: 1 passed, 0 failed (stopped before the end)"));
     }
 
     void aFailedSaveIsShownAndEndsTheRun()

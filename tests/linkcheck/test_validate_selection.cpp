@@ -22,36 +22,33 @@ private Q_SLOTS:
         QTest::addColumn<int>("lastValidated");
         QTest::addColumn<QString>("type");
         QTest::addColumn<int>("before");
-        QTest::addColumn<bool>("byWindow");
-        QTest::addColumn<bool>("byBatch");
+        QTest::addColumn<bool>("selected");
 
         const QString plain = QStringLiteral("http://a.example/");
-        QTest::newRow("blank type is All") << plain << 1 << day << "" << 0 << true << true;
-        QTest::newRow("All tests a failed one") << plain << 2 << day << "All" << 0 << true << true;
-        QTest::newRow("untested: never tested")
-            << plain << 0 << 0 << "All Untested" << 0 << true << true;
-        QTest::newRow("untested: passed")
-            << plain << 1 << day << "All Untested" << 0 << false << false;
-        QTest::newRow("untested: failed")
-            << plain << 2 << day << "All Untested" << 0 << false << false;
+        QTest::newRow("blank type is All") << plain << 1 << day << "" << 0 << true;
+        QTest::newRow("All tests a failed one") << plain << 2 << day << "All" << 0 << true;
+        QTest::newRow("untested: never tested") << plain << 0 << 0 << "All Untested" << 0 << true;
+        QTest::newRow("untested: passed") << plain << 1 << day << "All Untested" << 0 << false;
+        QTest::newRow("untested: failed") << plain << 2 << day << "All Untested" << 0 << false;
         QTest::newRow("by date: on the day")
-            << plain << 1 << day << "By Last Test Date" << day << true << true;
+            << plain << 1 << day << "By Last Test Date" << day << true;
         QTest::newRow("by date: the day after")
-            << plain << 1 << day + 1 << "By Last Test Date" << day << false << false;
+            << plain << 1 << day + 1 << "By Last Test Date" << day << false;
         QTest::newRow("by date: never tested")
-            << plain << 0 << 0 << "By Last Test Date" << day << true << true;
+            << plain << 0 << 0 << "By Last Test Date" << day << true;
         QTest::newRow("by date, none chosen: never tested")
-            << plain << 0 << 0 << "By Last Test Date" << 0 << true << true;
+            << plain << 0 << 0 << "By Last Test Date" << 0 << true;
         QTest::newRow("by date, none chosen: tested")
-            << plain << 1 << 1 << "By Last Test Date" << 0 << false << false;
-        QTest::newRow("cancelled type") << plain << 0 << 0 << "Cancel" << 0 << false << false;
-        QTest::newRow("https") << "https://a.example/" << 0 << 0 << "All" << 0 << false << true;
-        QTest::newRow("scheme in capitals")
-            << "HTTP://A.EXAMPLE/" << 0 << 0 << "All" << 0 << false << true;
+            << plain << 1 << 1 << "By Last Test Date" << 0 << false;
+        QTest::newRow("cancelled type") << plain << 0 << 0 << "Cancel" << 0 << false;
+        QTest::newRow("https") << "https://a.example/" << 0 << 0 << "All" << 0 << true;
+        QTest::newRow("scheme in capitals") << "HTTP://A.EXAMPLE/" << 0 << 0 << "All" << 0 << true;
+        QTest::newRow("https in mixed case")
+            << "Https://a.example/" << 0 << 0 << "All" << 0 << true;
         QTest::newRow("http later in the text")
-            << " http://a.example/" << 0 << 0 << "All" << 0 << false << false;
-        QTest::newRow("ftp") << "ftp://a.example/" << 0 << 0 << "All" << 0 << false << false;
-        QTest::newRow("mail") << "mailto:someone@a.example" << 0 << 0 << "" << 0 << false << false;
+            << " http://a.example/" << 0 << 0 << "All" << 0 << false;
+        QTest::newRow("ftp") << "ftp://a.example/" << 0 << 0 << "All" << 0 << false;
+        QTest::newRow("mail") << "mailto:someone@a.example" << 0 << 0 << "" << 0 << false;
     }
     void choosesByTypeAndAddress()
     {
@@ -60,15 +57,12 @@ private Q_SLOTS:
         QFETCH(int, lastValidated);
         QFETCH(QString, type);
         QFETCH(int, before);
-        QFETCH(bool, byWindow);
-        QFETCH(bool, byBatch);
         LocationRecord r;
         r.location = address;
         r.validated = static_cast<quint8>(validated);
         r.lastValidated = lastValidated;
         const ValidateChoice choice{type, before};
-        QCOMPARE(selectedForTest(r, choice), byWindow);
-        QCOMPARE(selectedForBatch(r, choice), byBatch);
+        QTEST(selectedForBatch(r, choice), "selected");
     }
 
     void namesWhyAFetchFailed_data()
