@@ -269,40 +269,32 @@ private Q_SLOTS:
         QCOMPARE(r.movedTo.str(), site->server.url("/new"));
     }
 
-    void custom2_data()
+    // Custom2 and SiteInfo give way only when blank or filled by an earlier test.
+    void filledFields_data()
     {
+        QTest::addColumn<bool>("siteInfo"); // else Custom2
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("after");
-        QTest::newRow("blank") << QString() << ok;
-        QTest::newRow("from an earlier test") << "HTTP/1.0 503 Busy" << ok;
-        QTest::newRow("typed by the user") << "Ask Jo for access"
-                                           << "Ask Jo for access";
+        QTest::newRow("blank Custom2") << false << QString() << ok;
+        QTest::newRow("Custom2 from an earlier test") << false << "HTTP/1.0 503 Busy" << ok;
+        QTest::newRow("Custom2 typed by the user") << false << "Ask Jo for access"
+                                                   << "Ask Jo for access";
+        QTest::newRow("blank SiteInfo") << true << QString() << homeText;
+        QTest::newRow("SiteInfo from an earlier test") << true << "HTML: old page" << homeText;
+        QTest::newRow("SiteInfo typed by the user") << true << "My own notes"
+                                                    << "My own notes";
     }
-    void custom2()
+    void filledFields()
     {
+        QFETCH(bool, siteInfo);
         QFETCH(QString, before);
         LocationRecord r;
-        r.custom2 = before;
+        if (siteInfo)
+            r.siteInfo = before;
+        else
+            r.custom2 = before;
         QCOMPARE(runLinkTest(site->session, r, site->server.url("/home")), LinkPassed);
-        QTEST(r.custom2.str(), "after");
-    }
-
-    void siteInfo_data()
-    {
-        QTest::addColumn<QString>("before");
-        QTest::addColumn<QString>("after");
-        QTest::newRow("blank") << QString() << homeText;
-        QTest::newRow("from an earlier test") << "HTML: old page" << homeText;
-        QTest::newRow("typed by the user") << "My own notes"
-                                           << "My own notes";
-    }
-    void siteInfo()
-    {
-        QFETCH(QString, before);
-        LocationRecord r;
-        r.siteInfo = before;
-        QCOMPARE(runLinkTest(site->session, r, site->server.url("/home")), LinkPassed);
-        QTEST(r.siteInfo.str(), "after");
+        QTEST(siteInfo ? r.siteInfo.str() : r.custom2.str(), "after");
     }
 
     void noSessionIsUnknown()
