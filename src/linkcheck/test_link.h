@@ -5,7 +5,6 @@
 
 #include "linkcheck/link_test.h"
 
-class QLabel;
 class QListWidget;
 class QProgressBar;
 
