@@ -5,6 +5,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMdiSubWindow>
 #include <QScreen>
 #include <QWidget>
 
@@ -76,7 +77,14 @@ WindowPositionKeeper::WindowPositionKeeper(QWidget* window, QString procedure)
 
 bool WindowPositionKeeper::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Show && !restored_) {
+    if (event->type() == QEvent::ParentChange && !restored_) {
+        // Inside the frame the sub-window is what moves: its place is the one kept.
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(window_->parentWidget())) {
+            window_->removeEventFilter(this);
+            window_ = sub;
+            sub->installEventFilter(this);
+        }
+    } else if (event->type() == QEvent::Show && !restored_) {
         restored_ = true;
         restorePosition(window_, procedure_);
     } else if (event->type() == QEvent::Close) {

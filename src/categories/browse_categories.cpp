@@ -8,7 +8,6 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -78,8 +77,8 @@ QString oneLine(QString text)
 
 BrowseCategories::BrowseCategories(QWidget* parent)
     : QWidget(parent)
-    , positionKeeper_(new WindowPositionKeeper(this, QLatin1String(procedure)))
 {
+    new WindowPositionKeeper(this, QLatin1String(procedure));
     setObjectName(QLatin1String(procedure));
     setWindowTitle(QStringLiteral("Browse Categories"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/corval.svg")));
@@ -217,19 +216,6 @@ void BrowseCategories::showLocations()
     const RecordId id = highlighted().id;
     BrowseURL_K_Category::run(this);
     fill(id);
-}
-
-bool BrowseCategories::event(QEvent* event)
-{
-    if (event->type() == QEvent::ParentChange) {
-        // Inside the frame the sub-window is what moves: its place is the one kept.
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-            sub && positionKeeper_ && positionKeeper_->parent() == this) {
-            delete positionKeeper_;
-            positionKeeper_ = new WindowPositionKeeper(sub, QLatin1String(procedure));
-        }
-    }
-    return QWidget::event(event);
 }
 
 } // namespace corvalle

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include <QPointer>
 #include <QWidget>
 
 #include "app/tab_caption_colours.h"
@@ -15,8 +14,6 @@ class QTreeWidget;
 // Browse Categories: every category by name with its description, and the commands that add,
 // change and delete the highlighted one and list its locations. At most one is open.
 namespace corvalle {
-
-class WindowPositionKeeper;
 
 class BrowseCategories : public QWidget {
     Q_OBJECT
@@ -31,9 +28,6 @@ public:
     // Moves the highlight to the first category beginning with `c`, in any letter case.
     void locate(QChar c);
 
-protected:
-    bool event(QEvent* event) override;
-
 private:
     // Reads the list again, highlighting category `id` (else the row nearest `row`).
     void fill(RecordId id, int row = 0);
@@ -46,7 +40,6 @@ private:
     QTreeWidget* list_ = nullptr;
     std::vector<CategoryRecord> categories_; // in list order
     TabCaptionColours tabColours_;
-    QPointer<WindowPositionKeeper> positionKeeper_;
     QPushButton* change_ = nullptr;
     QPushButton* delete_ = nullptr;
     QPushButton* locations_ = nullptr;

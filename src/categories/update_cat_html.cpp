@@ -5,13 +5,13 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "app/dialog_units.h"
 #include "app/memo_edit.h"
+#include "app/ok_cancel_buttons.h"
 #include "app/window_position.h"
 #include "categories/cat_html_pieces.h"
 #include "data/store.h"
@@ -70,19 +70,9 @@ UpdateCatHTML::UpdateCatHTML(QWidget* parent, Request request, const QString& ca
     auto* tabs = new QTabWidget;
     tabs->addTab(page, QStringLiteral("HTML"));
 
-    auto* ok = new QPushButton(QIcon(QStringLiteral(":/icons/ok.svg")), QStringLiteral("&OK"));
-    auto* cancel =
-        new QPushButton(QIcon(QStringLiteral(":/icons/cancel.svg")), QStringLiteral("Cancel"));
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &UpdateCatHTML::accept);
-    connect(cancel, &QPushButton::clicked, this, &UpdateCatHTML::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(okCancelButtons(this));
 
     showRecord();
     tabColours_.prepare(this);

@@ -14,6 +14,7 @@
 #include "app/browse_registry.h"
 #include "app/dialog_units.h"
 #include "app/memo_edit.h"
+#include "app/ok_cancel_buttons.h"
 #include "app/window_position.h"
 #include "categories/cat_html_pieces.h"
 #include "categories/category_writes.h"
@@ -77,21 +78,10 @@ UpdateCategories::UpdateCategories(QWidget* parent, Request request)
     tabs_->addTab(buildLocationsTab(), QStringLiteral("Locations"));
     connect(tabs_, &QTabWidget::currentChanged, this, &UpdateCategories::tabChanged);
 
-    auto* ok = new QPushButton(QIcon(QStringLiteral(":/icons/ok.svg")), QStringLiteral("&OK"));
-    auto* cancel =
-        new QPushButton(QIcon(QStringLiteral(":/icons/cancel.svg")), QStringLiteral("Cancel"));
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &UpdateCategories::accept);
-    connect(cancel, &QPushButton::clicked, this, &UpdateCategories::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(entry);
     layout->addWidget(tabs_, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(okCancelButtons(this));
 
     description_->setText(category().description);
     showChildren();

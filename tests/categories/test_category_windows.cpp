@@ -24,6 +24,7 @@
 #include "categories/category_windows.h"
 #include "categories/update_cat_html.h"
 #include "categories/update_categories.h"
+#include "category_names.h"
 #include "data/store.h"
 #include "data/window_positions.h"
 #include "locations/browse_corval.h"
@@ -87,15 +88,6 @@ class TestCategoryWindows : public QObject {
     std::unique_ptr<StoreFixture> world;
     LocationRecord newsLocation;
 
-    QStringList categoryNames()
-    {
-        QStringList names;
-        auto cursor = world->store.categories.read(CategoriesTable::K_Category);
-        CategoryRecord c;
-        while (cursor.next(c))
-            names << c.category.clippedText();
-        return names;
-    }
     CategoryRecord storedCategory(const QString& name)
     {
         CategoryRecord probe;
@@ -179,7 +171,15 @@ private Q_SLOTS:
         QCOMPARE(area.subWindowList().size(), 1);
         QVERIFY(!sub->isMinimized());
         QCOMPARE(area.activeSubWindow(), sub);
+
+        // It opens again where it was closed.
+        const QRect placed(30, 40, 500, 320);
+        sub->setGeometry(placed);
         sub->close();
+        QTRY_VERIFY(area.subWindowList().isEmpty());
+        QVERIFY(startWindow(QStringLiteral("BrowseCategories"), &area));
+        QCOMPARE(area.subWindowList().value(0)->geometry(), placed);
+        area.subWindowList().value(0)->close();
     }
 
     void renameIsSeenAtOnceInBrowseLocations()
@@ -198,7 +198,7 @@ private Q_SLOTS:
         });
         QTest::mouseClick(named(browse.get(), "change"), Qt::LeftButton);
         QCOMPARE(browse->highlighted().category.clippedText(), QStringLiteral("World"));
-        QCOMPARE(categoryNames(), QStringList({"Sport", "World"}));
+        QCOMPARE(categoryNames(world->store), QStringList({"Sport", "World"}));
         LocationListModel* shown = locations.list()->locationModel();
         QTRY_COMPARE(shown->index(shown->rowOf(newsLocation.id), LocationListModel::CategoryColumn)
                          .data()
@@ -256,7 +256,7 @@ private Q_SLOTS:
         QCOMPARE(world->prompter.shown.value(0).caption, caption);
         QCOMPARE(world->prompter.shown.value(0).text, message);
         QVERIFY(form->isVisible());
-        QCOMPARE(categoryNames(), QStringList({"News", "Sport"}));
+        QCOMPARE(categoryNames(world->store), QStringList({"News", "Sport"}));
         QCOMPARE(form->locationList()->model()->rowCount(), 3);
     }
 
@@ -283,7 +283,7 @@ private Q_SLOTS:
         QCOMPARE(form->locationList()->model()->rowCount(), 1);
         // The category was stored for its location, and stays when the form is cancelled.
         form->reject();
-        QCOMPARE(categoryNames(), QStringList({"News", "Sport", "Travel"}));
+        QCOMPARE(categoryNames(world->store), QStringList({"News", "Sport", "Travel"}));
         LocationRecord probe;
         probe.location = QStringLiteral("http://trip.example/");
         QCOMPARE(world->store.locations.find(LocationsTable::K_Location, probe)

@@ -8,6 +8,7 @@
 #include "app/events.h"
 #include "categories/cat_html_pieces.h"
 #include "categories/category_writes.h"
+#include "category_names.h"
 #include "data/store.h"
 #include "support/store_fixture.h"
 
@@ -57,15 +58,6 @@ class TestCategoryWrites : public QObject {
         while (cursor.next(r))
             count += r.category.str() == category; // the exact text, letter case included
         return count;
-    }
-    QStringList categoryNames()
-    {
-        QStringList names;
-        auto cursor = world->store.categories.read(CategoriesTable::K_Category);
-        CategoryRecord c;
-        while (cursor.next(c))
-            names << c.category.clippedText();
-        return names;
     }
     int noticesAfterEvents()
     {
@@ -143,8 +135,8 @@ private Q_SLOTS:
         QCOMPARE(world->prompter.shown.isEmpty(), message.isEmpty());
         if (!message.isEmpty())
             QCOMPARE(world->prompter.shown.last().text, message);
-        QVERIFY(categoryNames().contains(name));
-        QCOMPARE(categoryNames().size(), 2);
+        QVERIFY(categoryNames(world->store).contains(name));
+        QCOMPARE(categoryNames(world->store).size(), 2);
         QCOMPARE(locationsIn(name), 20);
         QCOMPARE(locationsIn(QStringLiteral("Sport")), 1);
         QCOMPARE(int(htmlPiecesOf(name).size()), pieces);
@@ -162,7 +154,7 @@ private Q_SLOTS:
         c.category = QStringLiteral("Weather");
         QCOMPARE(saveCategory(InsertRecord, c), NoError);
         QVERIFY(c.id != 0);
-        QCOMPARE(categoryNames(), QStringList({"News", "Sport", "Weather"}));
+        QCOMPARE(categoryNames(world->store), QStringList({"News", "Sport", "Weather"}));
     }
 
     void deleteAsksFirst_data()
@@ -177,7 +169,7 @@ private Q_SLOTS:
         world->prompter.answers << (yes ? Yes : No);
         QCOMPARE(deleteCategory(news), yes);
         QCOMPARE(world->prompter.shown.value(0).caption, QStringLiteral("Confirm Delete"));
-        QCOMPARE(categoryNames().contains(QStringLiteral("News")), !yes);
+        QCOMPARE(categoryNames(world->store).contains(QStringLiteral("News")), !yes);
         QCOMPARE(locationsIn(QStringLiteral("News")), yes ? 0 : 20);
         QCOMPARE(int(htmlPiecesOf(QStringLiteral("News")).size()), yes ? 0 : 2);
         QCOMPARE(locationsIn(QStringLiteral("Sport")), 1);
