@@ -84,6 +84,8 @@ UpdateCategories::UpdateCategories(QWidget* parent, Request request)
     layout->addLayout(okCancelButtons(this));
 
     description_->setText(category().description);
+    connect(locationModel_, &QAbstractItemModel::modelReset, this,
+            &UpdateCategories::updateButtons);
     showChildren();
     markRequired(name_, true, QStringLiteral("CAT:Category"));
     requiredFields_.prepare(this, QStringLiteral("Missing Information"),
@@ -182,30 +184,42 @@ void UpdateCategories::fillHtmlList()
     const RecordId current =
         htmlList_->currentItem() ? htmlList_->currentItem()->data(0, Qt::UserRole).toLongLong() : 0;
     htmlList_->clear();
-    if (stored_.id == 0)
-        return;
-    for (const CatHtmlRecord& piece : htmlPiecesOf(storedName())) {
+    const std::vector<CatHtmlRecord> pieces =
+        stored_.id != 0 ? htmlPiecesOf(storedName()) : std::vector<CatHtmlRecord>();
+    for (const CatHtmlRecord& piece : pieces) {
         auto* item = new QTreeWidgetItem(htmlList_, {piece.typeOfHtml.clippedText()});
         item->setData(0, Qt::UserRole, piece.id);
         if (piece.id == current || !htmlList_->currentItem())
             htmlList_->setCurrentItem(item);
     }
+    updateButtons();
 }
 
-void UpdateCategories::storeFields()
+void UpdateCategories::updateButtons()
 {
-    category().category = name_->text();
-    category().description = description_->text();
+    const bool pieces = htmlList_->currentItem() != nullptr;
+    const bool locations = locationModel_->rowCount() > 0;
+    for (const auto& [name, enabled] : {std::pair{"htmlchange", pieces},
+                                        {"htmldelete", pieces},
+                                        {"locationchange", locations},
+                                        {"locationdelete", locations}})
+        if (auto* b = findChild<QPushButton*>(QLatin1String(name)))
+            b->setEnabled(enabled);
 }
 
 bool UpdateCategories::write()
 {
     if (requiredFields_.check(false))
         return false;
-    storeFields();
-    if (saveCategory(category().id == 0 ? InsertRecord : ChangeRecord, category()) != NoError)
+    // The forms of the tabs load their own categories into the shared record: the one written
+    // is the stored one with what the form shows.
+    CategoryRecord& r = category();
+    r = stored_;
+    r.category = name_->text();
+    r.description = description_->text();
+    if (saveCategory(r.id == 0 ? InsertRecord : ChangeRecord, r) != NoError)
         return false;
-    stored_ = category();
+    stored_ = r;
     return true;
 }
 

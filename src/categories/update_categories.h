@@ -50,13 +50,14 @@ private:
     QWidget* buildLocationsTab();
     // The tab's row of New, Edit and Delete, each running `form` with its request.
     QLayout* commandRow(const char* tab, const std::function<void(Request)>& form);
-    void storeFields();
-    // Writes the form's category; true when it was written.
+    // Writes the form's category (left in the category record); true when it was written.
     bool write();
     // A piece or location is filed under a stored category: a new one is written first.
     bool storedForChildren();
     void showChildren();
     void fillHtmlList();
+    // Edit and Delete of a tab need a highlighted row.
+    void updateButtons();
     void runHtmlForm(Request request);
     void runLocationForm(Request request);
     void tabChanged(int tab);

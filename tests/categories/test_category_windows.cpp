@@ -260,12 +260,20 @@ private Q_SLOTS:
         QCOMPARE(form->locationList()->model()->rowCount(), 3);
     }
 
+    void newCategoryTakesALocationFromItsTab_data()
+    {
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("then OK") << true;
+        QTest::newRow("then Cancel") << false;
+    }
     void newCategoryTakesALocationFromItsTab()
     {
+        QFETCH(bool, ok);
         auto form = openForm();
         QCOMPARE(form->windowTitle(), QStringLiteral("New Category"));
         QCOMPARE(form->htmlList()->topLevelItemCount(), 0);
         QCOMPARE(form->locationList()->model()->rowCount(), 0);
+        QVERIFY(!named(form.get(), "locationchange")->isEnabled());
         QTest::keyClicks(form->name(), QStringLiteral("Travel"));
         form->tabs()->setCurrentIndex(2);
         QCOMPARE(QApplication::focusWidget(), form->locationList());
@@ -281,9 +289,17 @@ private Q_SLOTS:
         QTest::mouseClick(named(form.get(), "locationinsert"), Qt::LeftButton);
         QCOMPARE(offeredCategory, QStringLiteral("Travel"));
         QCOMPARE(form->locationList()->model()->rowCount(), 1);
-        // The category was stored for its location, and stays when the form is cancelled.
-        form->reject();
+        QVERIFY(named(form.get(), "locationchange")->isEnabled());
+
+        // The category was stored for its location; OK writes it again, Cancel keeps it.
+        QTest::keyClicks(form->description()->editor(), QStringLiteral("Trips"));
+        QTest::mouseClick(button(form.get(), ok ? QStringLiteral("&OK") : QStringLiteral("Cancel")),
+                          Qt::LeftButton);
+        QVERIFY(!form->isVisible());
+        QCOMPARE(shownTexts(world->prompter.shown), QStringList());
         QCOMPARE(categoryNames(world->store), QStringList({"News", "Sport", "Travel"}));
+        QCOMPARE(storedCategory(QStringLiteral("Travel")).description.clippedText(),
+                 ok ? QStringLiteral("Trips") : QString());
         LocationRecord probe;
         probe.location = QStringLiteral("http://trip.example/");
         QCOMPARE(world->store.locations.find(LocationsTable::K_Location, probe)
