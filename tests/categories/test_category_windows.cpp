@@ -401,6 +401,24 @@ private Q_SLOTS:
         QVERIFY(memo.counter()->text().startsWith(QStringLiteral("%1 of 1000").arg(after)));
     }
 
+    void formsOpenWhereTheyWereLeft()
+    {
+        world->store.catHtml.record = htmlPiecesOf(QStringLiteral("News")).at(0);
+        const QRect placed(70, 80, 520, 330);
+        for (int round = 0; round < 2; ++round) {
+            QRect shown;
+            onNextDialog([&](QDialog* form) {
+                shown = form->geometry();
+                form->setGeometry(placed);
+                QTest::mouseClick(button(form, QStringLiteral("&OK")), Qt::LeftButton);
+            });
+            QCOMPARE(UpdateCatHTML::run(nullptr, ChangeRecord, QStringLiteral("News")),
+                     RequestCompleted);
+            if (round == 1)
+                QCOMPARE(shown, placed);
+        }
+    }
+
     void locationsForTheCategoryListsOnlyItsOwn()
     {
         auto browse = openBrowse(QStringLiteral("News"));
