@@ -11,7 +11,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "app/browse_registry.h"
 #include "app/dialog_units.h"
 #include "app/memo_edit.h"
 #include "app/ok_cancel_buttons.h"
@@ -259,8 +258,7 @@ void UpdateCategories::runLocationForm(Request request)
 {
     if (!storedForChildren())
         return;
-    if (corvalle::runLocationForm(this, locationList_, request, storedName()) == RequestCompleted)
-        RefreshThreads::current().notifyAll();
+    corvalle::runLocationForm(this, locationList_, request, storedName());
 }
 
 void UpdateCategories::tabChanged(int tab)

@@ -92,6 +92,7 @@ Response runLocationForm(QWidget* parent, LocationListView* list, Request reques
     }
     if (UpdateCORVAL::run(parent, request, category) != RequestCompleted)
         return RequestCancelled;
+    RefreshThreads::current().notifyAll(); // the other open location lists
     list->locationModel()->refresh();
     if (request == DeleteRecord)
         list->highlightRow(std::min(row, list->locationModel()->rowCount() - 1));

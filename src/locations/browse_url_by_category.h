@@ -35,8 +35,8 @@ private:
 ListLayout layoutShowing(const ListLayout& shown);
 
 // Runs the location form for `request` on the location highlighted in `list` (a new location
-// starts in `category`), then reads the list again and highlights that location. Completed
-// when the form saved or deleted.
+// starts in `category`), then reads the list again and highlights that location; the other
+// open location lists get the refresh notice. Completed when the form saved or deleted.
 Response runLocationForm(QWidget* parent, LocationListView* list, Request request,
                          const QString& category);
 
