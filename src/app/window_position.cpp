@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <optional>
 
+#include <QDialog>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QMdiSubWindow>
 #include <QScreen>
 #include <QWidget>
 
@@ -55,15 +57,26 @@ void restorePosition(QWidget* window, const QString& procedure)
         window->setWindowState(window->windowState() | Qt::WindowMaximized);
 }
 
-void savePosition(QWidget* window, const QString& procedure)
+namespace {
+
+// Saves the placement unless the window is maximised, minimised or full screen.
+void saveNormalPlacement(QWidget* window, const QString& procedure)
 {
     constexpr Qt::WindowStates notNormal =
         Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen;
-    if (!window->isVisible() || (window->windowState() & notNormal))
+    if (window->windowState() & notNormal)
         return;
     const QRect rect = window->geometry();
     PositionStore::current().save(procedure,
                                   {rect.x(), rect.y(), rect.width(), rect.height(), false});
+}
+
+} // namespace
+
+void savePosition(QWidget* window, const QString& procedure)
+{
+    if (window->isVisible())
+        saveNormalPlacement(window, procedure);
 }
 
 WindowPositionKeeper::WindowPositionKeeper(QWidget* window, QString procedure)
@@ -76,11 +89,21 @@ WindowPositionKeeper::WindowPositionKeeper(QWidget* window, QString procedure)
 
 bool WindowPositionKeeper::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Show && !restored_) {
+    if (event->type() == QEvent::ParentChange && !restored_) {
+        // Inside the frame the sub-window is what moves: its place is the one kept.
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(window_->parentWidget())) {
+            window_->removeEventFilter(this);
+            window_ = sub;
+            sub->installEventFilter(this);
+        }
+    } else if (event->type() == QEvent::Show && !restored_) {
         restored_ = true;
         restorePosition(window_, procedure_);
     } else if (event->type() == QEvent::Close) {
         savePosition(window_, procedure_);
+    } else if (event->type() == QEvent::Hide && restored_ && qobject_cast<QDialog*>(window_)) {
+        // A form that OK or Cancel ends is hidden without a close event.
+        saveNormalPlacement(window_, procedure_);
     }
     return QObject::eventFilter(watched, event);
 }

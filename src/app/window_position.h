@@ -17,8 +17,9 @@ void restorePosition(QWidget* window, const QString& procedure);
 // the last normal placement survives a maximised, minimised or hidden window.
 void savePosition(QWidget* window, const QString& procedure);
 
-// Restores the window's placement before it is first shown and saves it when it closes.
-// Parented to the window.
+// Restores the window's placement before it is first shown and saves it when it closes (a
+// dialog also when OK or Cancel hides it); a window put into the frame's MDI area hands this
+// over to its sub-window. Parented to the window.
 class WindowPositionKeeper : public QObject {
     Q_OBJECT
 public:

@@ -78,7 +78,7 @@ void loadCategoryOf(const LocationRecord& r)
 
 } // namespace
 
-Response UpdateCORVAL::run(QWidget* parent, Request request)
+Response UpdateCORVAL::run(QWidget* parent, Request request, const QString& newCategory)
 {
     if (!openTables())
         return RequestCancelled;
@@ -86,18 +86,20 @@ Response UpdateCORVAL::run(QWidget* parent, Request request)
         loadCategoryOf(location());
         return deleteLocation();
     }
-    UpdateCORVAL form(parent, request);
+    UpdateCORVAL form(parent, request, newCategory);
     return form.exec() == QDialog::Accepted ? RequestCompleted : RequestCancelled;
 }
 
-UpdateCORVAL::UpdateCORVAL(QWidget* parent, Request request)
+UpdateCORVAL::UpdateCORVAL(QWidget* parent, Request request, const QString& newCategory)
     : QDialog(parent)
     , request_(request)
     , callersRecord_(location())
 {
     loadCategoryOf(location());
-    if (request_ == InsertRecord)
+    if (request_ == InsertRecord) {
         location() = LocationRecord();
+        location().category = newCategory;
+    }
 
     setWindowIcon(QIcon(QStringLiteral(":/icons/corval.svg")));
     setWindowTitle(request_ == InsertRecord ? QStringLiteral("New Location")

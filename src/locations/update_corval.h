@@ -23,12 +23,12 @@ namespace corvalle {
 class UpdateCORVAL : public QDialog {
     Q_OBJECT
 public:
-    // Insert starts from an empty location, change edits the one the caller loaded, delete
-    // asks and deletes. Completed when the record was saved or deleted.
-    static Response run(QWidget* parent, Request request);
+    // Insert starts from an empty location (in `newCategory`), change edits the one the caller
+    // loaded, delete asks and deletes. Completed when the record was saved or deleted.
+    static Response run(QWidget* parent, Request request, const QString& newCategory = {});
 
     // The window of an insert or change request (used by run() and by tests).
-    UpdateCORVAL(QWidget* parent, Request request);
+    UpdateCORVAL(QWidget* parent, Request request, const QString& newCategory = {});
 
     // "&OK": the required-field check, every field rule again, then the save.
     void accept() override;

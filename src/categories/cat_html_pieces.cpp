@@ -1,0 +1,66 @@
+#include "categories/cat_html_pieces.h"
+
+#include "data/sql_filter.h"
+#include "data/store.h"
+
+namespace corvalle {
+namespace {
+
+// More than a category can hold, so that stray rows of other types show too.
+constexpr int piecesRead = 100;
+
+} // namespace
+
+const std::array<HtmlType, 5>& htmlTypes()
+{
+    static const std::array<HtmlType, 5> types = {{
+        {"Replace Title", "&Replace Title"},
+        {"Before Category", "&Before Category"},
+        {"Before Category Title", "Before &Category Title"},
+        {"After Category Title", "After Category &Title"},
+        {"After Category", "&After Category"},
+    }};
+    return types;
+}
+
+QString defaultHtmlType()
+{
+    return QStringLiteral("Before Category");
+}
+
+QString htmlTypeNamed(const QString& text)
+{
+    for (const HtmlType& type : htmlTypes())
+        if (sameText(text, QLatin1String(type.value), Qt::CaseInsensitive))
+            return QLatin1String(type.value);
+    return {};
+}
+
+CatHtmlRecord newHtmlPiece(const QString& category)
+{
+    CatHtmlRecord piece;
+    piece.category = category;
+    piece.typeOfHtml = defaultHtmlType();
+    return piece;
+}
+
+std::vector<CatHtmlRecord> htmlPiecesOf(const QString& category)
+{
+    CatHtmlTable& table = DataStore::current().catHtml;
+    if (table.open() != NoError)
+        return {};
+    const SqlFilter ofCategory = table.valueEquals(CatHtmlTable::Category, clipped(category));
+    return table.readPage(table.keyOrder(CatHtmlTable::KeyCategoryHTML), &ofCategory, nullptr, true,
+                          piecesRead);
+}
+
+ErrorCode saveHtmlPiece(Request request, CatHtmlRecord& piece)
+{
+    CatHtmlTable& table = DataStore::current().catHtml;
+    const ErrorCode opened = table.open();
+    if (opened != NoError)
+        return opened;
+    return request == InsertRecord ? table.insert(piece) : table.change(piece);
+}
+
+} // namespace corvalle

@@ -1,0 +1,447 @@
+#include <functional>
+#include <memory>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include "app/command_table.h"
+#include "app/memo_edit.h"
+#include "categories/browse_categories.h"
+#include "categories/cat_html_pieces.h"
+#include "categories/category_windows.h"
+#include "categories/update_cat_html.h"
+#include "categories/update_categories.h"
+#include "category_names.h"
+#include "data/store.h"
+#include "data/window_positions.h"
+#include "locations/browse_corval.h"
+#include "locations/browse_url_by_category.h"
+#include "locations/location_list_view.h"
+#include "support/store_fixture.h"
+
+using namespace corvalle;
+
+namespace {
+
+// Runs `act` on the next modal dialog once it is up (giving up after about two seconds), and
+// cancels the dialog when `act` left it open, so that a failing test does not hang.
+void onNextDialog(const std::function<void(QDialog*)>& act, int tries = 200)
+{
+    QTimer::singleShot(10, [act, tries] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            act(dialog);
+            QTimer::singleShot(1000, dialog, [dialog] {
+                if (dialog->isVisible())
+                    dialog->reject();
+            });
+        } else if (tries > 0)
+            onNextDialog(act, tries - 1);
+    });
+}
+
+template <class W = QPushButton> W* named(QWidget* window, const char* name)
+{
+    return window->findChild<W*>(QLatin1String(name));
+}
+
+template <class B = QPushButton> B* button(QWidget* window, const QString& text)
+{
+    for (B* b : window->findChildren<B*>())
+        if (b->text() == text && b->isVisible())
+            return b;
+    return nullptr;
+}
+
+template <class W> void showActive(W* window)
+{
+    window->show();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+}
+
+QStringList shownTexts(const QList<Prompt>& prompts)
+{
+    QStringList texts;
+    for (const Prompt& p : prompts)
+        texts << p.text;
+    return texts;
+}
+
+} // namespace
+
+class TestCategoryWindows : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<StoreFixture> world;
+    LocationRecord newsLocation;
+
+    CategoryRecord storedCategory(const QString& name)
+    {
+        CategoryRecord probe;
+        probe.category = name;
+        return world->store.categories.find(CategoriesTable::K_Category, probe)
+            .value_or(CategoryRecord());
+    }
+    // Opens the category form on `name` (a new category when empty).
+    std::unique_ptr<UpdateCategories> openForm(const QString& name = {})
+    {
+        if (!name.isEmpty())
+            world->store.categories.record = storedCategory(name);
+        auto form = std::make_unique<UpdateCategories>(nullptr, name.isEmpty() ? InsertRecord
+                                                                               : ChangeRecord);
+        showActive(form.get());
+        return form;
+    }
+    // Browse Categories with the highlight on `name`.
+    std::unique_ptr<BrowseCategories> openBrowse(const QString& name)
+    {
+        auto browse = std::make_unique<BrowseCategories>();
+        showActive(browse.get());
+        browse->locate(name.front());
+        [&] { QCOMPARE(browse->highlighted().category.clippedText(), name); }();
+        return browse;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        world = std::make_unique<StoreFixture>();
+        PositionStore::open(world->folders.dataFile(QStringLiteral("POSITION.INI")));
+        world->addCategory(QStringLiteral("News"));
+        world->addCategory(QStringLiteral("Sport"));
+        for (int i = 0; i < 3; ++i) {
+            LocationRecord r;
+            r.location = QStringLiteral("http://news%1.example/").arg(i);
+            r.description = QStringLiteral("Paper %1").arg(i);
+            r.category = QStringLiteral("News");
+            r.rating = static_cast<Rating>(i);
+            newsLocation = world->addLocation(r);
+        }
+        world->addLocation(QStringLiteral("http://sport.example/"), QStringLiteral("Sport"));
+        CatHtmlRecord p = newHtmlPiece(QStringLiteral("News"));
+        QCOMPARE(world->store.catHtml.add(p), NoError);
+    }
+    void cleanup() { world.reset(); }
+
+    void browseShowsItsTextsAndLocates()
+    {
+        auto browse = openBrowse(QStringLiteral("Sport"));
+        QCOMPARE(browse->windowTitle(), QStringLiteral("Browse Categories"));
+        QCOMPARE(named<QLabel>(browse.get(), "tip")->text(),
+                 QStringLiteral("You can optionally add HTML code by hand\n"
+                                "or paste it in from your favorite editor.\n"
+                                "HTML code can be positioned before or\n"
+                                "after each category or category title.\n"
+                                "In addition, if you add a category called\n"
+                                "\"_Before All\", you can position HTML code\n"
+                                "before anything is output (great for\n"
+                                "backgrounds, sounds, frames, etc.)"));
+        QCOMPARE(browse->list()->topLevelItemCount(), 2);
+        QTest::keyClick(browse->list(), Qt::Key_N);
+        QCOMPARE(browse->highlighted().category.clippedText(), QStringLiteral("News"));
+        QTest::keyClick(browse->list(), Qt::Key_S);
+        QCOMPARE(browse->highlighted().category.clippedText(), QStringLiteral("Sport"));
+    }
+
+    void secondOpenBringsTheWindowForward()
+    {
+        registerCategoryWindows();
+        QMdiArea area;
+        area.resize(900, 700);
+        area.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&area));
+        QVERIFY(startWindow(QStringLiteral("BrowseCategories"), &area));
+        QMdiSubWindow* sub = area.subWindowList().value(0);
+        QVERIFY(sub);
+        sub->showMinimized();
+        QVERIFY(startWindow(QStringLiteral("BrowseCategories"), &area));
+        QCOMPARE(area.subWindowList().size(), 1);
+        QVERIFY(!sub->isMinimized());
+        QCOMPARE(area.activeSubWindow(), sub);
+
+        // It opens again where it was closed.
+        const QRect placed(30, 40, 500, 320);
+        sub->setGeometry(placed);
+        sub->close();
+        QTRY_VERIFY(area.subWindowList().isEmpty());
+        QVERIFY(startWindow(QStringLiteral("BrowseCategories"), &area));
+        QCOMPARE(area.subWindowList().value(0)->geometry(), placed);
+        area.subWindowList().value(0)->close();
+    }
+
+    void renameIsSeenAtOnceInBrowseLocations()
+    {
+        BrowseCORVAL locations;
+        showActive(&locations);
+        auto browse = openBrowse(QStringLiteral("News"));
+        onNextDialog([](QDialog* dialog) {
+            auto* form = qobject_cast<UpdateCategories*>(dialog);
+            QVERIFY(form);
+            QCOMPARE(form->windowTitle(), QStringLiteral("Edit Category"));
+            QCOMPARE(form->htmlList()->topLevelItemCount(), 1);
+            QCOMPARE(form->locationList()->model()->rowCount(), 3);
+            form->name()->setText(QStringLiteral("World"));
+            QTest::mouseClick(button(form, QStringLiteral("&OK")), Qt::LeftButton);
+        });
+        QTest::mouseClick(named(browse.get(), "change"), Qt::LeftButton);
+        QCOMPARE(browse->highlighted().category.clippedText(), QStringLiteral("World"));
+        QCOMPARE(categoryNames(world->store), QStringList({"Sport", "World"}));
+        LocationListModel* shown = locations.list()->locationModel();
+        QTRY_COMPARE(shown->index(shown->rowOf(newsLocation.id), LocationListModel::CategoryColumn)
+                         .data()
+                         .toString(),
+                     QStringLiteral("World"));
+        QCOMPARE(htmlPiecesOf(QStringLiteral("World")).size(), size_t(1));
+        locations.close();
+    }
+
+    void deleteFromTheListAsksFirst_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("Yes") << true;
+        QTest::newRow("No") << false;
+    }
+    void deleteFromTheListAsksFirst()
+    {
+        QFETCH(bool, yes);
+        BrowseCORVAL locations;
+        showActive(&locations);
+        auto browse = openBrowse(QStringLiteral("News"));
+        world->prompter.answers << (yes ? Yes : No);
+        QTest::mouseClick(named(browse.get(), "delete"), Qt::LeftButton);
+        QCOMPARE(world->prompter.shown.value(0).caption, QStringLiteral("Confirm Delete"));
+        QCOMPARE(browse->list()->topLevelItemCount(), yes ? 1 : 2);
+        QCOMPARE(world->store.locations.records(), yes ? 1 : 4);
+        QCOMPARE(world->store.catHtml.records(), yes ? 0 : 1);
+        QTRY_COMPARE(locations.list()->model()->rowCount(), yes ? 1 : 4);
+        locations.close();
+    }
+
+    void formRefusesAMissingOrTakenName_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("only blanks") << "   "
+                                     << "Missing Information"
+                                     << "\"Category\" must be entered.";
+        QTest::newRow("taken in another case")
+            << "sport"
+            << "Duplicate Key Error"
+            << "Adding this record creates a duplicate entry for the key: Category";
+    }
+    void formRefusesAMissingOrTakenName()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, caption);
+        QFETCH(QString, message);
+        auto form = openForm(QStringLiteral("News"));
+        form->name()->clear();
+        QTest::keyClicks(form->name(), typed);
+        form->tabs()->setCurrentIndex(2);
+        QTest::mouseClick(button(form.get(), QStringLiteral("&OK")), Qt::LeftButton);
+        QCOMPARE(world->prompter.shown.value(0).caption, caption);
+        QCOMPARE(world->prompter.shown.value(0).text, message);
+        QVERIFY(form->isVisible());
+        QCOMPARE(categoryNames(world->store), QStringList({"News", "Sport"}));
+        QCOMPARE(form->locationList()->model()->rowCount(), 3);
+    }
+
+    void newCategoryTakesALocationFromItsTab_data()
+    {
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("then OK") << true;
+        QTest::newRow("then Cancel") << false;
+    }
+    void newCategoryTakesALocationFromItsTab()
+    {
+        QFETCH(bool, ok);
+        auto form = openForm();
+        QCOMPARE(form->windowTitle(), QStringLiteral("New Category"));
+        QCOMPARE(form->htmlList()->topLevelItemCount(), 0);
+        QCOMPARE(form->locationList()->model()->rowCount(), 0);
+        QVERIFY(!named(form.get(), "locationchange")->isEnabled());
+        QTest::keyClicks(form->name(), QStringLiteral("Travel"));
+        form->tabs()->setCurrentIndex(2);
+        QCOMPARE(QApplication::focusWidget(), form->locationList());
+        QString offeredCategory;
+        onNextDialog([&offeredCategory](QDialog* location) {
+            offeredCategory = location->findChild<QComboBox*>()->currentText();
+            for (QLabel* label : location->findChildren<QLabel*>())
+                if (label->text() == QLatin1String("&Location:"))
+                    qobject_cast<QLineEdit*>(label->buddy())
+                        ->setText(QStringLiteral("http://trip.example/"));
+            QTest::mouseClick(button(location, QStringLiteral("&OK")), Qt::LeftButton);
+        });
+        QTest::mouseClick(named(form.get(), "locationinsert"), Qt::LeftButton);
+        QCOMPARE(offeredCategory, QStringLiteral("Travel"));
+        QCOMPARE(form->locationList()->model()->rowCount(), 1);
+        QVERIFY(named(form.get(), "locationchange")->isEnabled());
+
+        // The category was stored for its location; OK writes it again, Cancel keeps it.
+        QTest::keyClicks(form->description()->editor(), QStringLiteral("Trips"));
+        QTest::mouseClick(button(form.get(), ok ? QStringLiteral("&OK") : QStringLiteral("Cancel")),
+                          Qt::LeftButton);
+        QVERIFY(!form->isVisible());
+        QCOMPARE(shownTexts(world->prompter.shown), QStringList());
+        QCOMPARE(categoryNames(world->store), QStringList({"News", "Sport", "Travel"}));
+        QCOMPARE(storedCategory(QStringLiteral("Travel")).description.clippedText(),
+                 ok ? QStringLiteral("Trips") : QString());
+        LocationRecord probe;
+        probe.location = QStringLiteral("http://trip.example/");
+        QCOMPARE(world->store.locations.find(LocationsTable::K_Location, probe)
+                     .value_or(LocationRecord())
+                     .category.clippedText(),
+                 QStringLiteral("Travel"));
+    }
+
+    void tabsFocusTheirLists()
+    {
+        auto form = openForm(QStringLiteral("News"));
+        form->tabs()->setCurrentIndex(1);
+        QCOMPARE(QApplication::focusWidget(), form->htmlList());
+        form->tabs()->setCurrentIndex(2);
+        QCOMPARE(QApplication::focusWidget(), form->locationList());
+        form->tabs()->setCurrentIndex(0);
+        QCOMPARE(QApplication::focusWidget(), form->description()->editor());
+    }
+
+    void htmlFormStartsBeforeCategoryAndRefusesASecondOfAType()
+    {
+        world->addCategory(QStringLiteral("Empty"));
+        auto piece =
+            std::make_unique<UpdateCatHTML>(nullptr, InsertRecord, QStringLiteral("Empty"));
+        showActive(piece.get());
+        QCOMPARE(piece->windowTitle(), QStringLiteral("New HTML"));
+        QStringList options;
+        QString checked;
+        for (QRadioButton* option : piece->findChildren<QRadioButton*>()) {
+            options << option->text();
+            if (option->isChecked())
+                checked = option->text();
+        }
+        QCOMPARE(options,
+                 QStringList({"&Replace Title", "&Before Category", "Before &Category Title",
+                              "After Category &Title", "&After Category"}));
+        QCOMPARE(checked, QStringLiteral("&Before Category"));
+        QCOMPARE(named<QLabel>(piece.get(), "hint")->text(),
+                 QStringLiteral("Enter or Paste your\nHTML code here ->"));
+        QTest::keyClicks(piece->html()->editor(), QStringLiteral("<hr>"));
+        QTest::mouseClick(button(piece.get(), QStringLiteral("&OK")), Qt::LeftButton);
+        QVERIFY(!piece->isVisible());
+        QCOMPARE(htmlPiecesOf(QStringLiteral("Empty")).at(0).htmlToAdd.clippedText(),
+                 QStringLiteral("<hr>"));
+
+        // A second "Before Category" piece: the message, and the form stays open.
+        auto again =
+            std::make_unique<UpdateCatHTML>(nullptr, InsertRecord, QStringLiteral("Empty"));
+        showActive(again.get());
+        QTest::mouseClick(button(again.get(), QStringLiteral("&OK")), Qt::LeftButton);
+        QVERIFY(again->isVisible());
+        QCOMPARE(shownTexts(world->prompter.shown),
+                 QStringList({"Adding this record creates a duplicate entry for the key: "
+                              "Category - Add HTML"}));
+        QTest::mouseClick(button<QRadioButton>(again.get(), QStringLiteral("&After Category")),
+                          Qt::LeftButton);
+        QTest::mouseClick(button(again.get(), QStringLiteral("&OK")), Qt::LeftButton);
+        QVERIFY(!again->isVisible());
+        QCOMPARE(htmlPiecesOf(QStringLiteral("Empty")).size(), size_t(2));
+    }
+
+    void memoRefusesTextBeyondItsLimit_data()
+    {
+        QTest::addColumn<int>("length");   // of the text at the start
+        QTest::addColumn<int>("selected"); // characters selected at its end
+        QTest::addColumn<bool>("paste");   // else typed
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<int>("after");
+        QTest::newRow("typed up to the limit") << 996 << 0 << false << "abcd" << 1000;
+        QTest::newRow("typed beyond it") << 998 << 0 << false << "abcd" << 1000;
+        QTest::newRow("line break at the limit") << 1000 << 0 << false << "\n" << 1000;
+        QTest::newRow("paste that fits") << 990 << 0 << true << "0123456789" << 1000;
+        QTest::newRow("paste beyond: refused whole") << 995 << 0 << true << "0123456789" << 995;
+        QTest::newRow("paste over a selection") << 1000 << 10 << true << "abcde" << 995;
+    }
+    void memoRefusesTextBeyondItsLimit()
+    {
+        QFETCH(int, length);
+        QFETCH(int, selected);
+        QFETCH(bool, paste);
+        QFETCH(QString, input);
+        QFETCH(int, after);
+        MemoEdit memo(1000);
+        showActive(&memo);
+        memo.setText(QString(length, QLatin1Char('x')));
+        QTextCursor cursor = memo.editor()->textCursor();
+        cursor.movePosition(QTextCursor::End);
+        cursor.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, selected);
+        memo.editor()->setTextCursor(cursor);
+        if (paste) {
+            QApplication::clipboard()->setText(input);
+            memo.editor()->paste();
+        } else if (input == QLatin1String("\n")) {
+            QTest::keyClick(memo.editor(), Qt::Key_Return);
+        } else {
+            QTest::keyClicks(memo.editor(), input);
+        }
+        QCOMPARE(memo.used(), after);
+        QVERIFY(memo.counter()->text().startsWith(QStringLiteral("%1 of 1000").arg(after)));
+    }
+
+    void formsOpenWhereTheyWereLeft()
+    {
+        world->store.catHtml.record = htmlPiecesOf(QStringLiteral("News")).at(0);
+        const QRect placed(70, 80, 520, 330);
+        for (int round = 0; round < 2; ++round) {
+            QRect shown;
+            onNextDialog([&](QDialog* form) {
+                shown = form->geometry();
+                form->setGeometry(placed);
+                QTest::mouseClick(button(form, QStringLiteral("&OK")), Qt::LeftButton);
+            });
+            QCOMPARE(UpdateCatHTML::run(nullptr, ChangeRecord, QStringLiteral("News")),
+                     RequestCompleted);
+            if (round == 1)
+                QCOMPARE(shown, placed);
+        }
+    }
+
+    void locationsForTheCategoryListsOnlyItsOwn()
+    {
+        auto browse = openBrowse(QStringLiteral("News"));
+        QStringList rows;
+        QStringList headings;
+        onNextDialog([&](QDialog* dialog) {
+            auto* window = qobject_cast<BrowseURL_K_Category*>(dialog);
+            QVERIFY(window);
+            QCOMPARE(window->windowTitle(), QStringLiteral("Browse Location by Category"));
+            LocationListView* list = window->list();
+            for (int column : list->shownColumns())
+                headings << list->model()->headerData(column, Qt::Horizontal).toString();
+            for (int row = 0; row < list->model()->rowCount(); ++row)
+                rows
+                    << list->model()->index(row, LocationListModel::RatingColumn).data().toString();
+            QTest::mouseClick(button(window, QStringLiteral("Cl&ose")), Qt::LeftButton);
+        });
+        QTest::mouseClick(named(browse.get(), "locations"), Qt::LeftButton);
+        QCOMPARE(headings,
+                 QStringList({"Location", "Description", "Rating", "Keyword", "Category"}));
+        QCOMPARE(rows, QStringList({"0", "1", "2"})); // a rating of 0 shows "0"
+    }
+};
+
+QTEST_MAIN(TestCategoryWindows)
+#include "test_category_windows.moc"
