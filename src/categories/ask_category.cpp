@@ -14,14 +14,13 @@
 #include "app/dialog_units.h"
 #include "app/window_position.h"
 #include "categories/assignable_categories.h"
+#include "categories/category_list.h"
 #include "categories/update_categories_no_mdi.h"
 #include "data/prompter.h"
 #include "data/store.h"
 
 namespace corvalle {
 namespace {
-
-constexpr int descriptionShown = 255;
 
 QLineEdit* shownField(const QString& value, const QString& tip)
 {
@@ -60,7 +59,6 @@ AskForCategory AskCategory::asker(QWidget* parent)
 AskCategory::AskCategory(QWidget* parent, const LocationRecord& location, const QString& proposal)
     : QDialog(parent)
 {
-    answer_.kind = CategoryAnswer::UseBestGuess;
     setWindowTitle(QStringLiteral("Category Assignment"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/corval.svg")));
 
@@ -78,12 +76,7 @@ AskCategory::AskCategory(QWidget* parent, const LocationRecord& location, const 
         fields->addWidget(rows[row].second, row, 1);
     }
 
-    list_ = new QTreeWidget;
-    list_->setRootIsDecorated(false);
-    list_->setUniformRowHeights(true);
-    list_->setAllColumnsShowFocus(true);
-    list_->setHeaderLabels({QStringLiteral("Category"), QStringLiteral("Description")});
-    list_->header()->setStretchLastSection(true);
+    list_ = newCategoryList();
     list_->setStatusTip(QStringLiteral("Browsing Records"));
     connect(list_, &QTreeWidget::itemDoubleClicked, this, &AskCategory::select);
     auto* tabs = new QTabWidget;
@@ -119,17 +112,12 @@ AskCategory::AskCategory(QWidget* parent, const LocationRecord& location, const 
 
 void AskCategory::fill(const QString& category)
 {
-    list_->clear();
     categories_ = assignableCategories();
-    QList<QTreeWidgetItem*> items;
+    showCategories(list_, categories_);
     int highlight = 0;
-    for (const CategoryRecord& c : categories_) {
-        if (sameText(c.category, category, Qt::CaseInsensitive))
-            highlight = static_cast<int>(items.size());
-        items << new QTreeWidgetItem(
-            {c.category.clippedText(), c.description.clippedText().left(descriptionShown)});
-    }
-    list_->addTopLevelItems(items);
+    for (size_t i = 0; i < categories_.size(); ++i)
+        if (sameText(categories_[i].category, category, Qt::CaseInsensitive))
+            highlight = static_cast<int>(i);
     list_->setCurrentItem(list_->topLevelItem(highlight));
     select_->setEnabled(!categories_.empty());
 }
