@@ -214,6 +214,52 @@ private Q_SLOTS:
         QVERIFY(world->store.categories.exists("RADIO"));
     }
 
+    // The window as an import asks it: "&Use Best Guess" files the location under the guess
+    // shown, adding that category.
+    void anImportFilesUnderTheBestGuessShown()
+    {
+        QString guessShown;
+        QTimer::singleShot(0, [&] {
+            QWidget* window = QApplication::activeModalWidget();
+            QVERIFY(window);
+            for (QLabel* label : window->findChildren<QLabel*>())
+                if (label->text().startsWith(QLatin1String("Best Guess:")))
+                    guessShown = label->text();
+            QTest::mouseClick(button(window, "&Use Best Guess"), Qt::LeftButton);
+        });
+        const CategoryAssignment how{
+            CategoryMethod::AskForEachUrl, {}, AskCategory::asker(nullptr), {}};
+        QCOMPARE(assignCategory(how, "Radio Stations", incoming), AssignResult::Assigned);
+        QCOMPARE(guessShown, QStringLiteral("Best Guess:  Radio Stations"));
+        QCOMPARE(incoming.category.clippedText(), QStringLiteral("Radio Stations"));
+        QVERIFY(world->store.categories.exists("Radio Stations"));
+    }
+
+    void theCategoryFormChangesACategoryWithItsLocations()
+    {
+        world->addLocation("http://a.example/", "Music");
+        CategoryRecord probe;
+        probe.category = QStringLiteral("Music");
+        world->store.categories.record =
+            *world->store.categories.find(CategoriesTable::K_Category, probe);
+        UpdateCategoriesNoMDI form(nullptr, ChangeRecord);
+        form.show();
+        QCOMPARE(form.windowTitle(), QStringLiteral("Category Will Be Changed"));
+        auto* name = field(&form, "&Category:");
+        QCOMPARE(name->text(), QStringLiteral("Music"));
+        name->selectAll();
+        QTest::keyClicks(name, "Sound");
+        QTest::mouseClick(button(&form, "&OK"), Qt::LeftButton);
+        QVERIFY(!form.isVisible());
+        QVERIFY(!world->store.categories.exists("Music"));
+        LocationRecord moved;
+        incoming.location = QStringLiteral("http://a.example/");
+        QCOMPARE(world->store.locations.get(LocationsTable::K_Location, incoming, moved), NoError);
+        QCOMPARE(moved.category.clippedText(), QStringLiteral("Sound"));
+        QCOMPARE(world->store.categories.record.description.clippedText(),
+                 QStringLiteral("Songs and sounds"));
+    }
+
     void theCategoryFormRefusesABlankOrTakenName_data()
     {
         QTest::addColumn<QString>("typed");
