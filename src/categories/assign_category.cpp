@@ -3,6 +3,21 @@
 #include "data/store.h"
 
 namespace corvalle {
+namespace {
+
+// The category of a location that nothing better names.
+QString fallbackCategory()
+{
+    return QStringLiteral("New");
+}
+
+// The file's category as the 50-character proposal it makes.
+QString proposalFrom(const QString& fileCategory)
+{
+    return clipped(cutToWidth(fileCategory, CategoryRecord().category.width));
+}
+
+} // namespace
 
 CategoryMethod categoryMethodFrom(const QString& setting)
 {
@@ -16,8 +31,8 @@ CategoryMethod categoryMethodFrom(const QString& setting)
 
 QString bestGuessCategory(const QString& fileCategory)
 {
-    const QString guess = clipped(cutToWidth(fileCategory, 50));
-    return guess.trimmed().isEmpty() ? QStringLiteral("New") : guess;
+    const QString guess = proposalFrom(fileCategory);
+    return guess.trimmed().isEmpty() ? fallbackCategory() : guess;
 }
 
 AssignResult assignCategory(const CategoryAssignment& how, const QString& fileCategory,
@@ -33,7 +48,7 @@ AssignResult assignCategory(const CategoryAssignment& how, const QString& fileCa
     case CategoryMethod::AskForEachUrl: {
         if (how.stopRequested && how.stopRequested())
             return AssignResult::StopRun;
-        const CategoryAnswer answer = how.ask(location, clipped(fileCategory));
+        const CategoryAnswer answer = how.ask(location, proposalFrom(fileCategory));
         if (answer.kind == CategoryAnswer::StopRun)
             return AssignResult::StopRun;
         if (answer.kind == CategoryAnswer::Picked && !answer.category.trimmed().isEmpty()) {
@@ -42,7 +57,7 @@ AssignResult assignCategory(const CategoryAssignment& how, const QString& fileCa
         }
         // "Use Best Guess" takes the guess the window showed; a blank pick takes "New".
         if (answer.kind != CategoryAnswer::UseBestGuess)
-            category = bestGuessCategory(QString());
+            category = fallbackCategory();
         break;
     }
     }
