@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include "cli/category_html_command.h"
 #include "cli/check_command.h"
 #include "cli/cli_prompter.h"
 #include "cli/command_line.h"
@@ -24,6 +25,7 @@ const char usageText[] =
     "  categories add NAME\n"
     "  categories rename OLD NEW\n"
     "  categories delete NAME          (deletes its locations and HTML pieces too)\n"
+    "  categories html ...             (a category's HTML pieces; alone it shows how)\n"
     "  add URL [--description T] [--category C] [--rating N] [--keyword K]\n"
     "          [--comments T] [--site-info T] [--user-name T] [--password T]\n"
     "          [--custom1 T] [--custom2 T] [--custom3 T] [--moved-to URL]\n"
@@ -84,6 +86,8 @@ std::optional<CategoryRecord> findCategory(DataStore& store, const QString& name
 int categoriesCommand(const Context& c)
 {
     const QString action = c.words.value(0);
+    if (action == QLatin1String("html"))
+        return runCategoryHtml(c.store, c.words.mid(1), c.out, c.err);
     const int expected = action == QLatin1String("list")     ? 1
                          : action == QLatin1String("rename") ? 3
                                                              : 2;

@@ -1,0 +1,79 @@
+#include "categories/assign_category.h"
+
+#include "data/store.h"
+
+namespace corvalle {
+namespace {
+
+// The category of a location that nothing better names.
+QString fallbackCategory()
+{
+    return QStringLiteral("New");
+}
+
+// The file's category as the 50-character proposal it makes.
+QString proposalFrom(const QString& fileCategory)
+{
+    return clipped(cutToWidth(fileCategory, CategoryRecord().category.width));
+}
+
+} // namespace
+
+CategoryMethod categoryMethodFrom(const QString& setting)
+{
+    const QChar first = setting.isEmpty() ? QChar() : setting.front().toUpper();
+    if (first == QLatin1Char('M'))
+        return CategoryMethod::MakeBestGuess;
+    if (first == QLatin1Char('A'))
+        return CategoryMethod::AskForEachUrl;
+    return CategoryMethod::SelectedCategory;
+}
+
+QString bestGuessCategory(const QString& fileCategory)
+{
+    const QString guess = proposalFrom(fileCategory);
+    return guess.trimmed().isEmpty() ? fallbackCategory() : guess;
+}
+
+AssignResult assignCategory(const CategoryAssignment& how, const QString& fileCategory,
+                            LocationRecord& location)
+{
+    QString category = bestGuessCategory(fileCategory);
+    switch (how.method) {
+    case CategoryMethod::SelectedCategory:
+        location.category = how.selectedCategory;
+        return AssignResult::Assigned;
+    case CategoryMethod::MakeBestGuess:
+        break;
+    case CategoryMethod::AskForEachUrl: {
+        if (how.stopRequested && how.stopRequested())
+            return AssignResult::StopRun;
+        const CategoryAnswer answer = how.ask(location, proposalFrom(fileCategory));
+        if (answer.kind == CategoryAnswer::StopRun)
+            return AssignResult::StopRun;
+        if (answer.kind == CategoryAnswer::Picked && !answer.category.trimmed().isEmpty()) {
+            location.category = answer.category; // just picked from the table
+            return AssignResult::Assigned;
+        }
+        // "Use Best Guess" takes the guess the window showed; a blank pick takes "New".
+        if (answer.kind != CategoryAnswer::UseBestGuess)
+            category = fallbackCategory();
+        break;
+    }
+    }
+    ensureCategoryExists(category);
+    location.category = category;
+    return AssignResult::Assigned;
+}
+
+bool ensureCategoryExists(const QString& name)
+{
+    CategoriesTable& categories = DataStore::current().categories;
+    if (categories.exists(name))
+        return true;
+    CategoryRecord added;
+    added.category = name;
+    return categories.isOpen() && categories.insert(added) == NoError;
+}
+
+} // namespace corvalle

@@ -1,0 +1,146 @@
+#include "categories/update_categories_no_mdi.h"
+
+#include <memory>
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+#include "app/dialog_units.h"
+#include "app/window_position.h"
+#include "data/store.h"
+
+namespace corvalle {
+namespace {
+
+CategoryRecord& category()
+{
+    return DataStore::current().categories.record;
+}
+
+// ---- The memo limit -----------------------------------------------------------------------
+// The one place that holds a memo editor to its field's width: of whatever is typed, pasted
+// or dropped, the part beyond `limit` characters is refused, so that nothing is cut silently
+// on save.
+void refuseTextBeyond(QPlainTextEdit* editor, int limit)
+{
+    auto lastChange = std::make_shared<std::pair<int, int>>(0, 0); // position, length added
+    QObject::connect(editor->document(), &QTextDocument::contentsChange, editor,
+                     [lastChange](int position, int, int added) {
+                         *lastChange = {position, added};
+                     });
+    QObject::connect(editor, &QPlainTextEdit::textChanged, editor, [editor, limit, lastChange] {
+        const QString text = editor->toPlainText();
+        const qsizetype over = text.toUcs4().size() - limit;
+        if (over <= 0)
+            return;
+        const auto [position, added] = *lastChange;
+        const QString inserted = text.mid(position, added);
+        const qsizetype keep = qMax<qsizetype>(inserted.toUcs4().size() - over, 0);
+        QTextCursor cursor(editor->document());
+        cursor.setPosition(position + static_cast<int>(cutToWidth(inserted, keep).size()));
+        cursor.setPosition(position + static_cast<int>(inserted.size()), QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        editor->setTextCursor(cursor);
+    });
+}
+// ---------------------------------------------------------------------------------------------
+
+} // namespace
+
+Response UpdateCategoriesNoMDI::run(QWidget* parent, Request request)
+{
+    if (DataStore::current().categories.open() != NoError)
+        return RequestCancelled;
+    UpdateCategoriesNoMDI form(parent, request);
+    return form.exec() == QDialog::Accepted ? RequestCompleted : RequestCancelled;
+}
+
+UpdateCategoriesNoMDI::UpdateCategoriesNoMDI(QWidget* parent, Request request)
+    : QDialog(parent)
+    , request_(request)
+    , callersRecord_(category())
+{
+    if (request_ == InsertRecord)
+        category() = CategoryRecord();
+    setWindowIcon(QIcon(QStringLiteral(":/icons/corval.svg")));
+    setWindowTitle(request_ == InsertRecord ? QStringLiteral("Category Will Be Added")
+                                            : QStringLiteral("Category Will Be Changed"));
+
+    category_ = new QLineEdit(category().category.clippedText());
+    category_->setMaxLength(CategoryRecord().category.width);
+    category_->setStatusTip(QStringLiteral("Category"));
+    markRequired(category_, true, QStringLiteral("CAT:Category"));
+    auto* prompt = new QLabel(QStringLiteral("&Category:"));
+    prompt->setBuddy(category_);
+    auto* top = new QHBoxLayout;
+    top->addWidget(prompt);
+    top->addWidget(category_);
+
+    description_ = new QPlainTextEdit(category().description.clippedText());
+    description_->setStatusTip(QStringLiteral("Description"));
+    description_->setTabChangesFocus(true);
+    refuseTextBeyond(description_, CategoryRecord().description.width);
+    auto* general = new QWidget;
+    auto* grid = new QGridLayout(general);
+    auto* descriptionPrompt = new QLabel(QStringLiteral("&Description:"));
+    descriptionPrompt->setBuddy(description_);
+    grid->addWidget(descriptionPrompt, 0, 0, Qt::AlignLeft | Qt::AlignTop);
+    grid->addWidget(description_, 0, 1);
+    auto* tabs = new QTabWidget;
+    tabs->addTab(general, QStringLiteral("General"));
+
+    auto* ok = new QPushButton(QIcon(QStringLiteral(":/icons/ok.svg")), QStringLiteral("&OK"));
+    auto* cancel =
+        new QPushButton(QIcon(QStringLiteral(":/icons/cancel.svg")), QStringLiteral("Cancel"));
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &UpdateCategoriesNoMDI::accept);
+    connect(cancel, &QPushButton::clicked, this, &UpdateCategoriesNoMDI::reject);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(tabs);
+    layout->addLayout(buttons);
+
+    requiredFields_.prepare(this, QStringLiteral("Missing Information"),
+                            QStringLiteral("@PROMPT must be entered."));
+    tabColours_.prepare(this);
+    tabColours_.refresh();
+    resize(dialogUnits(this, 240, 130));
+    new WindowPositionKeeper(this, QStringLiteral("UpdateCategoriesNoMDI"));
+    category_->setFocus();
+}
+
+void UpdateCategoriesNoMDI::accept()
+{
+    if (requiredFields_.check(false))
+        return;
+    CategoryRecord r = category();
+    r.category = category_->text();
+    r.description = description_->toPlainText();
+    CategoriesTable& categories = DataStore::current().categories;
+    const ErrorCode saved = request_ == InsertRecord ? categories.insert(r) : categories.change(r);
+    if (saved != NoError)
+        return;
+    category() = r;
+    QDialog::accept();
+}
+
+void UpdateCategoriesNoMDI::reject()
+{
+    category() = callersRecord_;
+    QDialog::reject();
+}
+
+} // namespace corvalle
