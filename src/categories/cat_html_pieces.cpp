@@ -9,6 +9,14 @@ namespace {
 // More than a category can hold, so that stray rows of other types show too.
 constexpr int piecesRead = 100;
 
+CatHtmlRecord pieceKey(const QString& category, const QString& type)
+{
+    CatHtmlRecord key;
+    key.category = category;
+    key.typeOfHtml = type;
+    return key;
+}
+
 } // namespace
 
 const std::array<HtmlType, 5>& htmlTypes()
@@ -44,9 +52,9 @@ CatHtmlRecord newHtmlPiece(const QString& category)
     return piece;
 }
 
-std::vector<CatHtmlRecord> htmlPiecesOf(const QString& category)
+std::vector<CatHtmlRecord> htmlPiecesOf(const QString& category, CatHtmlTable* pieces)
 {
-    CatHtmlTable& table = DataStore::current().catHtml;
+    CatHtmlTable& table = pieces ? *pieces : DataStore::current().catHtml;
     if (table.open() != NoError)
         return {};
     const SqlFilter ofCategory = table.valueEquals(CatHtmlTable::Category, clipped(category));
@@ -61,6 +69,34 @@ ErrorCode saveHtmlPiece(Request request, CatHtmlRecord& piece)
     if (opened != NoError)
         return opened;
     return request == InsertRecord ? table.insert(piece) : table.change(piece);
+}
+
+bool fitsHtmlPiece(const QString& html)
+{
+    return clipped(html).toUcs4().size() <= htmlPieceWidth;
+}
+
+ErrorCode setHtmlPiece(CatHtmlTable& table, const QString& category, const QString& type,
+                       const QString& html)
+{
+    if (!fitsHtmlPiece(html))
+        return FieldContentsError;
+    CatHtmlRecord piece = pieceKey(category, type);
+    if (const std::optional<CatHtmlRecord> stored =
+            table.find(CatHtmlTable::KeyCategoryHTML, piece)) {
+        piece = *stored;
+        piece.htmlToAdd = html;
+        return table.put(piece);
+    }
+    piece.htmlToAdd = html;
+    return table.add(piece);
+}
+
+ErrorCode deleteHtmlPiece(CatHtmlTable& table, const QString& category, const QString& type)
+{
+    const std::optional<CatHtmlRecord> stored =
+        table.find(CatHtmlTable::KeyCategoryHTML, pieceKey(category, type));
+    return stored ? table.remove(*stored) : RecordNotFoundError;
 }
 
 } // namespace corvalle

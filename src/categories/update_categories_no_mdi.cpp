@@ -1,19 +1,16 @@
 #include "categories/update_categories_no_mdi.h"
 
-#include <memory>
-
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QTextCursor>
 #include <QVBoxLayout>
 
 #include "app/dialog_units.h"
+#include "app/memo_edit.h"
 #include "app/window_position.h"
 #include "data/store.h"
 
@@ -24,34 +21,6 @@ CategoryRecord& category()
 {
     return DataStore::current().categories.record;
 }
-
-// ---- The memo limit -----------------------------------------------------------------------
-// The one place that holds a memo editor to its field's width: of whatever is typed, pasted
-// or dropped, the part beyond `limit` characters is refused, so that nothing is cut silently
-// on save.
-void refuseTextBeyond(QPlainTextEdit* editor, int limit)
-{
-    auto lastChange = std::make_shared<std::pair<int, int>>(0, 0); // position, length added
-    QObject::connect(editor->document(), &QTextDocument::contentsChange, editor,
-                     [lastChange](int position, int, int added) {
-                         *lastChange = {position, added};
-                     });
-    QObject::connect(editor, &QPlainTextEdit::textChanged, editor, [editor, limit, lastChange] {
-        const QString text = editor->toPlainText();
-        const qsizetype over = text.toUcs4().size() - limit;
-        if (over <= 0)
-            return;
-        const auto [position, added] = *lastChange;
-        const QString inserted = text.mid(position, added);
-        const qsizetype keep = qMax<qsizetype>(inserted.toUcs4().size() - over, 0);
-        QTextCursor cursor(editor->document());
-        cursor.setPosition(position + static_cast<int>(cutToWidth(inserted, keep).size()));
-        cursor.setPosition(position + static_cast<int>(inserted.size()), QTextCursor::KeepAnchor);
-        cursor.removeSelectedText();
-        editor->setTextCursor(cursor);
-    });
-}
-// ---------------------------------------------------------------------------------------------
 
 } // namespace
 
@@ -84,10 +53,9 @@ UpdateCategoriesNoMDI::UpdateCategoriesNoMDI(QWidget* parent, Request request)
     top->addWidget(prompt);
     top->addWidget(category_);
 
-    description_ = new QPlainTextEdit(category().description.clippedText());
-    description_->setStatusTip(QStringLiteral("Description"));
-    description_->setTabChangesFocus(true);
-    refuseTextBeyond(description_, CategoryRecord().description.width);
+    description_ = new MemoEdit(CategoryRecord().description.width);
+    description_->setText(category().description.clippedText());
+    description_->setStatusText(QStringLiteral("Description"));
     auto* general = new QWidget;
     auto* grid = new QGridLayout(general);
     auto* descriptionPrompt = new QLabel(QStringLiteral("&Description:"));
@@ -128,7 +96,7 @@ void UpdateCategoriesNoMDI::accept()
         return;
     CategoryRecord r = category();
     r.category = category_->text();
-    r.description = description_->toPlainText();
+    r.description = description_->text();
     CategoriesTable& categories = DataStore::current().categories;
     const ErrorCode saved = request_ == InsertRecord ? categories.insert(r) : categories.change(r);
     if (saved != NoError)

@@ -8,11 +8,11 @@
 #include "data/request.h"
 
 class QLineEdit;
-class QPlainTextEdit;
 
 // The small category form opened over another modal window (the Category Assignment of an
 // import): the name and the description of one category.
 namespace corvalle {
+class MemoEdit;
 
 class UpdateCategoriesNoMDI : public QDialog {
     Q_OBJECT
@@ -34,7 +34,7 @@ private:
     Request request_;
     CategoryRecord callersRecord_;
     QLineEdit* category_ = nullptr;
-    QPlainTextEdit* description_ = nullptr;
+    MemoEdit* description_ = nullptr;
     RequiredFieldCheck requiredFields_;
     TabCaptionColours tabColours_;
 };

@@ -4,7 +4,7 @@
 
 #include <QFile>
 
-#include "categories/category_html_pieces.h"
+#include "categories/cat_html_pieces.h"
 #include "cli/cli_app.h"
 #include "cli/location_output.h"
 
@@ -74,7 +74,7 @@ int runCategoryHtml(DataStore& store, const QStringList& words, QTextStream& out
             "categories html takes list NAME, set NAME TYPE TEXT or delete NAME TYPE"));
     QString type;
     if (expected > 2) {
-        type = htmlPieceType(words[2]);
+        type = htmlTypeNamed(words[2]);
         if (type.isEmpty())
             return c.usage(QStringLiteral("\"%1\" is not a type of HTML").arg(words[2]));
     }
@@ -101,7 +101,7 @@ int runCategoryHtml(DataStore& store, const QStringList& words, QTextStream& out
     const QString name = category->category.clippedText();
 
     if (action == QLatin1String("list")) {
-        for (const CatHtmlRecord& piece : htmlPiecesOf(pieces, name))
+        for (const CatHtmlRecord& piece : htmlPiecesOf(name, &pieces))
             out << piece.typeOfHtml.clippedText() << '\t'
                 << escapeTsv(piece.htmlToAdd.clippedText()) << '\n';
         return ExitDone;

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "app/memo_edit.h"
 #include "categories/ask_category.h"
 #include "categories/update_categories_no_mdi.h"
 #include "support/store_fixture.h"
@@ -201,7 +202,7 @@ private Q_SLOTS:
             QVERIFY(form);
             formTitle = form->windowTitle();
             QTest::keyClicks(field(form, "&Category:"), "Radio");
-            QTest::keyClicks(field<QPlainTextEdit>(form, "&Description:"), "On air");
+            QTest::keyClicks(field<MemoEdit>(form, "&Description:")->editor(), "On air");
             QTest::mouseClick(button(form, "&OK"), Qt::LeftButton);
         });
         QTest::mouseClick(button(&window, "&Insert"), Qt::LeftButton);
@@ -294,17 +295,19 @@ private Q_SLOTS:
 
     void theDescriptionRefusesTextBeyondItsLimit_data()
     {
-        QTest::addColumn<bool>("paste"); // else typed
-        QTest::newRow("typed") << false;
-        QTest::newRow("pasted into the middle") << true;
+        QTest::addColumn<bool>("paste");   // else typed
+        QTest::addColumn<QString>("kept"); // what of "0123456789" the description takes
+        QTest::newRow("typed: what fits") << false << QStringLiteral("01234");
+        QTest::newRow("pasted into the middle: refused whole") << true << QString();
     }
     void theDescriptionRefusesTextBeyondItsLimit()
     {
         QFETCH(bool, paste);
+        QFETCH(QString, kept);
         UpdateCategoriesNoMDI form(nullptr, InsertRecord);
         form.show();
         QTest::keyClicks(field(&form, "&Category:"), "Long");
-        auto* description = field<QPlainTextEdit>(&form, "&Description:");
+        QPlainTextEdit* description = field<MemoEdit>(&form, "&Description:")->editor();
         const QString head(500, QLatin1Char('h'));
         const QString tail(495, QLatin1Char('t'));
         description->setPlainText(head + tail);
@@ -317,9 +320,7 @@ private Q_SLOTS:
         } else {
             QTest::keyClicks(description, QStringLiteral("0123456789"));
         }
-        QCOMPARE(description->toPlainText(), head + QStringLiteral("01234") + tail);
-        QTest::keyClick(description, Qt::Key_X);
-        QCOMPARE(description->toPlainText().size(), 1000);
+        QCOMPARE(description->toPlainText(), head + kept + tail);
 
         QTest::mouseClick(button(&form, "&OK"), Qt::LeftButton);
         QVERIFY(!form.isVisible());
@@ -328,7 +329,7 @@ private Q_SLOTS:
         const std::optional<CategoryRecord> stored =
             world->store.categories.find(CategoriesTable::K_Category, probe);
         QVERIFY(stored);
-        QCOMPARE(stored->description.str(), head + QStringLiteral("01234") + tail);
+        QCOMPARE(stored->description.str(), head + kept + tail);
     }
 };
 
