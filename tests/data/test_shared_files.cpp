@@ -197,29 +197,60 @@ private Q_SLOTS:
         RefreshThreads::current().remove(&list);
     }
 
-    // A side file only import and export use stops neither the frame nor the start-up browse;
-    // the window that needs it says why it cannot open.
-    void damagedHistoryFileLeavesTheFrameRunning()
+    // A damaged side file stops only the window that needs it: at start the frame opens its
+    // own table alone, and the start-up browse opens the categories, not the history.
+    void damagedSideFileStopsOnlyItsWindow_data()
     {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("browseOpens");
+        QTest::newRow("history") << QStringLiteral("URL_Y.TPS") << true;
+        QTest::newRow("categories") << QStringLiteral("URL_C.TPS") << false;
+    }
+
+    void damagedSideFileStopsOnlyItsWindow()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, browseOpens);
         StoreFixture f;
         f.store.closeAll();
-        QFile history(f.folders.dataFile(QStringLiteral("URL_Y.TPS")));
-        QVERIFY(history.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        history.write(QByteArray(3 * pageBytes, '\x5a'));
-        history.close();
+        QFile damaged(f.folders.dataFile(file));
+        QVERIFY(damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        damaged.write(QByteArray(3 * pageBytes, '\x5a'));
+        damaged.close();
 
         QVERIFY(f.store.configuration.open() == NoError); // what the program opens at start
         Main frame;
         frame.show();
-        QVERIFY(QTest::qWaitFor([&] { return !frame.mdiArea()->subWindowList().isEmpty(); }));
-        QCOMPARE(frame.mdiArea()->subWindowList().first()->widget()->objectName(),
-                 QStringLiteral("BrowseCORVAL"));
-        QVERIFY(f.prompter.shown.isEmpty());
-
-        QVERIFY(f.store.history.open() != NoError);
-        QVERIFY(shownWith(f.prompter, QStringLiteral("File (URL_Y.TPS) could not be opened.")));
+        const QString refused = QStringLiteral("File (%1) could not be opened.").arg(file);
+        QVERIFY(QTest::qWaitFor([&] {
+            return !frame.mdiArea()->subWindowList().isEmpty() || shownWith(f.prompter, refused);
+        }));
+        QCOMPARE(frame.mdiArea()->subWindowList().size(), browseOpens ? 1 : 0);
+        QCOMPARE(shownWith(f.prompter, refused), !browseOpens);
         QVERIFY(frame.isVisible());
+        if (browseOpens) {
+            QVERIFY(f.store.history.open() != NoError);
+            QVERIFY(shownWith(f.prompter, refused));
+        }
         frame.mdiArea()->closeAllSubWindows();
+    }
+
+    // A lock another process keeps beyond the wait is reported with what to do about it.
+    void lockOutlastingTheWaitSaysWhatToDo()
+    {
+        StoreFixture f;
+        f.addCategory(QStringLiteral("Sites"));
+        DataStore other(f.folders.data());
+        QVERIFY(other.locations.open() == NoError);
+        QVERIFY(other.locations.stream()); // holds the write lock
+        LocationRecord r;
+        r.location = QStringLiteral("https://waiting.example/");
+        r.category = QStringLiteral("Sites");
+        QVERIFY(f.store.locations.insert(r) != NoError);
+        QVERIFY(shownWith(f.prompter, QStringLiteral("File is in use by another program; try "
+                                                     "again when it has finished")));
+        QVERIFY(other.locations.flush());
+        QCOMPARE(f.store.locations.insert(r), NoError);
     }
 
     // A damaged locations file: a read that meets the damage fails loudly instead of ending
