@@ -133,6 +133,13 @@ ErrorCode TableManagerBase::createOrUpgrade(QString* errorText)
 {
     const QString schema = layout_.file.alias;
     const QString versions = schema + QLatin1Char('.') + versionTable;
+    // A look at the stored structure that fails stops the open before anything is written.
+    auto readFailed = [&] {
+        failFromEngine();
+        if (errorText)
+            *errorText = lastErrorText_;
+        return lastError_;
+    };
     if (!db_.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (TableName TEXT PRIMARY KEY "
                                     "COLLATE CVNOCASE, Version INTEGER NOT NULL)")
                          .arg(versions),
@@ -144,8 +151,11 @@ ErrorCode TableManagerBase::createOrUpgrade(QString* errorText)
     {
         auto info = db_.statement(
             QStringLiteral("PRAGMA %1.table_info(%2)").arg(schema, quoted(layout_.table)));
-        while (info->step() == SQLITE_ROW)
+        int rc;
+        while ((rc = info->step()) == SQLITE_ROW)
             existing << info->text(1).toLower();
+        if (rc != SQLITE_DONE)
+            return readFailed();
     }
     const bool created = existing.isEmpty();
     QStringList definitions;
@@ -179,7 +189,10 @@ ErrorCode TableManagerBase::createOrUpgrade(QString* errorText)
             QStringLiteral("SELECT sql FROM %1.sqlite_master WHERE type = 'index' AND name = ?")
                 .arg(schema));
         stored->bind(1, name.mid(1, name.size() - 2));
-        const bool outdated = stored->step() == SQLITE_ROW && !stored->text(0).endsWith(columns);
+        const int rc = stored->step();
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            return readFailed();
+        const bool outdated = rc == SQLITE_ROW && !stored->text(0).endsWith(columns);
         stored->reset();
         if (outdated &&
             !db_.execute(QStringLiteral("DROP INDEX %1.%2").arg(schema, name), errorText))
@@ -194,8 +207,10 @@ ErrorCode TableManagerBase::createOrUpgrade(QString* errorText)
     auto stored =
         db_.statement(QStringLiteral("SELECT Version FROM %1 WHERE TableName = ?").arg(versions));
     stored->bind(1, layout_.table);
-    const bool known = stored->step() == SQLITE_ROW;
-    const qint64 version = known ? stored->integer(0) : -1;
+    const int rc = stored->step();
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        return readFailed();
+    const qint64 version = rc == SQLITE_ROW ? stored->integer(0) : -1;
     stored->reset();
     if (version < layout_.version) {
         auto write = db_.statement(
@@ -280,7 +295,7 @@ ErrorCode TableManagerBase::getRow(int key, const Row& probe, Row& out)
     }
     if (rc == SQLITE_DONE)
         return fail(RecordNotFoundError, QStringLiteral("Record Not Found"));
-    return failRead();
+    return failFromEngine();
 }
 
 ErrorCode TableManagerBase::getRowById(RecordId id, Row& out)
@@ -297,7 +312,7 @@ ErrorCode TableManagerBase::getRowById(RecordId id, Row& out)
     }
     if (rc == SQLITE_DONE)
         return fail(RecordNotFoundError, QStringLiteral("Record Not Found"));
-    return failRead();
+    return failFromEngine();
 }
 
 // A term as the SQL reads it; the stored order is the last term of every order, in the

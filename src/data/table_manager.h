@@ -135,8 +135,9 @@ private:
     ErrorCode createOrUpgrade(QString* errorText);
     ErrorCode fail(ErrorCode code, const QString& text);
     ErrorCode failFromEngine();
-    // A read the engine failed: reported, once until a call succeeds again, so that a list
-    // never ends early as if it were complete.
+    // A list or count the engine failed to read: reported, once until a call succeeds again,
+    // so that a list never ends early as if it were complete. (A keyed get returns its code
+    // and leaves the report to its caller.)
     ErrorCode failRead();
     // True (and the error set) when the table's file was found damaged: it takes no writes.
     bool refusedAsDamaged();

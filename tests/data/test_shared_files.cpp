@@ -312,6 +312,32 @@ private Q_SLOTS:
         }
     }
 
+    // A sound file left by a run that did not end cleanly opens after its check, and the
+    // last process to close it marks a clean end.
+    void uncleanEndIsCheckedAndASoundFileOpens()
+    {
+        StoreFixture f;
+        f.addCategory(QStringLiteral("Sites"));
+        f.addLocation(QStringLiteral("https://kept.example/"), QStringLiteral("Sites"));
+        f.store.closeAll();
+        const QString path = f.folders.dataFile(QStringLiteral("URLDATA.TPS"));
+        QFile marker(path + QStringLiteral("-run"));
+        auto state = [&marker] {
+            marker.open(QIODevice::ReadOnly);
+            const QByteArray text = marker.readAll();
+            marker.close();
+            return text;
+        };
+        QCOMPARE(state(), QByteArray("closed"));
+        writeMarker(path, "open");
+        QCOMPARE(f.store.locations.open(), NoError);
+        QCOMPARE(f.store.locations.records(), 1);
+        QCOMPARE(runTool(f.folders.data(), {"list"}).code, 0); // not alone: leaves the mark
+        QCOMPARE(state(), QByteArray("open"));
+        f.store.closeAll();
+        QCOMPARE(state(), QByteArray("closed"));
+    }
+
     // A filter of more terms than the engine binds is refused with a message, not read as
     // an empty list.
     void oversizedFilterIsRefused()
