@@ -129,6 +129,14 @@ QString describe(int code, const QString& engineText)
     }
 }
 
+bool isDataFolderFile(const DataFile& file)
+{
+    for (const DataFile* own : {&urlDataFile, &categoriesFile, &catHtmlFile, &historyFile})
+        if (file.alias == own->alias && file.fileName == own->fileName)
+            return true;
+    return false;
+}
+
 } // namespace
 
 QString damagedFileText()
@@ -221,17 +229,18 @@ bool Database::checkIfNeeded(const QString& alias, QString* errorText)
     const auto marker = markers_.find(alias);
     if (marker == markers_.end() || !marker->second->needsCheck())
         return true;
-    {
-        auto check = statement(QStringLiteral("PRAGMA %1.quick_check(1)").arg(alias));
-        if (check->isValid() && check->step() == SQLITE_ROW &&
-            check->text(0) == QLatin1String("ok")) {
-            marker->second->noteSound();
-            return true;
-        }
+    auto check = statement(QStringLiteral("PRAGMA %1.quick_check(1)").arg(alias));
+    const int rc = check->isValid() ? check->step() : SQLITE_ERROR;
+    if (rc == SQLITE_ROW && check->text(0) == QLatin1String("ok")) {
+        marker->second->noteSound();
+        return true;
     }
-    markDamaged(alias);
+    // A check that could not run (the file busy) says nothing about the file itself.
+    const int cause = rc == SQLITE_ROW ? SQLITE_CORRUPT : lastErrorCode();
+    if (cause == SQLITE_CORRUPT || cause == SQLITE_NOTADB)
+        markDamaged(alias);
     if (errorText)
-        *errorText = damagedFileText();
+        *errorText = isDamaged(alias) ? damagedFileText() : lastErrorText();
     return false;
 }
 
@@ -257,7 +266,10 @@ ErrorCode Database::attach(const DataFile& file, QString* errorText)
         rc = probe.isValid() ? probe.step() : probe.prepareResult();
         if (rc == SQLITE_ROW) {
             attached_[file.alias] = file.fileName;
-            markers_[file.alias] = std::make_unique<CleanEndMarker>(path);
+            // A file from elsewhere (an older version's, opened to import it) gets no marker
+            // beside it.
+            if (isDataFolderFile(file))
+                markers_[file.alias] = std::make_unique<CleanEndMarker>(path);
             if (!checkIfNeeded(file.alias, errorText)) {
                 detach(file.alias);
                 return FileSystemError;
