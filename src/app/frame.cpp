@@ -19,6 +19,7 @@
 #include <QToolBar>
 
 #include "app/body_in_frame.h"
+#include "app/browse_registry.h"
 #include "app/command_table.h"
 #include "app/events.h"
 #include "app/help_window.h"
@@ -28,6 +29,7 @@
 #include "data/dates.h"
 #include "data/settings.h"
 #include "data/shell.h"
+#include "data/store.h"
 
 namespace corvalle {
 namespace {
@@ -82,6 +84,7 @@ Main::Main(QWidget* parent)
     qApp->installEventFilter(this);
 
     connect(&clock_, &QTimer::timeout, this, &Main::refreshStatusClock);
+    connect(&clock_, &QTimer::timeout, this, &Main::noticeOtherProcesses);
     clock_.start(1000);
     refreshStatusClock();
 }
@@ -139,6 +142,12 @@ void Main::refreshStatusClock()
 {
     dateZone_->setText(statusDateText(today()));
     timeZone_->setText(formatClock(clockNow()));
+}
+
+void Main::noticeOtherProcesses()
+{
+    if (DataStore::current().database().othersCommitted())
+        RefreshThreads::current().notifyAll();
 }
 
 void Main::listWindows()

@@ -35,6 +35,8 @@ private:
     void buildStatusBar();
     void runCommand(const QString& command);
     void refreshStatusClock();
+    // Tells the location lists to read again when another process has changed the files.
+    void noticeOtherProcesses();
     void listWindows();
     void arrangeMinimised();
 

@@ -33,9 +33,11 @@ int main(int argc, char* argv[])
 
     PositionStore::open(QStringLiteral("POSITION.INI"));
 
+    // Only the frame's own table opens here: every other table is opened by the window that
+    // uses it, so that a damaged side file stops no more than that window.
     DataStore store(QStringLiteral("."), ownerPassword());
     DataStore::install(&store);
-    if (!store.openAll())
+    if (store.configuration.open() != NoError)
         return 2; // the store has shown why
 
     registerWindowStarters();

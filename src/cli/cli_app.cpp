@@ -103,7 +103,7 @@ int categoriesCommand(const Context& c)
         CategoryRecord r;
         while (cursor.next(r))
             c.out << r.category.clippedText() << '\n';
-        return ExitDone;
+        return categories.lastError() == NoError ? ExitDone : ExitUsage; // a failed read was shown
     }
     const QString name = c.words.value(1);
     if (name.trimmed().isEmpty())
@@ -294,6 +294,8 @@ int listCommand(const Context& c)
         else
             c.out << locationTsv(r, options) << '\n';
     }
+    if (locations.lastError() != NoError)
+        return ExitUsage; // the failed read has been shown
     if (format == QLatin1String("json"))
         c.out << QJsonDocument(array).toJson(QJsonDocument::Indented);
     return ExitDone;
@@ -311,7 +313,7 @@ int settingsCommand(const Context& c)
     while (cursor.next(r))
         c.out << escapeTsv(r.dataType.clippedText()) << '\t' << escapeTsv(r.dataValue.clippedText())
               << '\n';
-    return ExitDone;
+    return configuration.lastError() == NoError ? ExitDone : ExitUsage;
 }
 
 } // namespace

@@ -94,6 +94,15 @@ int addTextMatchFunctions(sqlite3* db)
     return rc;
 }
 
+// The engine's complaints about a statement too large for it, which only a filter of very
+// many terms can cause.
+bool isTooLarge(const QString& engineText)
+{
+    return engineText.startsWith(QLatin1String("too many SQL variables")) ||
+           engineText.startsWith(QLatin1String("Expression tree is too large")) ||
+           engineText.startsWith(QLatin1String("parser stack overflow"));
+}
+
 QString describe(int code, const QString& engineText)
 {
     switch (code & 0xff) {
@@ -106,17 +115,34 @@ QString describe(int code, const QString& engineText)
         return QStringLiteral("Access Denied (the file cannot be written)");
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return QStringLiteral("File is locked by another program");
+        return QStringLiteral("File is in use by another program; try again when it has finished");
     case SQLITE_CORRUPT:
-        return QStringLiteral("File is damaged");
+        return damagedFileText();
     case SQLITE_FULL:
         return QStringLiteral("Disk full");
+    case SQLITE_ERROR:
+        if (isTooLarge(engineText))
+            return QStringLiteral("The filter has more terms than can be searched at once");
+        return engineText;
     default:
         return engineText;
     }
 }
 
+bool isDataFolderFile(const DataFile& file)
+{
+    for (const DataFile* own : {&urlDataFile, &categoriesFile, &catHtmlFile, &historyFile})
+        if (file.alias == own->alias && file.fileName == own->fileName)
+            return true;
+    return false;
+}
+
 } // namespace
+
+QString damagedFileText()
+{
+    return QStringLiteral("File is damaged; restore it from a backup");
+}
 
 int compareKeyText(const char* a, int lengthA, const char* b, int lengthB)
 {
@@ -163,6 +189,9 @@ ErrorCode Database::openMain(QString* errorText)
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // The wait for another process's lock covers every statement from the first one on.
+    if (db)
+        sqlite3_busy_timeout(db, busyTimeoutMs);
     if (rc == SQLITE_OK) {
         const QByteArray key = ownerPassword_.toUtf8();
         rc = sqlite3_key(db, key.constData(), static_cast<int>(key.size()));
@@ -171,10 +200,8 @@ ErrorCode Database::openMain(QString* errorText)
     // read from the file is decrypted again.
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(db, mainFileSettings, nullptr, nullptr, nullptr);
-    if (rc == SQLITE_OK) {
-        sqlite3_busy_timeout(db, busyTimeoutMs);
+    if (rc == SQLITE_OK)
         rc = sqlite3_create_collation_v2(db, "CVNOCASE", SQLITE_UTF8, nullptr, collate, nullptr);
-    }
     if (rc == SQLITE_OK)
         rc = addTextMatchFunctions(db);
     if (rc == SQLITE_OK)
@@ -189,7 +216,32 @@ ErrorCode Database::openMain(QString* errorText)
     }
     db_ = db;
     attached_[urlDataFile.alias] = urlDataFile.fileName;
+    markers_[urlDataFile.alias] = std::make_unique<CleanEndMarker>(path);
+    if (!checkIfNeeded(urlDataFile.alias, errorText)) {
+        close();
+        return FileSystemError;
+    }
     return NoError;
+}
+
+bool Database::checkIfNeeded(const QString& alias, QString* errorText)
+{
+    const auto marker = markers_.find(alias);
+    if (marker == markers_.end() || !marker->second->needsCheck())
+        return true;
+    auto check = statement(QStringLiteral("PRAGMA %1.quick_check(1)").arg(alias));
+    const int rc = check->isValid() ? check->step() : SQLITE_ERROR;
+    if (rc == SQLITE_ROW && check->text(0) == QLatin1String("ok")) {
+        marker->second->noteSound();
+        return true;
+    }
+    // A check that could not run (the file busy) says nothing about the file itself.
+    const int cause = rc == SQLITE_ROW ? SQLITE_CORRUPT : lastErrorCode();
+    if (cause == SQLITE_CORRUPT || cause == SQLITE_NOTADB)
+        markDamaged(alias);
+    if (errorText)
+        *errorText = isDamaged(alias) ? damagedFileText() : lastErrorText();
+    return false;
 }
 
 ErrorCode Database::attach(const DataFile& file, QString* errorText)
@@ -214,6 +266,14 @@ ErrorCode Database::attach(const DataFile& file, QString* errorText)
         rc = probe.isValid() ? probe.step() : probe.prepareResult();
         if (rc == SQLITE_ROW) {
             attached_[file.alias] = file.fileName;
+            // A file from elsewhere (an older version's, opened to import it) gets no marker
+            // beside it.
+            if (isDataFolderFile(file))
+                markers_[file.alias] = std::make_unique<CleanEndMarker>(path);
+            if (!checkIfNeeded(file.alias, errorText)) {
+                detach(file.alias);
+                return FileSystemError;
+            }
             execute(QStringLiteral("PRAGMA %1.cache_size = -16384").arg(file.alias));
             return NoError;
         }
@@ -242,6 +302,9 @@ void Database::detach(const QString& alias)
     }
     execute(QStringLiteral("DETACH DATABASE %1").arg(alias));
     attached_.erase(alias);
+    markers_.erase(alias);
+    dataVersions_.erase(alias);
+    damaged_.erase(alias);
 }
 
 bool Database::isAttached(const QString& alias) const
@@ -259,14 +322,12 @@ bool Database::execute(const QString& sql, QString* errorText)
     return rc == SQLITE_OK;
 }
 
-Statement& Database::statement(const QString& sql)
+StatementUse Database::statement(const QString& sql)
 {
     auto it = statements_.find(sql);
     if (it == statements_.end())
         it = statements_.emplace(sql, std::make_unique<Statement>(db_, sql)).first;
-    else
-        it->second->reset();
-    return *it->second;
+    return StatementUse(*it->second);
 }
 
 int Database::lastErrorCode() const
@@ -285,11 +346,15 @@ int Database::changes() const
     return db_ ? sqlite3_changes(db_) : 0;
 }
 
+// The outermost batch takes the write lock at once, waiting for it: a transaction that read
+// first could not wait for a writer that holds it (the engine refuses at once to avoid a
+// deadlock).
 bool Database::begin()
 {
     if (!db_)
         return false;
-    if (!execute(QStringLiteral("SAVEPOINT batch")))
+    if (!execute(depth_ == 0 ? QStringLiteral("BEGIN IMMEDIATE")
+                             : QStringLiteral("SAVEPOINT batch")))
         return false;
     ++depth_;
     return true;
@@ -299,7 +364,8 @@ bool Database::commit()
 {
     if (depth_ == 0)
         return false;
-    if (!execute(QStringLiteral("RELEASE SAVEPOINT batch")))
+    if (!execute(depth_ == 1 ? QStringLiteral("COMMIT")
+                             : QStringLiteral("RELEASE SAVEPOINT batch")))
         return false;
     --depth_;
     return true;
@@ -309,8 +375,12 @@ void Database::rollback()
 {
     if (depth_ == 0)
         return;
-    execute(QStringLiteral("ROLLBACK TO SAVEPOINT batch"));
-    execute(QStringLiteral("RELEASE SAVEPOINT batch"));
+    if (depth_ == 1) {
+        execute(QStringLiteral("ROLLBACK"));
+    } else {
+        execute(QStringLiteral("ROLLBACK TO SAVEPOINT batch"));
+        execute(QStringLiteral("RELEASE SAVEPOINT batch"));
+    }
     --depth_;
 }
 
@@ -318,11 +388,53 @@ void Database::close()
 {
     statements_.clear();
     attached_.clear();
+    dataVersions_.clear();
+    damaged_.clear();
     depth_ = 0;
     if (db_) {
         sqlite3_close(db_);
         db_ = nullptr;
     }
+    markers_.clear(); // after the files have closed: the last one out marks a clean end
+}
+
+bool Database::isIdle() const
+{
+    if (!db_)
+        return true;
+    for (sqlite3_stmt* s = sqlite3_next_stmt(db_, nullptr); s; s = sqlite3_next_stmt(db_, s))
+        if (sqlite3_stmt_busy(s))
+            return false;
+    return sqlite3_get_autocommit(db_) != 0;
+}
+
+bool Database::othersCommitted()
+{
+    if (!db_ || depth_ > 0)
+        return false;
+    sqlite3_busy_timeout(db_, 0);
+    bool committed = false;
+    for (const auto& entry : attached_) {
+        auto version = statement(QStringLiteral("PRAGMA %1.data_version").arg(entry.first));
+        if (!version->isValid() || version->step() != SQLITE_ROW)
+            continue; // being written just now
+        const auto [known, added] = dataVersions_.try_emplace(entry.first, version->integer(0));
+        if (!added && known->second != version->integer(0)) {
+            known->second = version->integer(0);
+            committed = true;
+        }
+    }
+    sqlite3_busy_timeout(db_, busyTimeoutMs);
+    return committed;
+}
+
+bool Database::markDamaged(const QString& alias)
+{
+    if (!damaged_.insert(alias).second)
+        return false;
+    if (const auto marker = markers_.find(alias); marker != markers_.end())
+        marker->second->noteDamaged();
+    return true;
 }
 
 } // namespace corvalle

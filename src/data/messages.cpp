@@ -86,6 +86,13 @@ void reportDeleteFailure(const QString& file, const QString& errorText)
            fileError(file, errorText));
 }
 
+void reportReadFailure(const QString& file, const QString& errorText)
+{
+    report(QStringLiteral("Record Retrieval Error"),
+           QStringLiteral("Error (%ErrorText) attempting to read a record from %File."),
+           fileError(file, errorText));
+}
+
 bool confirmDelete()
 {
     return Prompter::current().confirm(

@@ -24,6 +24,7 @@ void reportInsertFailure(const QString& file, const QString& errorText);
 void reportChangeFailure(const QString& file, const QString& errorText,
                          const QString& caption = QStringLiteral("Record Update Error"));
 void reportDeleteFailure(const QString& file, const QString& errorText);
+void reportReadFailure(const QString& file, const QString& errorText);
 // "Are you sure you want to delete the highlighted record?"; true on Yes.
 bool confirmDelete();
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include <QString>
 
 struct sqlite3;
@@ -36,6 +38,34 @@ public:
 private:
     sqlite3_stmt* stmt_ = nullptr;
     int prepareResult_ = 0;
+};
+
+// A kept statement in use: reset when the use ends, so that no read stays open (and holds
+// the file's shared lock) once the call that made it has returned.
+class StatementUse {
+public:
+    explicit StatementUse(Statement& statement)
+        : statement_(&statement)
+    {
+    }
+    ~StatementUse()
+    {
+        if (statement_)
+            statement_->reset();
+    }
+    StatementUse(StatementUse&& other) noexcept
+        : statement_(std::exchange(other.statement_, nullptr))
+    {
+    }
+    StatementUse(const StatementUse&) = delete;
+    StatementUse& operator=(const StatementUse&) = delete;
+    StatementUse& operator=(StatementUse&&) = delete;
+
+    Statement* operator->() const { return statement_; }
+    Statement& operator*() const { return *statement_; }
+
+private:
+    Statement* statement_;
 };
 
 } // namespace corvalle

@@ -55,17 +55,42 @@ ErrorCode TableManagerBase::fail(ErrorCode code, const QString& text)
 {
     lastError_ = code;
     lastErrorText_ = text;
+    if (code == NoError)
+        readFailureShown_ = false;
     return code;
 }
 
 ErrorCode TableManagerBase::failFromEngine()
 {
     const int rc = db_.lastErrorCode();
+    // An open file that stops decrypting or reading well is damaged, whatever the engine calls it.
+    if (rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB) {
+        db_.markDamaged(layout_.file.alias);
+        return fail(FileSystemError, damagedFileText());
+    }
     const ErrorCode code = (rc == SQLITE_CONSTRAINT) ? DuplicateKeyError
                            : (rc == SQLITE_READONLY || rc == SQLITE_PERM || rc == SQLITE_CANTOPEN)
                                ? AccessDeniedError
                                : FileSystemError;
     return fail(code, db_.lastErrorText());
+}
+
+ErrorCode TableManagerBase::failRead()
+{
+    const ErrorCode code = failFromEngine();
+    if (!readFailureShown_) {
+        readFailureShown_ = true;
+        reportReadFailure(layout_.displayName, lastErrorText_);
+    }
+    return code;
+}
+
+bool TableManagerBase::refusedAsDamaged()
+{
+    if (!db_.isDamaged(layout_.file.alias))
+        return false;
+    fail(FileSystemError, damagedFileText());
+    return true;
 }
 
 ErrorCode TableManagerBase::notOpen()
@@ -84,6 +109,11 @@ ErrorCode TableManagerBase::open()
 
 ErrorCode TableManagerBase::openQuietly(QString* errorText)
 {
+    if (refusedAsDamaged()) {
+        if (errorText)
+            *errorText = lastErrorText_;
+        return lastError_;
+    }
     if (open_ && db_.isAttached(layout_.file.alias))
         return fail(NoError, {});
     QString text;
@@ -103,6 +133,13 @@ ErrorCode TableManagerBase::createOrUpgrade(QString* errorText)
 {
     const QString schema = layout_.file.alias;
     const QString versions = schema + QLatin1Char('.') + versionTable;
+    // A look at the stored structure that fails stops the open before anything is written.
+    auto readFailed = [&] {
+        failFromEngine();
+        if (errorText)
+            *errorText = lastErrorText_;
+        return lastError_;
+    };
     if (!db_.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (TableName TEXT PRIMARY KEY "
                                     "COLLATE CVNOCASE, Version INTEGER NOT NULL)")
                          .arg(versions),
@@ -112,10 +149,13 @@ ErrorCode TableManagerBase::createOrUpgrade(QString* errorText)
     // Columns a stored table of an older structure lacks are added with their defaults.
     QStringList existing;
     {
-        Statement& info = db_.statement(
+        auto info = db_.statement(
             QStringLiteral("PRAGMA %1.table_info(%2)").arg(schema, quoted(layout_.table)));
-        while (info.step() == SQLITE_ROW)
-            existing << info.text(1).toLower();
+        int rc;
+        while ((rc = info->step()) == SQLITE_ROW)
+            existing << info->text(1).toLower();
+        if (rc != SQLITE_DONE)
+            return readFailed();
     }
     const bool created = existing.isEmpty();
     QStringList definitions;
@@ -145,12 +185,15 @@ ErrorCode TableManagerBase::createOrUpgrade(QString* errorText)
             QLatin1Char('(') + parts.join(QLatin1String(", ")) + QLatin1Char(')');
         // An index stored in an older form is built again.
         const QString name = indexName(layout_, key);
-        Statement& stored = db_.statement(
+        auto stored = db_.statement(
             QStringLiteral("SELECT sql FROM %1.sqlite_master WHERE type = 'index' AND name = ?")
                 .arg(schema));
-        stored.bind(1, name.mid(1, name.size() - 2));
-        const bool outdated = stored.step() == SQLITE_ROW && !stored.text(0).endsWith(columns);
-        stored.reset();
+        stored->bind(1, name.mid(1, name.size() - 2));
+        const int rc = stored->step();
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            return readFailed();
+        const bool outdated = rc == SQLITE_ROW && !stored->text(0).endsWith(columns);
+        stored->reset();
         if (outdated &&
             !db_.execute(QStringLiteral("DROP INDEX %1.%2").arg(schema, name), errorText))
             return FileSystemError;
@@ -161,19 +204,21 @@ ErrorCode TableManagerBase::createOrUpgrade(QString* errorText)
             return FileSystemError;
     }
 
-    Statement& stored =
+    auto stored =
         db_.statement(QStringLiteral("SELECT Version FROM %1 WHERE TableName = ?").arg(versions));
-    stored.bind(1, layout_.table);
-    const bool known = stored.step() == SQLITE_ROW;
-    const qint64 version = known ? stored.integer(0) : -1;
-    stored.reset();
+    stored->bind(1, layout_.table);
+    const int rc = stored->step();
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        return readFailed();
+    const qint64 version = rc == SQLITE_ROW ? stored->integer(0) : -1;
+    stored->reset();
     if (version < layout_.version) {
-        Statement& write = db_.statement(
+        auto write = db_.statement(
             QStringLiteral("INSERT OR REPLACE INTO %1 (TableName, Version) VALUES (?, ?)")
                 .arg(versions));
-        write.bind(1, layout_.table);
-        write.bind(2, static_cast<qint64>(layout_.version));
-        if (write.step() != SQLITE_DONE) {
+        write->bind(1, layout_.table);
+        write->bind(2, static_cast<qint64>(layout_.version));
+        if (write->step() != SQLITE_DONE) {
             if (errorText)
                 *errorText = db_.lastErrorText();
             return FileSystemError;
@@ -191,10 +236,11 @@ qint64 TableManagerBase::records()
 {
     if (!open_)
         return notOpen(), -1;
-    Statement& s = db_.statement(QStringLiteral("SELECT count(*) FROM %1").arg(qualifiedName()));
-    if (s.step() != SQLITE_ROW)
-        return failFromEngine(), -1;
-    return s.integer(0);
+    auto s = db_.statement(QStringLiteral("SELECT count(*) FROM %1").arg(qualifiedName()));
+    if (!s->isValid() || s->step() != SQLITE_ROW)
+        return failRead(), -1;
+    fail(NoError, {});
+    return s->integer(0);
 }
 
 void TableManagerBase::bindValues(Statement& s, const Row& row, int first) const
@@ -231,24 +277,22 @@ ErrorCode TableManagerBase::getRow(int key, const Row& probe, Row& out)
     QStringList conditions;
     for (const KeyComponent& c : k.components)
         conditions << quoted(layout_.fields[c.field].column) + QStringLiteral(" = ?");
-    Statement& s = db_.statement(
+    auto s = db_.statement(
         QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY rowid LIMIT 1")
             .arg(selectList(), qualifiedName(), conditions.join(QLatin1String(" AND "))));
     int index = 1;
     for (const KeyComponent& c : k.components) {
         const FieldValue& v = probe.values[c.field];
         if (const auto* text = std::get_if<QString>(&v))
-            s.bind(index++, *text);
+            s->bind(index++, *text);
         else
-            s.bind(index++, std::get<qint64>(v));
+            s->bind(index++, std::get<qint64>(v));
     }
-    const int rc = s.step();
+    const int rc = s->step();
     if (rc == SQLITE_ROW) {
-        out = readRow(s);
-        s.reset();
+        out = readRow(*s);
         return fail(NoError, {});
     }
-    s.reset();
     if (rc == SQLITE_DONE)
         return fail(RecordNotFoundError, QStringLiteral("Record Not Found"));
     return failFromEngine();
@@ -258,15 +302,14 @@ ErrorCode TableManagerBase::getRowById(RecordId id, Row& out)
 {
     if (!open_)
         return notOpen();
-    Statement& s = db_.statement(
+    auto s = db_.statement(
         QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(selectList(), qualifiedName()));
-    s.bind(1, id);
-    const int rc = s.step();
-    if (rc == SQLITE_ROW)
-        out = readRow(s);
-    s.reset();
-    if (rc == SQLITE_ROW)
+    s->bind(1, id);
+    const int rc = s->step();
+    if (rc == SQLITE_ROW) {
+        out = readRow(*s);
         return fail(NoError, {});
+    }
     if (rc == SQLITE_DONE)
         return fail(RecordNotFoundError, QStringLiteral("Record Not Found"));
     return failFromEngine();
@@ -368,25 +411,25 @@ std::vector<Row> TableManagerBase::readRange(const QString& where, const QString
                                              qint64 offset)
 {
     std::vector<Row> rows;
-    Statement& s = db_.statement(QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT ? OFFSET ?")
-                                     .arg(selectList(), qualifiedName(), where, orderBy));
-    if (!s.isValid()) {
-        failFromEngine();
+    auto s = db_.statement(QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT ? OFFSET ?")
+                               .arg(selectList(), qualifiedName(), where, orderBy));
+    if (!s->isValid()) {
+        failRead();
         return rows;
     }
     int index = 1;
     for (const FieldValue& v : params)
-        bindValue(s, index, v);
-    s.bind(index++, static_cast<qint64>(limit));
-    s.bind(index, offset);
+        bindValue(*s, index, v);
+    s->bind(index++, static_cast<qint64>(limit));
+    s->bind(index, offset);
     int rc;
-    while ((rc = s.step()) == SQLITE_ROW)
-        rows.push_back(readRow(s));
-    s.reset();
-    if (rc != SQLITE_DONE)
-        failFromEngine();
-    else
-        fail(NoError, {});
+    while ((rc = s->step()) == SQLITE_ROW)
+        rows.push_back(readRow(*s));
+    if (rc != SQLITE_DONE) {
+        failRead();
+        return {}; // never a part of the rows as if it were all of them
+    }
+    fail(NoError, {});
     return rows;
 }
 
@@ -416,7 +459,7 @@ std::vector<Row> TableManagerBase::readRows(const ReadOrder& order, const SqlFil
             readRange(whereClause(filter, b.condition), orderClause(terms, b.first, forward),
                       filterParams(filter) + b.params, limit - static_cast<int>(rows.size()), 0);
         if (lastError_ != NoError)
-            break;
+            return {};
         rows.insert(rows.end(), std::make_move_iterator(more.begin()),
                     std::make_move_iterator(more.end()));
         if (rows.size() >= static_cast<size_t>(limit))
@@ -439,16 +482,17 @@ std::vector<Row> TableManagerBase::readRowsAt(const ReadOrder& order, const SqlF
 qint64 TableManagerBase::countWhere(const SqlFilter* filter, const QString& condition,
                                     const QList<FieldValue>& params)
 {
-    Statement& s = db_.statement(QStringLiteral("SELECT count(*) FROM %1%2")
-                                     .arg(qualifiedName(), whereClause(filter, condition)));
+    auto s = db_.statement(QStringLiteral("SELECT count(*) FROM %1%2")
+                               .arg(qualifiedName(), whereClause(filter, condition)));
+    if (!s->isValid())
+        return failRead(), -1;
     int index = 1;
     for (const FieldValue& v : filterParams(filter) + params)
-        bindValue(s, index, v);
-    if (s.step() != SQLITE_ROW)
-        return failFromEngine(), -1;
-    const qint64 n = s.integer(0);
-    s.reset();
-    return n;
+        bindValue(*s, index, v);
+    if (s->step() != SQLITE_ROW)
+        return failRead(), -1;
+    fail(NoError, {});
+    return s->integer(0);
 }
 
 qint64 TableManagerBase::rowsBefore(const ReadOrder& order, const SqlFilter* filter, const Row& at)
@@ -477,18 +521,20 @@ std::vector<RecordId> TableManagerBase::readIds(const ReadOrder& order, const Sq
     std::vector<RecordId> ids;
     if (!open_)
         return notOpen(), ids;
-    Statement& s = db_.statement(QStringLiteral("SELECT rowid FROM %1%2 ORDER BY %3")
-                                     .arg(qualifiedName(), whereClause(filter, {}),
-                                          orderClause(sqlTerms(order, true), 0, true)));
+    auto s = db_.statement(QStringLiteral("SELECT rowid FROM %1%2 ORDER BY %3")
+                               .arg(qualifiedName(), whereClause(filter, {}),
+                                    orderClause(sqlTerms(order, true), 0, true)));
+    if (!s->isValid())
+        return failRead(), ids;
     int index = 1;
     for (const FieldValue& v : filterParams(filter))
-        bindValue(s, index, v);
+        bindValue(*s, index, v);
     int rc;
-    while ((rc = s.step()) == SQLITE_ROW)
-        ids.push_back(s.integer(0));
-    s.reset();
+    while ((rc = s->step()) == SQLITE_ROW)
+        ids.push_back(s->integer(0));
     if (rc != SQLITE_DONE)
-        failFromEngine();
+        return failRead(), std::vector<RecordId>();
+    fail(NoError, {});
     return ids;
 }
 
@@ -528,17 +574,18 @@ ErrorCode TableManagerBase::addRow(Row& row)
 {
     if (!open_)
         return notOpen();
+    if (refusedAsDamaged())
+        return lastError_;
     QStringList columns, marks;
     for (const FieldLayout& f : layout_.fields) {
         columns << quoted(f.column);
         marks << QStringLiteral("?");
     }
-    Statement& s = db_.statement(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                     .arg(qualifiedName(), columns.join(QLatin1String(", ")),
-                                          marks.join(QLatin1String(", "))));
-    bindValues(s, row, 1);
-    const int rc = s.step();
-    s.reset();
+    auto s = db_.statement(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                               .arg(qualifiedName(), columns.join(QLatin1String(", ")),
+                                    marks.join(QLatin1String(", "))));
+    bindValues(*s, row, 1);
+    const int rc = s->step();
     if (rc != SQLITE_DONE)
         return failFromEngine();
     row.id = sqlite3_last_insert_rowid(db_.handle());
@@ -549,21 +596,21 @@ ErrorCode TableManagerBase::putRow(const Row& row)
 {
     if (!open_)
         return notOpen();
+    if (refusedAsDamaged())
+        return lastError_;
     QStringList assignments;
     for (const FieldLayout& f : layout_.fields)
         assignments << quoted(f.column) + QStringLiteral(" = ?");
-    Statement& s = db_.statement(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                                     .arg(qualifiedName(), assignments.join(QLatin1String(", "))));
-    bindValues(s, row, 1);
-    s.bind(static_cast<int>(row.values.size()) + 1, row.id);
-    return stepOnStoredRow(s);
+    auto s = db_.statement(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                               .arg(qualifiedName(), assignments.join(QLatin1String(", "))));
+    bindValues(*s, row, 1);
+    s->bind(static_cast<int>(row.values.size()) + 1, row.id);
+    return stepOnStoredRow(*s);
 }
 
 ErrorCode TableManagerBase::stepOnStoredRow(Statement& s)
 {
-    const int rc = s.step();
-    s.reset();
-    if (rc != SQLITE_DONE)
+    if (s.step() != SQLITE_DONE)
         return failFromEngine();
     if (db_.changes() == 0)
         return fail(RecordNotFoundError, QStringLiteral("Record Not Found"));
@@ -574,10 +621,11 @@ ErrorCode TableManagerBase::removeRow(RecordId id)
 {
     if (!open_)
         return notOpen();
-    Statement& s =
-        db_.statement(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(qualifiedName()));
-    s.bind(1, id);
-    return stepOnStoredRow(s);
+    if (refusedAsDamaged())
+        return lastError_;
+    auto s = db_.statement(QStringLiteral("DELETE FROM %1 WHERE rowid = ?").arg(qualifiedName()));
+    s->bind(1, id);
+    return stepOnStoredRow(*s);
 }
 
 ErrorCode TableManagerBase::insertRow(Row& row)
@@ -620,14 +668,14 @@ int TableManagerBase::replaceText(int field, const QString& from, const QString&
 {
     if (!open_)
         return notOpen(), -1;
+    if (refusedAsDamaged())
+        return -1;
     const QString column = quoted(layout_.fields[field].column);
-    Statement& s = db_.statement(
+    auto s = db_.statement(
         QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?").arg(qualifiedName(), column));
-    s.bind(1, clipped(to));
-    s.bind(2, clipped(from));
-    const int rc = s.step();
-    s.reset();
-    if (rc != SQLITE_DONE)
+    s->bind(1, clipped(to));
+    s->bind(2, clipped(from));
+    if (s->step() != SQLITE_DONE)
         return failFromEngine(), -1;
     return db_.changes();
 }
@@ -636,12 +684,12 @@ int TableManagerBase::removeMatching(int field, const QString& value)
 {
     if (!open_)
         return notOpen(), -1;
-    Statement& s = db_.statement(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
-                                     .arg(qualifiedName(), quoted(layout_.fields[field].column)));
-    s.bind(1, clipped(value));
-    const int rc = s.step();
-    s.reset();
-    if (rc != SQLITE_DONE)
+    if (refusedAsDamaged())
+        return -1;
+    auto s = db_.statement(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                               .arg(qualifiedName(), quoted(layout_.fields[field].column)));
+    s->bind(1, clipped(value));
+    if (s->step() != SQLITE_DONE)
         return failFromEngine(), -1;
     return db_.changes();
 }

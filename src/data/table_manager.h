@@ -135,6 +135,12 @@ private:
     ErrorCode createOrUpgrade(QString* errorText);
     ErrorCode fail(ErrorCode code, const QString& text);
     ErrorCode failFromEngine();
+    // A list or count the engine failed to read: reported, once until a call succeeds again,
+    // so that a list never ends early as if it were complete. (A keyed get returns its code
+    // and leaves the report to its caller.)
+    ErrorCode failRead();
+    // True (and the error set) when the table's file was found damaged: it takes no writes.
+    bool refusedAsDamaged();
     // Runs a change of one stored row: record-not-found when it touched none.
     ErrorCode stepOnStoredRow(Statement& s);
     ErrorCode notOpen();
@@ -148,6 +154,7 @@ private:
     bool open_ = false;
     ErrorCode lastError_ = NoError;
     QString lastErrorText_;
+    bool readFailureShown_ = false;
 };
 
 // The typed manager over one record type.

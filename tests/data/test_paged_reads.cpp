@@ -221,11 +221,12 @@ void TestPagedReads::indexOfAnOlderFormIsRebuilt()
     fixture->store.closeAll();
     QVERIFY(fixture->store.openAll());
 
-    Statement& stored = db.statement(
-        QStringLiteral("SELECT sql FROM main.sqlite_master WHERE name = 'Locations_URL_K_Rating'"));
-    QCOMPARE(stored.step(), SQLITE_ROW);
-    QVERIFY(stored.text(0).contains(QLatin1String("\"Rating\" DESC")));
-    stored.reset();
+    {
+        auto stored = db.statement(QStringLiteral(
+            "SELECT sql FROM main.sqlite_master WHERE name = 'Locations_URL_K_Rating'"));
+        QCOMPARE(stored->step(), SQLITE_ROW);
+        QVERIFY(stored->text(0).contains(QLatin1String("\"Rating\" DESC")));
+    }
     const ReadOrder order = locations().keyOrder(LocationsTable::K_Rating);
     QCOMPARE(ids(locations().readPageAt(order, nullptr, 0, 1000)), ids(sorted(all, order)));
 }
