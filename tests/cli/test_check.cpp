@@ -8,7 +8,6 @@
 #include <QProcess>
 #include <QTest>
 
-#include "cli/check_command.h"
 #include "cli/cli_app.h"
 #include "data/store.h"
 #include "support/cli_runner.h"
