@@ -63,6 +63,8 @@ int listCategories(const CliContext& c)
         else
             c.out << tsvLine({name, r.description.clippedText(), QString::number(count)}) << '\n';
     }
+    if (c.store.categories.lastError() != NoError)
+        return ExitUsage; // the failed read has been shown
     if (format == OutputFormat::Json && detailed)
         writeJson(c.out, QJsonDocument(array));
     return ExitDone;

@@ -78,6 +78,8 @@ int listLocations(const CliContext& c)
         else
             c.out << locationTsv(r, options) << '\n';
     }
+    if (locations.lastError() != NoError)
+        return ExitUsage; // the failed read has been shown
     if (format == OutputFormat::Json)
         writeJson(c.out, QJsonDocument(array));
     return ExitDone;

@@ -15,7 +15,7 @@ int listSettings(const CliContext& c)
     ConfigurationRecord r;
     while (cursor.next(r))
         c.out << tsvLine({r.dataType.clippedText(), r.dataValue.clippedText()}) << '\n';
-    return ExitDone;
+    return configuration.lastError() == NoError ? ExitDone : ExitUsage; // a failed read was shown
 }
 
 } // namespace

@@ -239,7 +239,8 @@ private:
         if (locations_.getById(targets_.front().id, r) != NoError)
             return true; // gone already; the saves will tell
         const bool written = locations_.stream() && locations_.put(r) == NoError;
-        summary_.saveError = locations_.lastErrorText();
+        if (!written)
+            summary_.saveError = locations_.database().lastErrorText();
         locations_.database().rollback();
         return written;
     }
@@ -282,7 +283,7 @@ private:
         pending_.clear();
     }
 
-    void keepForLater() { summary_.saveError = locations_.lastErrorText(); }
+    void keepForLater() { summary_.saveError = locations_.database().lastErrorText(); }
 
     // Once a second: the waiting results written, and the progress told.
     void tick()
