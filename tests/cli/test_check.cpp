@@ -240,7 +240,7 @@ private Q_SLOTS:
         }
         QVERIFY(added > 0);
         for (QProcess* check : {&first, &second}) {
-            QVERIFY(check->waitForFinished(60000));
+            QCOMPARE(check->exitStatus(), QProcess::NormalExit);
             QCOMPARE(check->exitCode(), int(ExitDone));
             const QJsonObject summary =
                 QJsonDocument::fromJson(check->readAllStandardOutput()).object();
