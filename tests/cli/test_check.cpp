@@ -229,10 +229,11 @@ private Q_SLOTS:
         }
         int added = 0;
         while (first.state() != QProcess::NotRunning || second.state() != QProcess::NotRunning) {
+            // Not an http address, so that a check that starts late does not select it.
             QProcess add;
             add.start(
                 QStringLiteral(CORVALLE_CLI_PATH),
-                {"add", "http://added.example/" + QString::number(added), "--category", "News"});
+                {"add", "ftp://added.example/" + QString::number(added), "--category", "News"});
             QVERIFY(add.waitForFinished(30000));
             QVERIFY2(add.exitCode() == ExitDone, add.readAllStandardError().constData());
             ++added;
@@ -254,7 +255,7 @@ private Q_SLOTS:
         LocationRecord r;
         int tested = 0;
         while (cursor.next(r)) {
-            if (r.location.str().startsWith(QLatin1String("http://added.")))
+            if (r.location.str().startsWith(QLatin1String("ftp://added.")))
                 continue;
             QCOMPARE(r.validated, quint8(ValidationPassed));
             QCOMPARE(r.lastValidated, today());
