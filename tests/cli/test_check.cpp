@@ -91,6 +91,7 @@ private Q_SLOTS:
                       HttpTestServer::page("<h1>404 Not Found</h1>", "HTTP/1.1 404 Not Found"));
         server->route("/moved", HttpTestServer::page("We moved.  Error 404."));
         server->route("/slow", HttpTestServer::slowPage("late"));
+        server->route("/title", HttpTestServer::page("404", "HTTP/1.1 404 \x1b]0;owned\x07"));
     }
     void cleanupTestCase()
     {
@@ -128,6 +129,13 @@ private Q_SLOTS:
         QCOMPARE(stored(server->url("/gone")).validated, quint8(ValidationFailed));
         QCOMPARE(stored(refusing->url()).lastValidated, today());
         QCOMPARE(stored(QStringLiteral("ftp://files.example/")).lastValidated, 0);
+    }
+
+    void serversStatusLineReachesTheTerminalEscaped()
+    {
+        add(server->url("/title"));
+        const CliRun run = cli({"check"});
+        QCOMPARE(run.out, server->url("/title") + "\tHTTP/1.1 404 \\x1B]0;owned\\x07\n");
     }
 
     void selectsByTheTestTypes_data()
