@@ -15,6 +15,14 @@ using namespace corvalle;
 
 int main(int argc, char* argv[])
 {
+    // --help and --version answer on the terminal, before a display is needed.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const StartOptions options = parseStartOptions(arguments);
+    if (options.answersOnly())
+        return answerOnTerminal(options);
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Corvalle"));
     QApplication::setApplicationVersion(programVersion());
@@ -26,7 +34,7 @@ int main(int argc, char* argv[])
 
     // Every name the program gives relative to the current folder resolves in the data folder.
     QString error;
-    if (!enterFolder(dataFolder(dataDirOption(QApplication::arguments())), &error)) {
+    if (!enterFolder(dataFolder(options.dataDir), &error)) {
         Prompter::current().show(error, QStringLiteral("Corvalle"), PromptIcon::Error);
         return 2;
     }

@@ -1,87 +1,40 @@
-#include "cli/category_html_command.h"
-
-#include <cstdio>
-
-#include <QFile>
-
 #include "categories/cat_html_pieces.h"
-#include "cli/cli_app.h"
-#include "cli/location_output.h"
+#include "cli/commands.h"
 
+// corvalle-cli categories html: lists, sets and deletes the HTML pieces of a category.
 namespace corvalle {
 namespace {
 
-const char categoryHtmlUsage[] =
-    "  categories html list NAME       (each piece as TYPE, a tab and its HTML)\n"
-    "  categories html set NAME TYPE TEXT\n"
-    "                                  adds or replaces the piece; TEXT - reads standard\n"
-    "                                  input (its final line end dropped)\n"
-    "  categories html delete NAME TYPE\n"
-    "       TYPE is \"Replace Title\", \"Before Category\", \"Before Category Title\",\n"
-    "       \"After Category Title\" or \"After Category\", in any letter case\n";
-
-struct HtmlCommand {
-    DataStore& store;
-    QTextStream& out;
-    QTextStream& err;
-
-    int usage(const QString& problem) const
-    {
-        err << "corvalle-cli: " << problem << "\nUsage:\n" << categoryHtmlUsage;
-        err.flush();
-        return ExitUsage;
-    }
-    int refused(const QString& reason) const
-    {
-        err << "corvalle-cli: " << reason << Qt::endl;
-        return ExitRefused;
-    }
-    int failed(TableManagerBase& table) const
-    {
-        err << "corvalle-cli: " << table.lastErrorText() << Qt::endl;
-        return ExitUsage;
-    }
-};
-
-// The HTML of "set": the word itself, or standard input for "-".
-bool readHtml(const QString& word, QString& html)
+// The HTML of "set": the word itself, or standard input for "-" (its final line ends dropped).
+QString htmlFrom(const CliContext& c, const QString& word)
 {
-    if (word != QLatin1String("-")) {
-        html = word;
-        return true;
-    }
-    QFile in;
-    if (!in.open(stdin, QIODevice::ReadOnly))
-        return false;
-    html = QString::fromUtf8(in.readAll());
+    if (word != QLatin1String("-"))
+        return word;
+    QString html = c.in.readAll();
     while (html.endsWith(QLatin1Char('\n')) || html.endsWith(QLatin1Char('\r')))
         html.chop(1);
-    return true;
+    return html;
 }
 
-} // namespace
-
-int runCategoryHtml(DataStore& store, const QStringList& words, QTextStream& out, QTextStream& err)
+int runCategoryHtml(const CliContext& c)
 {
-    const HtmlCommand c{store, out, err};
-    const QString action = words.value(0);
+    const QString action = c.words.value(0);
     const int expected = action == QLatin1String("list")     ? 2
                          : action == QLatin1String("delete") ? 3
                          : action == QLatin1String("set")    ? 4
                                                              : -1;
-    if (words.size() != expected)
+    if (c.words.size() != expected)
         return c.usage(QStringLiteral(
             "categories html takes list NAME, set NAME TYPE TEXT or delete NAME TYPE"));
     QString type;
     if (expected > 2) {
-        type = htmlTypeNamed(words[2]);
+        type = htmlTypeNamed(c.words[2]);
         if (type.isEmpty())
-            return c.usage(QStringLiteral("\"%1\" is not a type of HTML").arg(words[2]));
+            return c.usage(QStringLiteral("\"%1\" is not a type of HTML").arg(c.words[2]));
     }
     QString html;
     if (action == QLatin1String("set")) {
-        if (!readHtml(words[3], html))
-            return c.usage(QStringLiteral("standard input cannot be read"));
+        html = htmlFrom(c, c.words[3]);
         if (!fitsHtmlPiece(html))
             return c.usage(QStringLiteral("a piece of HTML holds at most %1 characters, this one "
                                           "has %2")
@@ -89,29 +42,43 @@ int runCategoryHtml(DataStore& store, const QStringList& words, QTextStream& out
                                .arg(clipped(html).toUcs4().size()));
     }
 
-    CatHtmlTable& pieces = store.catHtml;
-    if (store.categories.open() != NoError || pieces.open() != NoError)
+    CatHtmlTable& pieces = c.store.catHtml;
+    if (!c.open({&c.store.categories, &pieces}))
         return ExitUsage;
     CategoryRecord probe;
-    probe.category = words[1];
+    probe.category = c.words[1];
     const std::optional<CategoryRecord> category =
-        store.categories.find(CategoriesTable::K_Category, probe);
+        c.store.categories.find(CategoriesTable::K_Category, probe);
     if (!category)
-        return c.refused(QStringLiteral("there is no category \"%1\"").arg(words[1]));
+        return c.refused(QStringLiteral("there is no category \"%1\"").arg(c.words[1]));
     const QString name = category->category.clippedText();
 
     if (action == QLatin1String("list")) {
         for (const CatHtmlRecord& piece : htmlPiecesOf(name, &pieces))
-            out << piece.typeOfHtml.clippedText() << '\t'
-                << escapeTsv(piece.htmlToAdd.clippedText()) << '\n';
-        return ExitDone;
+            c.out << tsvLine({piece.typeOfHtml.clippedText(), piece.htmlToAdd.clippedText()})
+                  << '\n';
+        return pieces.lastError() == NoError ? ExitDone : ExitUsage; // a failed read was shown
     }
-    if (action == QLatin1String("set"))
-        return setHtmlPiece(pieces, name, type, html) == NoError ? ExitDone : c.failed(pieces);
-    const ErrorCode deleted = deleteHtmlPiece(pieces, name, type);
-    if (deleted == RecordNotFoundError)
+    const ErrorCode done = action == QLatin1String("set") ? setHtmlPiece(pieces, name, type, html)
+                                                          : deleteHtmlPiece(pieces, name, type);
+    if (done == RecordNotFoundError)
         return c.refused(QStringLiteral("category \"%1\" has no \"%2\" piece").arg(name, type));
-    return deleted == NoError ? ExitDone : c.failed(pieces);
+    return done == NoError ? ExitDone : c.fileError(pieces.lastErrorText());
+}
+
+} // namespace
+
+CliGroup categoryHtmlCommands()
+{
+    return {{QStringLiteral("categories html"),
+             {QStringLiteral("list NAME        each piece as TYPE, a tab and its HTML"),
+              QStringLiteral("set NAME TYPE TEXT  adds or replaces the piece; TEXT - reads"),
+              QStringLiteral("                 standard input (its final line end dropped)"),
+              QStringLiteral("delete NAME TYPE"),
+              QStringLiteral("TYPE is \"Replace Title\", \"Before Category\", \"Before Category"),
+              QStringLiteral("Title\", \"After Category Title\" or \"After Category\", in any"),
+              QStringLiteral("letter case")},
+             runCategoryHtml}};
 }
 
 } // namespace corvalle

@@ -1,5 +1,3 @@
-#include "cli/check_command.h"
-
 #include <atomic>
 #include <csignal>
 
@@ -7,11 +5,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "cli/cli_app.h"
 #include "cli/command_line.h"
-#include "cli/location_output.h"
+#include "cli/commands.h"
 #include "linkcheck/batch_check.h"
 
+// corvalle-cli check: the batch link check of the chosen http and https locations.
 namespace corvalle {
 namespace {
 
@@ -68,76 +66,88 @@ QJsonObject summaryJson(const BatchSummary& s)
                        {QStringLiteral("failures"), failures}};
 }
 
-} // namespace
+struct CheckRequest {
+    BatchOptions options;
+    OutputFormat format = OutputFormat::Tsv;
+};
 
+// The words after "check"; nothing, with `problem` set, when they do not make sense.
 std::optional<CheckRequest> parseCheckOptions(const QStringList& words, QString* problem)
 {
     const auto refuse = [problem](const QString& why) {
         *problem = why;
         return std::nullopt;
     };
-    const CommandLine line(
-        words, {QStringLiteral("before"), QStringLiteral("jobs"), QStringLiteral("format")},
-        {QStringLiteral("untested")});
-    if (!line.isValid())
+    CommandLine line(words,
+                     {QStringLiteral("before"), QStringLiteral("jobs"), QStringLiteral("format")},
+                     {QStringLiteral("untested")});
+    CheckRequest request;
+    BatchOptions& options = request.options;
+    DayNumber before = 0;
+    if (!line.isValid() || !line.number(QStringLiteral("jobs"), 1, maxJobs, options.jobs) ||
+        !line.date(QStringLiteral("before"), before) || !line.format(request.format))
         return refuse(line.error());
     if (!line.positional().isEmpty())
         return refuse(QStringLiteral("check takes no address"));
-
-    CheckRequest request;
-    BatchOptions& options = request.options;
     const bool byDate = line.has(QStringLiteral("before"));
     if (byDate && line.has(QStringLiteral("untested")))
         return refuse(QStringLiteral("--untested and --before exclude each other"));
     if (line.has(QStringLiteral("untested")))
         options.choice.testType = QString::fromLatin1(test_type::untested);
     if (byDate) {
-        bool ok = false;
-        const DayNumber before = parseIsoDate(line.value(QStringLiteral("before")), &ok);
-        if (!ok || before == 0)
+        if (before == 0)
             return refuse(QStringLiteral("--before takes a date as YYYY-MM-DD"));
         // Tested before the date, not on it.
         options.choice.testType = QString::fromLatin1(test_type::byDate);
         options.choice.lastTestedBy = before - 1;
     }
-    if (line.has(QStringLiteral("jobs"))) {
-        bool ok = false;
-        options.jobs = line.value(QStringLiteral("jobs")).toInt(&ok);
-        if (!ok || options.jobs < 1 || options.jobs > maxJobs)
-            return refuse(QStringLiteral("--jobs takes a whole number from 1 to %1").arg(maxJobs));
-    }
-    const QString format = line.value(QStringLiteral("format"), QStringLiteral("tsv"));
-    if (format != QLatin1String("tsv") && format != QLatin1String("json"))
-        return refuse(QStringLiteral("--format takes tsv or json"));
-    request.json = format == QLatin1String("json");
     return request;
 }
 
-int runCheck(DataStore& store, const CheckRequest& request, QTextStream& out, QTextStream& err)
+// Runs the check until it ends or Ctrl+C stops it: the failed locations (and, as JSON, the
+// counts) to standard output, progress, the summary and messages to standard error.
+int runCheck(const CliContext& c)
 {
-    if (store.locations.open() != NoError)
+    QString problem;
+    const std::optional<CheckRequest> request = parseCheckOptions(c.words, &problem);
+    if (!request)
+        return c.usage(problem);
+    if (!c.open({&c.store.locations}))
         return ExitUsage;
 
     const InterruptGuard guard;
     const BatchSummary summary = runBatchCheck(
-        store.locations, request.options, interruptRequested, [&err](const BatchSummary& s) {
-            err << "checked " << s.checked << " of " << s.selected << Qt::endl;
+        c.store.locations, request->options, interruptRequested, [&c](const BatchSummary& s) {
+            c.err << "checked " << s.checked << " of " << s.selected << Qt::endl;
         });
+    if (summary.unwritable)
+        return c.fileError(QStringLiteral("the results cannot be saved, so nothing was checked: ") +
+                           summary.saveError);
 
-    if (request.json) {
-        out << QJsonDocument(summaryJson(summary)).toJson(QJsonDocument::Indented);
+    if (request->format == OutputFormat::Json) {
+        writeJson(c.out, QJsonDocument(summaryJson(summary)));
     } else {
         for (const BatchFailure& f : summary.failures)
-            out << escapeTsv(f.address) << '\t' << escapeTsv(f.reason) << '\n';
-        out.flush();
+            c.out << tsvLine({f.address, f.reason}) << '\n';
+        c.out.flush();
         // Kept off the list of failures, which stays one location a line.
-        err << summaryLine(summary) << (summary.interrupted ? " (interrupted)" : "") << Qt::endl;
+        c.err << summaryLine(summary) << (summary.interrupted ? " (interrupted)" : "") << Qt::endl;
     }
-    if (summary.saveFailed) {
-        err << "corvalle-cli: some results could not be saved" << Qt::endl;
-        return ExitUsage;
-    }
+    if (summary.saveFailed)
+        return c.fileError(QStringLiteral("some results could not be saved: ") + summary.saveError);
     return summary.interrupted ? ExitInterrupted : ExitDone;
+}
+
+} // namespace
+
+CliGroup checkCommands()
+{
+    return {{QStringLiteral("check"),
+             {QStringLiteral("[--untested | --before YYYY-MM-DD] [--jobs N] [--format tsv|json]"),
+              QStringLiteral("tests the http and https locations, 16 at once by default (at most"),
+              QStringLiteral("4 to a host), saving each result; lists the failed ones; Ctrl+C"),
+              QStringLiteral("stops (exit 130)")},
+             runCheck}};
 }
 
 } // namespace corvalle

@@ -1,10 +1,12 @@
 #include "cli/cli_prompter.h"
 
+#include "cli/cli_output.h"
+
 namespace corvalle {
 
 PromptButton CliPrompter::ask(const Prompt& prompt)
 {
-    err_ << prompt.caption << ": " << prompt.text << Qt::endl;
+    err_ << terminalText(prompt.caption) << ": " << terminalText(prompt.text) << Qt::endl;
     return prompt.defaultButton;
 }
 

@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringList>
 
+#include "cli/cli_output.h"
+#include "data/dates.h"
+
 // The words of a command line: positional words and --name value options.
 namespace corvalle {
 
@@ -23,7 +26,17 @@ public:
         return options_.value(option, defaultValue);
     }
 
+    // Typed values. Each leaves `value` as it is when the option is absent, and returns
+    // false with error() saying why when its value does not fit.
+    bool number(const QString& option, int low, int high, int& value);
+    bool date(const QString& option, DayNumber& value); // YYYY-MM-DD, blank for none
+    // The index in `choices` of the option's value, in any letter case.
+    bool choice(const QString& option, const QStringList& choices, int& index);
+    bool format(OutputFormat& format); // --format tsv|json
+
 private:
+    bool refuse(const QString& problem);
+
     QStringList positional_;
     QMap<QString, QString> options_;
     QString error_;

@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include "cli/cli_output.h"
+
 namespace corvalle {
 namespace {
 
@@ -13,31 +15,6 @@ QString shownPassword(const LocationRecord& r, const OutputOptions& options)
 
 } // namespace
 
-QString escapeTsv(const QString& value)
-{
-    QString out;
-    out.reserve(value.size());
-    for (const QChar c : value) {
-        switch (c.unicode()) {
-        case '\t':
-            out += QLatin1String("\\t");
-            break;
-        case '\n':
-            out += QLatin1String("\\n");
-            break;
-        case '\r':
-            out += QLatin1String("\\r");
-            break;
-        case '\\':
-            out += QLatin1String("\\\\");
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
-
 QString locationTsv(const LocationRecord& r, const OutputOptions& options)
 {
     const QStringList fields{
@@ -48,10 +25,7 @@ QString locationTsv(const LocationRecord& r, const OutputOptions& options)
         r.custom1.clippedText(),          r.custom2.clippedText(),      r.custom3.clippedText(),
         r.originalFilename.clippedText(), r.siteInfo.clippedText(),
     };
-    QStringList escaped;
-    for (const QString& f : fields)
-        escaped << escapeTsv(f);
-    return escaped.join(QLatin1Char('\t'));
+    return tsvLine(fields);
 }
 
 QJsonObject locationJson(const LocationRecord& r, const OutputOptions& options)

@@ -13,8 +13,7 @@ struct OutputOptions {
     bool showPasswords = false;
 };
 
-// A tab, a line end or a backslash inside a value is written as \t, \n (\r), \\.
-QString escapeTsv(const QString& value);
+// The fields written with terminalText() (cli_output.h).
 QString locationTsv(const LocationRecord& r, const OutputOptions& options);
 QJsonObject locationJson(const LocationRecord& r, const OutputOptions& options);
 

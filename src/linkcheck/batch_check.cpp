@@ -12,7 +12,7 @@
 #include "linkcheck/batch_replay_session.h"
 #include "linkcheck/curl_transfer.h"
 #include "linkcheck/link_test.h"
-#include "linkcheck/validate_run.h"
+#include "linkcheck/validate_selection.h"
 
 namespace corvalle {
 namespace {
@@ -31,6 +31,26 @@ struct Transfer {
     int host = 0;
     CurlTransfer curl;
 };
+
+// A result waiting to be written: the location as the test found it and as it left it.
+struct Tested {
+    LocationRecord before;
+    LocationRecord after;
+};
+
+// The fields the test wrote, put onto the location as it is stored now, so that what another
+// program changed in the meantime is kept.
+void takeTestedFields(LocationRecord& stored, const Tested& tested)
+{
+    stored.validated = tested.after.validated;
+    stored.lastValidated = tested.after.lastValidated;
+    if (!(tested.after.movedTo == tested.before.movedTo))
+        stored.movedTo = tested.after.movedTo;
+    if (!(tested.after.custom2 == tested.before.custom2))
+        stored.custom2 = tested.after.custom2;
+    if (!(tested.after.siteInfo == tested.before.siteInfo))
+        stored.siteInfo = tested.after.siteInfo;
+}
 
 struct Host {
     std::deque<int> waiting; // targets not started yet
@@ -77,8 +97,11 @@ public:
     BatchSummary run()
     {
         select();
+        if (!targets_.empty() && !canWrite()) {
+            summary_.unwritable = true;
+            return summary_;
+        }
         clock_.start();
-        locations_.stream();
         startTransfers();
         while (!active_.empty()) {
             int running = 0;
@@ -93,7 +116,8 @@ public:
         }
         summary_.interrupted = stop_.load() && summary_.checked < summary_.selected;
         tick();
-        commit();
+        if (!pending_.empty())
+            summary_.saveFailed = true;
         return summary_;
     }
 
@@ -192,8 +216,9 @@ private:
             ++summary_.unknown; // removed since the selection
             return;
         }
+        Tested tested{r, r};
         ReplayHttpSession replay(fetched);
-        const LinkTestResult result = runLinkTest(replay, r, r.location);
+        const LinkTestResult result = runLinkTest(replay, tested.after, r.location);
         if (result == LinkPassed) {
             ++summary_.passed;
         } else if (result == LinkFailed) {
@@ -202,22 +227,69 @@ private:
         } else {
             ++summary_.unknown;
         }
-        if (applyLinkTestResult(r, result, today()) && !saveTestedLocation(locations_, r))
-            summary_.saveFailed = true;
+        if (applyLinkTestResult(tested.after, result, today()))
+            pending_.push_back(std::move(tested));
     }
 
-    void commit()
+    // Whether results can be saved: the first selected location written back as it is, in a
+    // transaction that is then undone.
+    bool canWrite()
     {
-        if (!locations_.flush())
-            summary_.saveFailed = true;
+        LocationRecord r;
+        if (locations_.getById(targets_.front().id, r) != NoError)
+            return true; // gone already; the saves will tell
+        const bool written = locations_.stream() && locations_.put(r) == NoError;
+        if (!written)
+            summary_.saveError = locations_.database().lastErrorText();
+        locations_.database().rollback();
+        return written;
     }
 
-    // Once a second: what was saved is committed, and the progress told.
+    // The waiting results in one short transaction, each onto the location as stored now. The
+    // write lock is held only for these writes, so that other programs get in between; what
+    // cannot be written now waits for the next try.
+    void writeResults()
+    {
+        if (pending_.empty())
+            return;
+        std::vector<LocationRecord> rows;
+        rows.reserve(pending_.size());
+        for (const Tested& tested : pending_) {
+            LocationRecord stored;
+            const ErrorCode read = locations_.getById(tested.after.id, stored);
+            if (read == RecordNotFoundError)
+                continue; // deleted since it was tested
+            if (read != NoError)
+                return keepForLater();
+            takeTestedFields(stored, tested);
+            rows.push_back(std::move(stored));
+        }
+        if (!locations_.stream())
+            return keepForLater();
+        for (const LocationRecord& r : rows) {
+            // A plain write, as the window's run saves: the category rule belongs to the forms.
+            const ErrorCode code = locations_.put(r);
+            if (code != NoError && code != RecordNotFoundError) {
+                keepForLater();
+                locations_.database().rollback();
+                return;
+            }
+        }
+        if (!locations_.flush()) {
+            keepForLater();
+            locations_.database().rollback();
+            return;
+        }
+        pending_.clear();
+    }
+
+    void keepForLater() { summary_.saveError = locations_.database().lastErrorText(); }
+
+    // Once a second: the waiting results written, and the progress told.
     void tick()
     {
         lastTick_ = clock_.elapsed();
-        commit();
-        locations_.stream();
+        writeResults();
         if (progress_)
             progress_(summary_);
     }
@@ -232,6 +304,7 @@ private:
     std::vector<Host> hosts_;
     std::deque<int> ready_;
     std::map<CURL*, std::unique_ptr<Transfer>> active_;
+    std::vector<Tested> pending_; // results not written yet
     BatchSummary summary_;
     QElapsedTimer clock_;
     qint64 lastTick_ = 0;

@@ -11,7 +11,9 @@
 #include "linkcheck/validate_selection.h"
 
 // The batch check of the command line: every chosen http and https location fetched with
-// many transfers at once, each judged by the link test's steps and saved as it arrives.
+// many transfers at once, each judged by the link test's steps. The results wait in memory
+// and are written in one short transaction about once a second, so that other programs can
+// read and write the store between those writes.
 namespace corvalle {
 
 struct BatchOptions {
@@ -32,7 +34,9 @@ struct BatchSummary {
     int failed = 0;
     int unknown = 0;
     bool interrupted = false;
-    bool saveFailed = false; // a result or a commit could not be written
+    bool unwritable = false; // the store cannot be written: nothing was checked
+    bool saveFailed = false; // some results could not be written
+    QString saveError;       // why the last write failed
     QList<BatchFailure> failures;
 };
 
@@ -46,10 +50,10 @@ QString failureReason(const HttpFetch& fetch);
 
 using BatchProgress = std::function<void(const BatchSummary& soFar)>;
 
-// Checks the selected locations of `locations`, which must be open.
-// Results are committed at least once a second. Once `stop` is set no transfer starts and
-// those under way are abandoned; the summary then says it was interrupted. `progress` is
-// called at most once a second and at the end.
+// Checks the selected locations of `locations`, which must be open; when the store cannot be
+// written, nothing is fetched and the summary says so. Once `stop` is set no transfer starts
+// and those under way are abandoned; the summary then says it was interrupted. The results
+// so far are written at the end. `progress` is called about once a second and at the end.
 BatchSummary runBatchCheck(LocationsTable& locations, const BatchOptions& options,
                            const std::atomic<bool>& stop, const BatchProgress& progress = {});
 

@@ -2,13 +2,14 @@
 #include <csignal>
 #include <memory>
 
+#include <unistd.h>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTest>
 
-#include "cli/check_command.h"
 #include "cli/cli_app.h"
 #include "data/store.h"
 #include "support/cli_runner.h"
@@ -25,6 +26,37 @@ QStringList sortedLines(const QString& text)
     lines.sort();
     return lines;
 }
+
+// Makes a file or folder read-only for as long as it lives: by its permissions, or, for the
+// superuser whom permissions do not stop, by the file system's immutable flag.
+class ReadOnlyPath {
+public:
+    explicit ReadOnlyPath(const QString& path)
+        : path_(path)
+        , permissions_(QFile::permissions(path))
+    {
+        if (::geteuid() == 0)
+            made_ = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), path}) == 0;
+        else
+            made_ = QFile::setPermissions(path, QFile::ReadOwner | QFile::ExeOwner);
+    }
+    ~ReadOnlyPath()
+    {
+        if (::geteuid() == 0)
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), path_});
+        else
+            QFile::setPermissions(path_, permissions_);
+    }
+    ReadOnlyPath(const ReadOnlyPath&) = delete;
+    ReadOnlyPath& operator=(const ReadOnlyPath&) = delete;
+
+    bool made() const { return made_; }
+
+private:
+    QString path_;
+    QFile::Permissions permissions_;
+    bool made_ = false;
+};
 
 } // namespace
 
@@ -59,6 +91,7 @@ private Q_SLOTS:
                       HttpTestServer::page("<h1>404 Not Found</h1>", "HTTP/1.1 404 Not Found"));
         server->route("/moved", HttpTestServer::page("We moved.  Error 404."));
         server->route("/slow", HttpTestServer::slowPage("late"));
+        server->route("/title", HttpTestServer::page("404", "HTTP/1.1 404 \x1b]0;owned\x07"));
     }
     void cleanupTestCase()
     {
@@ -96,6 +129,13 @@ private Q_SLOTS:
         QCOMPARE(stored(server->url("/gone")).validated, quint8(ValidationFailed));
         QCOMPARE(stored(refusing->url()).lastValidated, today());
         QCOMPARE(stored(QStringLiteral("ftp://files.example/")).lastValidated, 0);
+    }
+
+    void serversStatusLineReachesTheTerminalEscaped()
+    {
+        add(server->url("/title"));
+        const CliRun run = cli({"check"});
+        QCOMPARE(run.out, server->url("/title") + "\tHTTP/1.1 404 \\x1B]0;owned\\x07\n");
     }
 
     void selectsByTheTestTypes_data()
@@ -167,6 +207,96 @@ private Q_SLOTS:
         QVERIFY(check.readAllStandardError().contains("1 checked, 1 passed, 0 failed, 0 unknown"));
         QCOMPARE(stored(server->url("/ok")).validated, quint8(ValidationPassed));
         QCOMPARE(stored(server->url("/slow")).lastValidated, 0);
+    }
+
+    void twoChecksAndAddsAtOnceLoseNothing()
+    {
+        // Pages that take a moment, so that the two checks overlap each other and the adds.
+        constexpr int count = 300;
+        {
+            DataStore store(folders->data());
+            QVERIFY(store.locations.open() == NoError);
+            QVERIFY(store.locations.stream());
+            for (int i = 0; i < count; ++i) {
+                const QByteArray path = "/page/" + QByteArray::number(i);
+                HttpTestServer::Route page = HttpTestServer::page("<p>page</p>");
+                page.delayMs = 30;
+                server->route(path, page);
+                LocationRecord r;
+                r.location = server->url(path);
+                r.category = QStringLiteral("News");
+                QCOMPARE(store.locations.add(r), NoError);
+            }
+            QVERIFY(store.locations.flush());
+        }
+
+        QProcess first, second;
+        for (QProcess* check : {&first, &second}) {
+            check->start(QStringLiteral(CORVALLE_CLI_PATH), {"check", "--format", "json"});
+            QVERIFY(check->waitForStarted());
+        }
+        int added = 0;
+        while (first.state() != QProcess::NotRunning || second.state() != QProcess::NotRunning) {
+            // Not an http address, so that a check that starts late does not select it.
+            QProcess add;
+            add.start(
+                QStringLiteral(CORVALLE_CLI_PATH),
+                {"add", "ftp://added.example/" + QString::number(added), "--category", "News"});
+            QVERIFY(add.waitForFinished(30000));
+            QVERIFY2(add.exitCode() == ExitDone, add.readAllStandardError().constData());
+            ++added;
+            QCoreApplication::processEvents(); // notices the checks' ends
+        }
+        QVERIFY(added > 0);
+        for (QProcess* check : {&first, &second}) {
+            QCOMPARE(check->exitStatus(), QProcess::NormalExit);
+            QCOMPARE(check->exitCode(), int(ExitDone));
+            const QJsonObject summary =
+                QJsonDocument::fromJson(check->readAllStandardOutput()).object();
+            QCOMPARE(summary.value(QStringLiteral("checked")).toInt(), count);
+            QCOMPARE(summary.value(QStringLiteral("saveFailed")).toBool(), false);
+        }
+
+        DataStore store(folders->data());
+        QVERIFY(store.locations.open() == NoError);
+        auto cursor = store.locations.read(storedOrder);
+        LocationRecord r;
+        int tested = 0;
+        while (cursor.next(r)) {
+            if (r.location.str().startsWith(QLatin1String("ftp://added.")))
+                continue;
+            QCOMPARE(r.validated, quint8(ValidationPassed));
+            QCOMPARE(r.lastValidated, today());
+            ++tested;
+        }
+        QCOMPARE(tested, count);
+        QCOMPARE(store.locations.records(), qint64(count + added));
+    }
+
+    void storeThatCannotBeWrittenIsRefusedBeforeAnyTransfer_data()
+    {
+        QTest::addColumn<QString>("readOnly");
+        QTest::newRow("data file") << "URLDATA.TPS";
+        QTest::newRow("data folder") << "";
+    }
+    void storeThatCannotBeWrittenIsRefusedBeforeAnyTransfer()
+    {
+        QFETCH(QString, readOnly);
+        add(server->url("/ok"));
+        const QString path = readOnly.isEmpty() ? folders->data() : folders->dataFile(readOnly);
+        ReadOnlyPath guard(path);
+        if (!guard.made())
+            QSKIP("this system cannot make a path read-only for this user");
+
+        const CliRun run = cli({"check"});
+        QCOMPARE(run.code, ExitUsage);
+        QVERIFY2(run.err.startsWith(
+                     QStringLiteral("corvalle-cli: the results cannot be saved, so nothing was "
+                                    "checked: ")),
+                 qPrintable(run.err));
+        QCOMPARE(run.err.count(QLatin1Char('\n')), 1);
+        QCOMPARE(run.out, QString());
+        QCOMPARE(stored(server->url("/ok")).lastValidated, 0);
     }
 };
 

@@ -6,6 +6,9 @@
 #include <QTest>
 
 #include "cli/cli_app.h"
+#include "cli/cli_output.h"
+#include "data/settings.h"
+#include "data/store.h"
 #include "support/cli_runner.h"
 #include "support/test_folders.h"
 
@@ -78,7 +81,12 @@ private Q_SLOTS:
         QTest::newRow("unknown command")
             << QStringList{"frobnicate"} << int(ExitUsage) << "unknown command";
         QTest::newRow("unknown order")
-            << QStringList{"list", "--order", "colour"} << int(ExitUsage) << "unknown order";
+            << QStringList{"list", "--order", "colour"} << int(ExitUsage)
+            << "--order takes location, description, category, category-location, rating or "
+               "keyword";
+        QTest::newRow("group without its action")
+            << QStringList{"categories", "sort"} << int(ExitUsage)
+            << "categories takes list, add, rename or delete";
         QTest::newRow("option without value")
             << QStringList{"list", "--format"} << int(ExitUsage) << "--format needs a value";
     }
@@ -266,6 +274,217 @@ private Q_SLOTS:
                  QStringLiteral("Tool"));
         QVERIFY(QFile::exists(data + QStringLiteral("/URLDATA.TPS")));
         QCOMPARE(run({"nonsense"}).first, 2);
+    }
+
+    void categoriesListWithDetails()
+    {
+        TestFolders folders;
+        QCOMPARE(cli({"categories", "add", "News"}).code, ExitDone);
+        QCOMPARE(cli({"categories", "add", "Empty"}).code, ExitDone);
+        QCOMPARE(cli({"add", "http://a/", "--category", "News"}).code, ExitDone);
+        QCOMPARE(cli({"add", "http://b/", "--category", "NEWS"}).code, ExitDone);
+        {
+            DataStore store(folders.data());
+            QCOMPARE(store.categories.open(), NoError);
+            CategoryRecord news;
+            news.category = QStringLiteral("News");
+            news = *store.categories.find(CategoriesTable::K_Category, news);
+            news.description = QStringLiteral("Daily\tpapers");
+            QCOMPARE(store.categories.put(news), NoError);
+        }
+
+        QCOMPARE(lines(cli({"categories", "list"}).out), QStringList({"Empty", "News"}));
+        QCOMPARE(lines(cli({"categories", "list", "--format", "tsv"}).out),
+                 QStringList({"Empty\t\t0", "News\tDaily\\tpapers\t2"}));
+        const QJsonArray array =
+            QJsonDocument::fromJson(cli({"categories", "list", "--format=json"}).out.toUtf8())
+                .array();
+        QCOMPARE(array.size(), 2);
+        const QJsonObject news = array[1].toObject();
+        QCOMPARE(news["category"].toString(), QStringLiteral("News"));
+        QCOMPARE(news["description"].toString(), QStringLiteral("Daily\tpapers"));
+        QCOMPARE(news["locations"].toInt(), 2);
+    }
+
+    void controlCharactersAreEscaped_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("plain") << QStringLiteral("Café") << QStringLiteral("Café");
+        QTest::newRow("tab, line ends, backslash")
+            << QStringLiteral("a\tb\nc\rd\\") << QStringLiteral("a\\tb\\nc\\rd\\\\");
+        QTest::newRow("escape sequence") << QStringLiteral("\x1b]0;owned\x07\x1b[2J")
+                                         << QStringLiteral("\\x1B]0;owned\\x07\\x1B[2J");
+        QTest::newRow("delete and C1 controls")
+            << (QStringLiteral("x\x7f") + QChar(0x9b) + QStringLiteral("31m"))
+            << QStringLiteral("x\\x7F\\x9B31m");
+        QTest::newRow("zero byte") << QString(QChar(0)) << QStringLiteral("\\x00");
+    }
+    void controlCharactersAreEscaped()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        QCOMPARE(terminalText(text), shown);
+
+        // JSON keeps the value, written without a raw control character.
+        QString json;
+        QTextStream out(&json);
+        writeJson(out, QJsonDocument(QJsonArray{text}));
+        out.flush();
+        QCOMPARE(QJsonDocument::fromJson(json.toUtf8()).array()[0].toString(), text);
+        for (const QChar c : json)
+            QVERIFY(c == QLatin1Char('\n') || (c >= QLatin1Char(' ') && c.unicode() != 0x7f &&
+                                               (c.unicode() < 0x80 || c.unicode() > 0x9f)));
+    }
+
+    void storedValuesAndMessagesReachTheTerminalEscaped()
+    {
+        TestFolders folders;
+        QCOMPARE(cli({"categories", "add", "News"}).code, ExitDone);
+        QCOMPARE(
+            cli({"add", "http://a/", "--category", "News", "--description", "\x1b[31mred\x1b[0m"})
+                .code,
+            ExitDone);
+        QCOMPARE(lines(cli({"list"}).out)[0].section(QLatin1Char('\t'), 1, 1),
+                 QStringLiteral("\\x1B[31mred\\x1B[0m"));
+        const CliRun refused = cli({"categories", "delete", "\x1b[2J"});
+        QCOMPARE(refused.code, ExitRefused);
+        QCOMPARE(refused.err, QStringLiteral("corvalle-cli: there is no category \"\\x1B[2J\"\n"));
+        const CliRun missing = cli({"add", "http://b/", "--category", "\x1b[2J"});
+        QVERIFY2(!missing.err.contains(QChar(0x1b)), qPrintable(missing.err));
+    }
+
+    void valuesAreTrimmedOrCutWithAWarning_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("warning");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("stored");
+        const QString longText(300, QLatin1Char('d'));
+        QTest::newRow("blanks around the address")
+            << QStringList{"add", "  http://a/ \t"} << QString() << 0 << "http://a/";
+        QTest::newRow("long address") << QStringList{"add", "http://a/" + longText}
+                                      << "corvalle-cli: the address was cut to 255 characters\n"
+                                      << 0 << ("http://a/" + longText).left(255);
+        QTest::newRow("long description")
+            << QStringList{"add", "http://a/", "--description", longText}
+            << "corvalle-cli: --description was cut to 255 characters\n"
+            << 1 << longText.left(255);
+        QTest::newRow("long keyword")
+            << QStringList{"add", "http://a/", "--keyword", "abcdefghijklmnopqrstuvwxyz"}
+            << "corvalle-cli: --keyword was cut to 20 characters\n"
+            << 4 << "abcdefghijklmnopqrst";
+        QTest::newRow("trailing blanks are no cut")
+            << QStringList{"add", "http://a/", "--keyword", "kw" + QString(30, QLatin1Char(' '))}
+            << QString() << 4 << "kw";
+        QTest::newRow("blanks around the moved-to address")
+            << QStringList{"add", "http://a/", "--moved-to", " http://b/ "} << QString() << 8
+            << "http://b/";
+    }
+    void valuesAreTrimmedOrCutWithAWarning()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, warning);
+        QFETCH(int, column);
+        QFETCH(QString, stored);
+        TestFolders folders;
+        QCOMPARE(cli({"categories", "add", "News"}).code, ExitDone);
+        const CliRun run = cli(arguments + QStringList{"--category", "News"});
+        QCOMPARE(run.code, ExitDone);
+        QCOMPARE(run.err, warning);
+        QCOMPARE(lines(cli({"list"}).out)[0].section(QLatin1Char('\t'), column, column), stored);
+    }
+
+    void longCategoryNameIsCutWithAWarning()
+    {
+        TestFolders folders;
+        const CliRun run = cli({"categories", "add", QString(60, QLatin1Char('c'))});
+        QCOMPARE(run.code, ExitDone);
+        QCOMPARE(run.err,
+                 QStringLiteral("corvalle-cli: the category name was cut to 50 characters\n"));
+        QCOMPARE(lines(cli({"categories", "list"}).out),
+                 QStringList{QString(50, QLatin1Char('c'))});
+    }
+
+    void passwordFromStandardInput_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("line end") << "s3cret\n"
+                                  << "s3cret";
+        QTest::newRow("carriage return and line end") << "s3cret\r\n"
+                                                      << "s3cret";
+        QTest::newRow("no line end") << "s3cret"
+                                     << "s3cret";
+        QTest::newRow("only the first line") << "first\nsecond\n"
+                                             << "first";
+        QTest::newRow("nothing") << ""
+                                 << "";
+    }
+    void passwordFromStandardInput()
+    {
+        QFETCH(QString, input);
+        QFETCH(QString, password);
+        TestFolders folders;
+        QCOMPARE(cli({"categories", "add", "News"}).code, ExitDone);
+        QString text = input, out, err;
+        QTextStream in(&text), outStream(&out), errStream(&err);
+        QCOMPARE(runCli({"add", "http://a/", "--category", "News", "--password", "-"}, outStream,
+                        errStream, &in),
+                 ExitDone);
+        QCOMPARE(lines(cli({"list", "--show-passwords"}).out)[0].section(QLatin1Char('\t'), 11, 11),
+                 password);
+    }
+
+    void helpAndVersion_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("help") << QStringList{"--help"}
+                              << QStringList{"Usage: corvalle-cli",
+                                             "  categories list",
+                                             "  categories delete NAME",
+                                             "  add URL",
+                                             "  list",
+                                             "  settings\n",
+                                             "  check",
+                                             "Exit codes"};
+        QTest::newRow("help after the folder")
+            << QStringList{"--data-dir", "/nowhere", "-h"} << QStringList{"Usage: corvalle-cli"};
+        QTest::newRow("a command's help") << QStringList{"categories", "rename", "--help"}
+                                          << QStringList{"Usage:\n  categories rename OLD NEW\n"};
+        QTest::newRow("version") << QStringList{"--version"}
+                                 << QStringList{"corvalle-cli " + programVersion() + "\n"};
+    }
+    void helpAndVersion()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, shown);
+        TestFolders folders;
+        const CliRun run = cli(arguments);
+        QCOMPARE(run.code, ExitDone);
+        QCOMPARE(run.err, QString());
+        for (const QString& text : shown)
+            QVERIFY2(run.out.contains(text), qPrintable(run.out));
+        QVERIFY(!QFile::exists(folders.dataFile(QStringLiteral("URLDATA.TPS"))));
+    }
+
+    void emptyDataFolderIsAUsageError_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("separate") << QStringList{"--data-dir", "", "categories", "list"};
+        QTest::newRow("joined") << QStringList{"--data-dir=", "categories", "list"};
+        QTest::newRow("missing") << QStringList{"--data-dir"};
+    }
+    void emptyDataFolderIsAUsageError()
+    {
+        QFETCH(QStringList, arguments);
+        TestFolders folders; // the default folder, which must stay untouched
+        const CliRun run = cli(arguments);
+        QCOMPARE(run.code, ExitUsage);
+        QVERIFY2(run.err.startsWith(QStringLiteral("corvalle-cli: --data-dir needs a folder\n")),
+                 qPrintable(run.err));
+        QVERIFY(!QFile::exists(folders.dataFile(QStringLiteral("URLDATA.TPS"))));
     }
 };
 

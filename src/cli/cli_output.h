@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QJsonDocument>
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+// Everything corvalle-cli writes goes through these, so that no stored value, server answer
+// or argument can send a terminal its control sequences.
+namespace corvalle {
+
+// `text` with a tab, line end, carriage return and backslash written as \t, \n, \r and \\,
+// and every other control character as \xHH.
+QString terminalText(const QString& text);
+
+// The fields, each written with terminalText(), joined by tabs: one line without its end.
+QString tsvLine(const QStringList& fields);
+
+// The document indented, with the control characters JSON leaves as they are written as
+// \u00HH, so that it reads back the same.
+void writeJson(QTextStream& out, const QJsonDocument& document);
+
+enum class OutputFormat { Tsv, Json };
+
+} // namespace corvalle

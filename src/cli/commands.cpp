@@ -1,0 +1,23 @@
+#include "cli/commands.h"
+
+namespace corvalle {
+
+const std::vector<CliCommand>& cliCommands()
+{
+    static const std::vector<CliCommand> table = [] {
+        std::vector<CliCommand> all;
+        for (const CliGroup& group : {
+                 categoriesCommands(),
+                 categoryHtmlCommands(),
+                 addCommands(),
+                 listCommands(),
+                 settingsCommands(),
+                 checkCommands(),
+             })
+            all.insert(all.end(), group.begin(), group.end());
+        return all;
+    }();
+    return table;
+}
+
+} // namespace corvalle

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "cli/cli_command.h"
+#include "cli/cli_output.h"
+
+// The command groups of corvalle-cli, each in a file of its own.
+namespace corvalle {
+
+CliGroup categoriesCommands();
+CliGroup categoryHtmlCommands();
+CliGroup addCommands();
+CliGroup listCommands();
+CliGroup settingsCommands();
+CliGroup checkCommands();
+
+// Every command, in the order the usage shows them.
+const std::vector<CliCommand>& cliCommands();
+
+} // namespace corvalle

@@ -1,0 +1,102 @@
+#include <QJsonArray>
+
+#include "cli/command_line.h"
+#include "cli/commands.h"
+#include "cli/location_output.h"
+#include "reports/query_filter.h"
+
+// corvalle-cli list: the locations in the order of a key, of one category or a query.
+namespace corvalle {
+namespace {
+
+int listLocations(const CliContext& c)
+{
+    CommandLine line(c.words,
+                     {QStringLiteral("order"), QStringLiteral("category"), QStringLiteral("format"),
+                      QStringLiteral("filter")},
+                     {QStringLiteral("show-passwords")});
+    // The key numbers of LocationsTable, in order.
+    const QStringList orders{QStringLiteral("location"), QStringLiteral("description"),
+                             QStringLiteral("category"), QStringLiteral("category-location"),
+                             QStringLiteral("rating"),   QStringLiteral("keyword")};
+    int key = LocationsTable::K_Location;
+    OutputFormat format = OutputFormat::Tsv;
+    if (!line.isValid() || !line.choice(QStringLiteral("order"), orders, key) ||
+        !line.format(format))
+        return c.usage(line.error());
+    if (!line.positional().isEmpty())
+        return c.usage(QStringLiteral("list takes no address"));
+    const OutputOptions options{line.has(QStringLiteral("show-passwords"))};
+    const bool oneCategory = line.has(QStringLiteral("category"));
+    const QString category = line.value(QStringLiteral("category"));
+    QString filterProblem;
+    const SqlFilter filter =
+        compileLocationFilter(line.value(QStringLiteral("filter")), &filterProblem);
+    if (!filterProblem.isEmpty())
+        return c.usage(QStringLiteral("--filter: ") + filterProblem);
+
+    LocationsTable& locations = c.store.locations;
+    // A filter may read the category records.
+    if (!c.open({&locations}) || (!filter.isEmpty() && !c.open({&c.store.categories})))
+        return ExitUsage;
+
+    // The category orders start at the category and stop after it; other orders filter.
+    const bool categoryKey =
+        key == LocationsTable::K_Category || key == LocationsTable::K_CategoryLocation;
+    std::optional<LocationRecord> from;
+    if (oneCategory && categoryKey) {
+        from.emplace();
+        from->category = category;
+    }
+    const ReadOrder order = locations.keyOrder(key);
+    constexpr int pageSize = 512;
+    std::vector<LocationRecord> page;
+    size_t next = 0;
+    auto nextRecord = [&](LocationRecord& out) {
+        if (next == page.size()) {
+            if (next > 0 && next < size_t(pageSize))
+                return false;
+            const LocationRecord* after = next > 0 ? &page.back() : from ? &*from : nullptr;
+            page = locations.readPage(order, &filter, after, true, pageSize);
+            next = 0;
+            if (page.empty())
+                return false;
+        }
+        out = page[next++];
+        return true;
+    };
+    QJsonArray array;
+    LocationRecord r;
+    while (nextRecord(r)) {
+        if (oneCategory && !sameText(r.category, category, Qt::CaseInsensitive)) {
+            if (categoryKey)
+                break;
+            continue;
+        }
+        if (format == OutputFormat::Json)
+            array.append(locationJson(r, options));
+        else
+            c.out << locationTsv(r, options) << '\n';
+    }
+    if (locations.lastError() != NoError)
+        return ExitUsage; // the failed read has been shown
+    if (format == OutputFormat::Json)
+        writeJson(c.out, QJsonDocument(array));
+    return ExitDone;
+}
+
+} // namespace
+
+CliGroup listCommands()
+{
+    return {{QStringLiteral("list"),
+             {QStringLiteral("[--order location|description|category|category-location|rating|"
+                             "keyword]"),
+              QStringLiteral("[--category C] [--filter EXPR] [--format tsv|json] "
+                             "[--show-passwords]"),
+              QStringLiteral("EXPR is a query, e.g. 'Category = \"News\" and Rating >= 7' (see "
+                             "README.md)")},
+             listLocations}};
+}
+
+} // namespace corvalle
