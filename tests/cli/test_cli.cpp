@@ -86,7 +86,7 @@ private Q_SLOTS:
                "keyword";
         QTest::newRow("group without its action")
             << QStringList{"categories", "sort"} << int(ExitUsage)
-            << "categories takes list, add, rename or delete";
+            << "categories takes list, add, rename, delete or html";
         QTest::newRow("option without value")
             << QStringList{"list", "--format"} << int(ExitUsage) << "--format needs a value";
     }
