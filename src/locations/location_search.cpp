@@ -1,0 +1,121 @@
+#include "locations/location_search.h"
+
+#include <algorithm>
+#include <limits>
+#include <numeric>
+
+#include <QByteArrayMatcher>
+
+#include "data/tables.h"
+
+namespace corvalle {
+
+FindWords findWords(const QString& text)
+{
+    FindWords words;
+    QString word;
+    auto endWord = [&] {
+        if (!word.isEmpty())
+            words.push_back(word.toUtf8());
+        word.clear();
+    };
+    // Blanks of any kind part words; control characters never occur in a word.
+    for (const QChar c : text.toCaseFolded()) {
+        if (c.isSpace())
+            endWord();
+        else if (c.category() != QChar::Other_Control)
+            word += c;
+    }
+    endWord();
+    // The longest word is looked for first: it leaves the fewest locations to check.
+    std::stable_sort(words.begin(), words.end(),
+                     [](const QByteArray& a, const QByteArray& b) { return a.size() > b.size(); });
+    return words;
+}
+
+QByteArray searchableText(const LocationRecord& r)
+{
+    const QString text = r.description.clippedText() + QChar('\n') + r.location.clippedText() +
+                         QChar('\n') + r.keyword.clippedText() + QChar('\n') +
+                         r.category.clippedText() + QChar('\n') + r.comments.clippedText();
+    QByteArray folded = text.toCaseFolded().toUtf8();
+    folded.replace('\0', ' '); // the zero byte ends an entry
+    return folded;
+}
+
+void LocationSearchText::build(LocationsTable& table)
+{
+    clear();
+    std::vector<LocationRecord> all =
+        table.readPageAt(ReadOrder(), nullptr, 0, std::numeric_limits<int>::max());
+    std::vector<size_t> order(all.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::sort(order.begin(), order.end(),
+              [&all](size_t a, size_t b) { return all[a].id < all[b].id; });
+    ids_.reserve(all.size());
+    starts_.reserve(all.size() + 1);
+    for (size_t i : order) {
+        ids_.push_back(all[i].id);
+        starts_.push_back(text_.size());
+        text_ += searchableText(all[i]);
+        text_ += '\0';
+    }
+    starts_.push_back(text_.size());
+    built_ = true;
+}
+
+void LocationSearchText::clear()
+{
+    built_ = false;
+    ids_.clear();
+    starts_.clear();
+    text_.clear();
+}
+
+size_t LocationSearchText::entryAt(qsizetype offset) const
+{
+    return size_t(std::upper_bound(starts_.begin(), starts_.end(), offset) - starts_.begin()) - 1;
+}
+
+bool LocationSearchText::entryHolds(size_t entry, const QByteArray& word) const
+{
+    const QByteArrayView text(text_.constData() + starts_[entry],
+                              starts_[entry + 1] - starts_[entry]);
+    return text.contains(word);
+}
+
+std::vector<RecordId> LocationSearchText::matching(const FindWords& words) const
+{
+    std::vector<RecordId> out;
+    if (words.empty()) {
+        out = ids_;
+        return out;
+    }
+    // One pass over all the text for the first word, jumping to the next location after
+    // every find; the other words are looked for in the locations found only.
+    const QByteArrayMatcher first(words.front());
+    std::vector<size_t> entries;
+    for (qsizetype at = first.indexIn(text_); at >= 0;) {
+        const size_t entry = entryAt(at);
+        entries.push_back(entry);
+        at = first.indexIn(text_, starts_[entry + 1]);
+    }
+    for (size_t w = 1; w < words.size(); ++w)
+        std::erase_if(entries, [&](size_t e) { return !entryHolds(e, words[w]); });
+    out.reserve(entries.size());
+    for (size_t e : entries)
+        out.push_back(ids_[e]);
+    return out;
+}
+
+bool LocationSearchText::holds(const LocationRecord& r) const
+{
+    const auto it = std::lower_bound(ids_.begin(), ids_.end(), r.id);
+    if (it == ids_.end() || *it != r.id)
+        return false;
+    const size_t entry = size_t(it - ids_.begin());
+    return QByteArrayView(text_.constData() + starts_[entry],
+                          starts_[entry + 1] - starts_[entry] - 1) == searchableText(r);
+}
+
+} // namespace corvalle
