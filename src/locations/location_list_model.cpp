@@ -242,6 +242,8 @@ void LocationListModel::prepareFind()
 {
     if (!search_.isBuilt())
         search_.build(table_);
+    if (paged_ && !listIds_)
+        listIds_ = table_.readIds(readOrder_, &filter_);
 }
 
 ReadOrder LocationListModel::readOrder() const

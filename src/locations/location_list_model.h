@@ -86,7 +86,8 @@ public:
     // keeping its order and filters; an empty text shows the whole list again. Only the
     // first search after a reading of the table reads the searchable text.
     void setFindText(const QString& text);
-    // Reads the searchable text now when it is not held, so that typing starts at once.
+    // Reads the searchable text (and the ids of a long list) now when they are not held, so
+    // that typing starts at once.
     void prepareFind();
 
     // The location shown in `row`; an empty record when there is none.

@@ -1,8 +1,6 @@
 #include "locations/location_search.h"
 
 #include <algorithm>
-#include <limits>
-#include <numeric>
 
 #include <QByteArrayMatcher>
 
@@ -33,32 +31,47 @@ FindWords findWords(const QString& text)
     return words;
 }
 
-QByteArray searchableText(const LocationRecord& r)
+namespace {
+
+// The searched fields, in the order their texts are joined.
+std::vector<int> searchedFields()
 {
-    const QString text = r.description.clippedText() + QChar('\n') + r.location.clippedText() +
-                         QChar('\n') + r.keyword.clippedText() + QChar('\n') +
-                         r.category.clippedText() + QChar('\n') + r.comments.clippedText();
-    QByteArray folded = text.toCaseFolded().toUtf8();
+    std::vector<int> fields;
+    for (const char* label :
+         {"URL:Description", "URL:Location", "URL:Keyword", "URL:Category", "URL:Comments"})
+        fields.push_back(locationsLayout().fieldIndex(QString::fromLatin1(label)));
+    return fields;
+}
+
+QByteArray foldedText(const QStringList& fields)
+{
+    QByteArray folded = fields.join(QChar('\n')).toCaseFolded().toUtf8();
     folded.replace('\0', ' '); // the zero byte ends an entry
     return folded;
+}
+
+} // namespace
+
+QByteArray searchableText(const LocationRecord& r)
+{
+    return foldedText({r.description.clippedText(), r.location.clippedText(),
+                       r.keyword.clippedText(), r.category.clippedText(),
+                       r.comments.clippedText()});
 }
 
 void LocationSearchText::build(LocationsTable& table)
 {
     clear();
-    std::vector<LocationRecord> all =
-        table.readPageAt(ReadOrder(), nullptr, 0, std::numeric_limits<int>::max());
-    std::vector<size_t> order(all.size());
-    std::iota(order.begin(), order.end(), size_t(0));
-    std::sort(order.begin(), order.end(),
-              [&all](size_t a, size_t b) { return all[a].id < all[b].id; });
-    ids_.reserve(all.size());
-    starts_.reserve(all.size() + 1);
-    for (size_t i : order) {
-        ids_.push_back(all[i].id);
-        starts_.push_back(text_.size());
-        text_ += searchableText(all[i]);
-        text_ += '\0';
+    const bool read =
+        table.readTexts(searchedFields(), [this](RecordId id, const QStringList& texts) {
+            ids_.push_back(id);
+            starts_.push_back(text_.size());
+            text_ += foldedText(texts);
+            text_ += '\0';
+        });
+    if (!read) {
+        clear(); // the list shows what it read; a find finds nothing until it is read again
+        return;
     }
     starts_.push_back(text_.size());
     built_ = true;
