@@ -177,16 +177,23 @@ BENCHMARK(BM_Locator)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 // The searchable text of every location read, as when the find field takes the focus or the
 // list is read again while a find is in force.
+// heap_held_MB is what the model holds more for it.
 void BM_FindPrepare(benchmark::State& state)
 {
     OpenStore open(filledFolder());
+    double heapHeld = 0;
     for (auto _ : state) {
         state.PauseTiming();
         LocationListModel model(open.store.locations);
         model.setOrder(tab(0));
+        const double heapBefore = heapMegabytes();
         state.ResumeTiming();
         model.prepareFind();
+        state.PauseTiming();
+        heapHeld = std::max(heapHeld, heapMegabytes() - heapBefore);
+        state.ResumeTiming();
     }
+    state.counters["heap_held_MB"] = heapHeld;
 }
 BENCHMARK(BM_FindPrepare)->Unit(benchmark::kMillisecond);
 

@@ -74,6 +74,7 @@ void LocationSearchText::build(LocationsTable& table)
         return;
     }
     starts_.push_back(text_.size());
+    text_.squeeze(); // held until the next reading: no room to grow
     built_ = true;
 }
 
