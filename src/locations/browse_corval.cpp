@@ -195,7 +195,7 @@ QToolBar* BrowseCORVAL::buildToolBar()
     find_->installEventFilter(this);
     connect(find_, &QLineEdit::textChanged, this, &BrowseCORVAL::findChanged);
     bar->addWidget(find_);
-    setQueryInForce(false);
+    updateReset();
     return bar;
 }
 
@@ -290,9 +290,9 @@ void BrowseCORVAL::tabChanged(int tab)
 }
 
 // &Reset is enabled while a query or a filter of the list menu narrows the list.
-void BrowseCORVAL::setQueryInForce(bool inForce)
+void BrowseCORVAL::updateReset()
 {
-    const bool narrowed = inForce || list_->hasListFilter();
+    const bool narrowed = !queryText_.isEmpty() || list_->hasListFilter();
     reset_->setEnabled(narrowed);
     toolReset_->setEnabled(narrowed);
 }
@@ -302,7 +302,7 @@ void BrowseCORVAL::updateButtons()
     const bool rows = model_->rowCount() > 0;
     for (QPushButton* b : {change_, delete_, test_, copy_, launch_})
         b->setEnabled(rows);
-    setQueryInForce(!queryText_.isEmpty());
+    updateReset();
 }
 
 void BrowseCORVAL::restoreListState()
@@ -431,15 +431,13 @@ void BrowseCORVAL::query()
         Prompter::current().show(error, QStringLiteral("Query"), PromptIcon::Warning);
         return;
     }
-    queryText_ = text;
-    setQueryInForce(!queryText_.isEmpty());
+    queryText_ = text; // &Reset follows as the list is read again
     list_->keepingHighlight([&] { model_->setQueryFilter(filter); });
 }
 
 void BrowseCORVAL::resetQuery()
 {
     queryText_.clear();
-    setQueryInForce(false);
     list_->setListFilter({});
     list_->keepingHighlight([this] { model_->setQueryFilter({}); });
 }

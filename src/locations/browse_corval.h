@@ -51,7 +51,7 @@ private:
     QWidget* buildActions();
     void buildTabs();
     void updateButtons();
-    void setQueryInForce(bool inForce);
+    void updateReset();
     void tabChanged(int tab);
     ListOrder tabOrder(int tab) const;
     void restoreListState();
