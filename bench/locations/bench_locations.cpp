@@ -175,6 +175,60 @@ void BM_Locator(benchmark::State& state)
 }
 BENCHMARK(BM_Locator)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
+// The searchable text of every location read, as when the find field takes the focus or the
+// list is read again while a find is in force.
+// heap_held_MB is what the model holds more for it.
+void BM_FindPrepare(benchmark::State& state)
+{
+    OpenStore open(filledFolder());
+    double heapHeld = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        LocationListModel model(open.store.locations);
+        model.setOrder(tab(0));
+        const double heapBefore = heapMegabytes();
+        state.ResumeTiming();
+        model.prepareFind();
+        state.PauseTiming();
+        heapHeld = std::max(heapHeld, heapMegabytes() - heapBefore);
+        state.ResumeTiming();
+    }
+    state.counters["heap_held_MB"] = heapHeld;
+}
+BENCHMARK(BM_FindPrepare)->Unit(benchmark::kMillisecond);
+
+// One keystroke in the find field: the list narrowed again and its first page shown. The
+// words are typed and erased letter by letter, in a tab's order (0-4) or in a heading's (5).
+void BM_FindKeystroke(benchmark::State& state)
+{
+    OpenStore open(filledFolder());
+    LocationListModel model(open.store.locations);
+    const bool heading = state.range(0) == 5;
+    model.setOrder(tab(heading ? 0 : int(state.range(0))));
+    if (heading)
+        model.sort(LocationListModel::CommentsColumn, Qt::DescendingOrder);
+    model.prepareFind();
+    const QString words = QStringLiteral("weekly tips host12 ");
+    std::vector<QString> typed;
+    for (int i = 1; i <= words.size(); ++i)
+        typed.push_back(words.left(i));
+    for (int i = words.size() - 1; i >= 0; --i)
+        typed.push_back(words.left(i));
+    size_t next = 0;
+    int64_t found = 0;
+    for (auto _ : state) {
+        model.setFindText(typed[next]);
+        showRows(model, 0);
+        found += model.rowCount();
+        next = (next + 1) % typed.size();
+    }
+    state.counters["rows_found"] = double(found) / double(state.iterations());
+    state.SetLabel(heading                          ? "Comments heading"
+                   : tab(int(state.range(0))).range ? "Category tab"
+                                                    : "");
+}
+BENCHMARK(BM_FindKeystroke)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+
 // Browse Locations opened and painted offscreen on a table just opened: empty (0) or of
 // 100,000 locations (1). held_MB is what the process holds more once the window is up (the
 // resident size, and the heap in use).

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
+#include <QWidget>
 
 namespace corvalle {
 namespace {
@@ -152,9 +153,13 @@ void buildToolBar(QToolBar* toolBar, const CommandRunner& run)
             continue;
         }
         const QString command = QString::fromUtf8(button.command);
+        // A button without a tip has no text either: Qt would show the text as its tip.
         QAction* action = toolBar->addAction(
             QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(button.icon))),
-            button.tip ? QString::fromUtf8(button.tip) : command);
+            QString::fromUtf8(button.tip));
+        action->setObjectName(command);
+        if (!button.tip)
+            toolBar->widgetForAction(action)->setAccessibleName(command);
         QObject::connect(action, &QAction::triggered, toolBar, [run, command] { run(command); });
     }
 }

@@ -99,6 +99,11 @@ int DesktopShell::open(const QString& file, const QString& parameters, const QSt
     return fileNotFound;
 }
 
+bool DesktopShell::isProgram(const QString& file)
+{
+    return classifyShellTarget(file).kind == ShellTarget::Program;
+}
+
 bool DesktopShell::createProcess(const QString& commandLine)
 {
     QStringList words = QProcess::splitCommand(commandLine);

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // Starting programs. Nothing goes through a shell interpreter: a document or address is
 // handed to the desktop's default handler, an executable is started with its parameters
@@ -20,6 +21,9 @@ public:
     // Starts the program named first in `commandLine` with the rest as its arguments,
     // without waiting. False when it could not be started.
     virtual bool createProcess(const QString& commandLine) = 0;
+    // Whether `file` names a program that open() would start (rather than an address or a
+    // document for the desktop's default handler, or nothing).
+    virtual bool isProgram(const QString& file) = 0;
 
     static Shell& current();
     static void install(Shell* shell);
@@ -31,6 +35,7 @@ public:
     int open(const QString& file, const QString& parameters = {},
              const QString& directory = {}) override;
     bool createProcess(const QString& commandLine) override;
+    bool isProgram(const QString& file) override;
 };
 
 // How `DesktopShell::open` takes a file: an address or a document goes to the desktop's
@@ -55,9 +60,11 @@ public:
     int open(const QString& file, const QString& parameters = {},
              const QString& directory = {}) override;
     bool createProcess(const QString& commandLine) override;
+    bool isProgram(const QString& file) override { return programs.contains(file); }
 
     QList<Request> requests;
     QList<int> codes;
+    QStringList programs; // the files taken for programs
 };
 
 } // namespace corvalle

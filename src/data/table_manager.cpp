@@ -538,6 +538,30 @@ std::vector<RecordId> TableManagerBase::readIds(const ReadOrder& order, const Sq
     return ids;
 }
 
+bool TableManagerBase::readTexts(const std::vector<int>& fields,
+                                 const std::function<void(RecordId, const QStringList&)>& each)
+{
+    if (!open_)
+        return notOpen(), false;
+    QStringList columns{QStringLiteral("rowid")};
+    for (int f : fields)
+        columns << quoted(layout_.fields.at(static_cast<size_t>(f)).column);
+    Statement& s = db_.statement(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                                     .arg(columns.join(QLatin1String(", ")), qualifiedName()));
+    QStringList texts;
+    int rc;
+    while ((rc = s.step()) == SQLITE_ROW) {
+        texts.clear();
+        for (int i = 1; i <= static_cast<int>(fields.size()); ++i)
+            texts << s.text(i);
+        each(s.integer(0), texts);
+    }
+    s.reset();
+    if (rc != SQLITE_DONE)
+        return failFromEngine(), false;
+    return true;
+}
+
 ReadOrder TableManagerBase::keyOrder(int key) const
 {
     ReadOrder order;

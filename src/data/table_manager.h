@@ -64,6 +64,11 @@ public:
     // read once and then paged by id.
     std::vector<RecordId> readIds(const ReadOrder& order, const SqlFilter* filter);
 
+    // Calls `each` with the id and the texts of `fields` (text fields) of every record, in
+    // the order of their ids: a full scan without building records. False on a failed read.
+    bool readTexts(const std::vector<int>& fields,
+                   const std::function<void(RecordId, const QStringList&)>& each);
+
     // The order of `key`.
     ReadOrder keyOrder(int key) const;
     // The filter that keeps the rows whose value of `field` equals `value`, or lies at or

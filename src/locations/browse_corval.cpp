@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCompleter>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -182,8 +184,50 @@ QToolBar* BrowseCORVAL::buildToolBar()
            "toolCopy");
     follow(icon("launch"), QStringLiteral("Launch using the default program"), launch_,
            "toolLaunch");
-    setQueryInForce(false);
+    bar->addSeparator();
+    find_ = new QLineEdit;
+    find_->setObjectName(QStringLiteral("find"));
+    find_->setPlaceholderText(QStringLiteral("Find"));
+    find_->setToolTip(QStringLiteral("Show the locations whose description, address, keyword, "
+                                     "category or comments hold every word typed (Esc clears)"));
+    find_->setClearButtonEnabled(true);
+    find_->setMinimumWidth(dialogUnits(this, 100, 0).width());
+    find_->installEventFilter(this);
+    connect(find_, &QLineEdit::textChanged, this, &BrowseCORVAL::findChanged);
+    bar->addWidget(find_);
+    updateReset();
     return bar;
+}
+
+void BrowseCORVAL::findChanged(const QString& text)
+{
+    list_->keepingHighlight([&] { model_->setFindText(text); });
+}
+
+bool BrowseCORVAL::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != find_)
+        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::FocusIn) {
+        // The searchable text is read as the field takes the focus, not on the first key.
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        model_->prepareFind();
+        QApplication::restoreOverrideCursor();
+    } else if (event->type() == QEvent::KeyPress) {
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Escape:
+            find_->clear();
+            return true;
+        case Qt::Key_Down:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            list_->setFocus();
+            return true;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QWidget* BrowseCORVAL::buildActions()
@@ -197,6 +241,8 @@ QWidget* BrowseCORVAL::buildActions()
     action_->setCurrentText(QStringLiteral("URL"));
     action_->lineEdit()->setMaxLength(20);
     action_->setMinimumContentsLength(20);
+    // Entries are compared exactly: "url" stays "url", which launches without a visit.
+    action_->completer()->setCaseSensitivity(Qt::CaseSensitive);
     action_->setToolTip(
         QStringLiteral("Select information to \ncopy to the clipboard \nor launch"));
     connect(copy_, &QPushButton::clicked, this, &BrowseCORVAL::copyToClipboard);
@@ -237,14 +283,18 @@ void BrowseCORVAL::tabChanged(int tab)
     // The one list moves to the page of the tab.
     static_cast<QVBoxLayout*>(tabs_->widget(tab)->layout())->addWidget(list_, 1);
     list_->showOrder(tabOrder(tab));
-    if (list_->isVisible())
-        list_->setFocus();
+    // Moved to another page, the list would be shown only later: show it now, so that it
+    // takes the focus (at once in an active window, else when the window becomes active).
+    list_->show();
+    list_->setFocus();
 }
 
-void BrowseCORVAL::setQueryInForce(bool inForce)
+// &Reset is enabled while a query or a filter of the list menu narrows the list.
+void BrowseCORVAL::updateReset()
 {
-    reset_->setEnabled(inForce);
-    toolReset_->setEnabled(inForce);
+    const bool narrowed = !queryText_.isEmpty() || list_->hasListFilter();
+    reset_->setEnabled(narrowed);
+    toolReset_->setEnabled(narrowed);
 }
 
 void BrowseCORVAL::updateButtons()
@@ -252,6 +302,7 @@ void BrowseCORVAL::updateButtons()
     const bool rows = model_->rowCount() > 0;
     for (QPushButton* b : {change_, delete_, test_, copy_, launch_})
         b->setEnabled(rows);
+    updateReset();
 }
 
 void BrowseCORVAL::restoreListState()
@@ -380,15 +431,14 @@ void BrowseCORVAL::query()
         Prompter::current().show(error, QStringLiteral("Query"), PromptIcon::Warning);
         return;
     }
-    queryText_ = text;
-    setQueryInForce(!queryText_.isEmpty());
+    queryText_ = text; // &Reset follows as the list is read again
     list_->keepingHighlight([&] { model_->setQueryFilter(filter); });
 }
 
 void BrowseCORVAL::resetQuery()
 {
     queryText_.clear();
-    setQueryInForce(false);
+    list_->setListFilter({});
     list_->keepingHighlight([this] { model_->setQueryFilter({}); });
 }
 

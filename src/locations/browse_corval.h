@@ -10,6 +10,7 @@
 
 class QAction;
 class QComboBox;
+class QLineEdit;
 class QMenu;
 class QPushButton;
 class QTabWidget;
@@ -42,6 +43,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -49,7 +51,7 @@ private:
     QWidget* buildActions();
     void buildTabs();
     void updateButtons();
-    void setQueryInForce(bool inForce);
+    void updateReset();
     void tabChanged(int tab);
     ListOrder tabOrder(int tab) const;
     void restoreListState();
@@ -64,6 +66,7 @@ private:
     void resetQuery();
     void selectCategory();
     void showContextMenu(const QPoint& pos);
+    void findChanged(const QString& text);
 
     LocationListModel* model_;
     LocationListView* list_;
@@ -75,6 +78,7 @@ private:
 
     QTabWidget* tabs_ = nullptr;
     QComboBox* action_ = nullptr;
+    QLineEdit* find_ = nullptr;
     QAction* grabUrl_ = nullptr;
     QAction* toolReset_ = nullptr;
     QPushButton* selectCategory_ = nullptr;

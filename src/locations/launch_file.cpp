@@ -1,5 +1,7 @@
 #include "locations/launch_file.h"
 
+#include <QProcess>
+
 #include "data/fixed_text.h"
 #include "data/prompter.h"
 #include "data/shell.h"
@@ -15,6 +17,16 @@ bool succeeded(int shellResult)
     return shellResult > 32;
 }
 
+// A location's text can come from an imported file or the clipboard: a program it names
+// starts only when the user says so. Addresses and documents open without a question.
+bool mayStart(Shell& shell, const QString& file)
+{
+    return !shell.isProgram(file) ||
+           Prompter::current().confirm(QStringLiteral("Start the program ") + file +
+                                           QLatin1Char('?'),
+                                       QStringLiteral("Start Program"), No);
+}
+
 } // namespace
 
 bool launchFile(const QString& text, const std::function<void(bool)>& busy)
@@ -25,6 +37,8 @@ bool launchFile(const QString& text, const std::function<void(bool)>& busy)
     QString parameters;
     bool split = false;
 
+    if (!mayStart(shell, whole))
+        return false;
     int result = shell.open(whole);
     if (succeeded(result))
         return true;
@@ -43,6 +57,8 @@ bool launchFile(const QString& text, const std::function<void(bool)>& busy)
         program.truncate(blank);
         split = true;
     }
+    if (!mayStart(shell, clipped(program)))
+        return false;
     result = shell.open(clipped(program), parameters);
     if (succeeded(result))
         return true;
@@ -54,12 +70,17 @@ bool launchFile(const QString& text, const std::function<void(bool)>& busy)
                 continue;
             program = whole.left(i);
             parameters = whole.mid(i + 1).trimmed();
+            if (!mayStart(shell, clipped(program)))
+                return false;
             result = shell.open(clipped(program), parameters);
             if (succeeded(result))
                 return true;
         }
     }
 
+    // The command line starts the program named by its first word.
+    if (!mayStart(shell, QProcess::splitCommand(clipped(program)).value(0)))
+        return false;
     if (busy)
         busy(true);
     const bool started = shell.createProcess(clipped(program));

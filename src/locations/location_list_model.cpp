@@ -1,6 +1,7 @@
 #include "locations/location_list_model.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 #include <QMimeData>
@@ -222,7 +223,27 @@ void LocationListModel::setQueryFilter(const SqlFilter& filter)
 
 void LocationListModel::refresh()
 {
+    search_.clear(); // the table may have changed
     read();
+}
+
+void LocationListModel::setFindText(const QString& text)
+{
+    FindWords words = findWords(text);
+    if (words == findWords_)
+        return;
+    findWords_ = std::move(words);
+    beginResetModel();
+    showFound();
+    endResetModel();
+}
+
+void LocationListModel::prepareFind()
+{
+    if (!search_.isBuilt())
+        search_.build(table_);
+    if (paged_ && !listIds_)
+        listIds_ = table_.readIds(readOrder_, &filter_);
 }
 
 ReadOrder LocationListModel::readOrder() const
@@ -247,29 +268,54 @@ SqlFilter LocationListModel::rangeFilter() const
 void LocationListModel::read()
 {
     beginResetModel();
-    held_.clear();
-    heldFirst_ = 0;
-    ids_.clear();
     filter_ = bothFilters(rangeFilter(), bothFilters(listFilter_, queryFilter_));
     readOrder_ = readOrder();
     paged_ = table_.records() > wholeLimit;
+    whole_.clear();
+    listIds_.reset();
+    keyedCount_.reset();
+    if (!paged_)
+        whole_ = table_.readPageAt(readOrder_, &filter_, 0, std::numeric_limits<int>::max());
+    showFound();
+    endResetModel();
+}
+
+bool LocationListModel::isFound(RecordId id) const
+{
+    return findWords_.empty() || std::binary_search(found_.begin(), found_.end(), id);
+}
+
+void LocationListModel::showFound()
+{
+    held_.clear();
+    heldFirst_ = 0;
+    ids_.clear();
+    found_.clear();
+    if (!findWords_.empty()) {
+        prepareFind();
+        found_ = search_.matching(findWords_);
+    }
     if (!paged_) {
         source_ = Source::Whole;
-        std::vector<LocationRecord> rows =
-            table_.readPageAt(readOrder_, &filter_, 0, std::numeric_limits<int>::max());
-        held_.assign(rows.begin(), rows.end());
+        std::copy_if(whole_.begin(), whole_.end(), std::back_inserter(held_),
+                     [this](const LocationRecord& r) { return isFound(r.id); });
         count_ = static_cast<qint64>(held_.size());
-    } else if (sortColumn_ >= 0 || !listFilter_.isEmpty() || !queryFilter_.isEmpty()) {
-        // A heading's order or a filter that no index serves is read once as ids, so that
-        // scrolling reads rows by id rather than searching the table for every page.
+    } else if (!findWords_.empty() || sortColumn_ >= 0 || !listFilter_.isEmpty() ||
+               !queryFilter_.isEmpty()) {
+        // A heading's order, a filter that no index serves or a find is read once as ids, so
+        // that scrolling reads rows by id rather than searching the table for every page.
         source_ = Source::Listed;
-        ids_ = table_.readIds(readOrder_, &filter_);
+        if (!listIds_)
+            listIds_ = table_.readIds(readOrder_, &filter_);
+        std::copy_if(listIds_->begin(), listIds_->end(), std::back_inserter(ids_),
+                     [this](RecordId id) { return isFound(id); });
         count_ = static_cast<qint64>(ids_.size());
     } else {
         source_ = Source::Keyed;
-        count_ = std::max<qint64>(table_.count(&filter_), 0);
+        if (!keyedCount_)
+            keyedCount_ = std::max<qint64>(table_.count(&filter_), 0);
+        count_ = *keyedCount_;
     }
-    endResetModel();
 }
 
 const LocationRecord* LocationListModel::held(int row) const
@@ -402,6 +448,13 @@ int LocationListModel::locate(QChar c) const
     }
     for (const SqlFilter& range : ranges) {
         const SqlFilter search = bothFilters(filter_, range);
+        if (!findWords_.empty()) {
+            // The first of the list's locations beginning so that the find lets through.
+            for (RecordId id : table_.readIds(readOrder_, &search))
+                if (isFound(id))
+                    return rowOf(id);
+            continue;
+        }
         const std::vector<LocationRecord> first =
             table_.readPage(readOrder_, &search, nullptr, true, 1);
         if (!first.empty())
@@ -412,6 +465,12 @@ int LocationListModel::locate(QChar c) const
 
 void LocationListModel::updateRecord(const LocationRecord& stored)
 {
+    for (LocationRecord& r : whole_)
+        if (r.id == stored.id)
+            r = stored;
+    // A changed text is searched for from the next keystroke on.
+    if (search_.isBuilt() && !search_.holds(stored))
+        search_.clear();
     for (size_t i = 0; i < held_.size(); ++i) {
         if (held_[i].id != stored.id)
             continue;

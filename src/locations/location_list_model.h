@@ -8,6 +8,7 @@
 
 #include "data/records.h"
 #include "data/sql_filter.h"
+#include "locations/location_search.h"
 
 // The rows of a location list: every location of an order (a key, perhaps limited to one
 // value of its first field) that the list and query filters let through, in that order or
@@ -81,6 +82,14 @@ public:
     void setQueryFilter(const SqlFilter& filter);
     void refresh();
 
+    // Narrows the list to the locations in which every word of `text` occurs (findWords),
+    // keeping its order and filters; an empty text shows the whole list again. Only the
+    // first search after a reading of the table reads the searchable text.
+    void setFindText(const QString& text);
+    // Reads the searchable text (and the ids of a long list) now when they are not held, so
+    // that typing starts at once.
+    void prepareFind();
+
     // The location shown in `row`; an empty record when there is none.
     LocationRecord record(int row) const;
     RecordId idAt(int row) const { return record(row).id; }
@@ -105,6 +114,9 @@ private:
     enum class Source { Whole, Keyed, Listed };
 
     void read();
+    // Chooses the rows of the list as read that the find text lets through.
+    void showFound();
+    bool isFound(RecordId id) const;
     ReadOrder readOrder() const;
     SqlFilter rangeFilter() const;
     const LocationRecord* held(int row) const;
@@ -126,6 +138,14 @@ private:
     Source source_ = Source::Whole;
     qint64 count_ = 0;
     std::vector<RecordId> ids_; // the order of a Listed source
+    // The list before the find text: every row of a small table, or the ids of a long list
+    // (read when first needed), or the count of a Keyed one.
+    std::vector<LocationRecord> whole_;
+    std::optional<std::vector<RecordId>> listIds_;
+    std::optional<qint64> keyedCount_;
+    FindWords findWords_;
+    std::vector<RecordId> found_; // ascending
+    LocationSearchText search_;
     mutable std::deque<LocationRecord> held_;
     mutable int heldFirst_ = 0;
 };

@@ -124,20 +124,36 @@ LocationListView::LocationListView(LocationListModel* model, ListLayout designed
     applyColumnLayout(withReadableHeadings(designed_));
 }
 
-// The designed widths were made for a narrower font: a column is widened so that its heading
-// can be read, never narrowed.
+// The designed widths were made for a narrower font and a shorter date: a column is widened
+// so that its heading, with the sort arrow beside it, and a date in the system's short format
+// can be read; it is never narrowed.
 ListLayout LocationListView::withReadableHeadings(ListLayout layout) const
 {
-    const QFontMetrics metrics = horizontalHeader()->fontMetrics();
-    const int padding =
-        2 * style()->pixelMetric(QStyle::PM_HeaderMargin) + metrics.averageCharWidth();
+    const QHeaderView* heading = horizontalHeader();
+    const int dateWidth =
+        widestShortDate() +
+        2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
     for (ListColumn& c : layout) {
-        const QString heading = model()->headerData(c.column, Qt::Horizontal).toString();
-        if (!heading.isEmpty())
-            c.width =
-                std::max(c.width, toDialogUnits(metrics.horizontalAdvance(heading) + padding));
+        int pixels = 0;
+        if (!model()->headerData(c.column, Qt::Horizontal).toString().isEmpty())
+            pixels = heading->sectionSizeHint(c.column);
+        if (c.column == LocationListModel::LastVisitColumn ||
+            c.column == LocationListModel::LastValidatedColumn)
+            pixels = std::max(pixels, dateWidth);
+        // Rounded up, so that the width set is never below the width needed.
+        c.width = std::max(c.width, toDialogUnits(pixels + fontMetrics().averageCharWidth() / 4));
     }
     return layout;
+}
+
+// The widest short date of a year in the list's font: a two-digit day in every month.
+int LocationListView::widestShortDate() const
+{
+    int widest = 0;
+    for (int month = 1; month <= 12; ++month)
+        widest = std::max(widest, fontMetrics().horizontalAdvance(formatShortDate(
+                                      dayOfDate(QDate(2088, month, month == 2 ? 28 : 30)))));
+    return widest;
 }
 
 // Widths are kept in dialog units (a quarter of the average character width), rounded both
@@ -328,11 +344,16 @@ void LocationListView::headingMenu(const QPoint& pos)
 void LocationListView::printList()
 {
     QPrintPreviewDialog preview(&sharedPrinter(), this);
-    const int first = std::max(rowAt(0), 0);
-    const int shownLast = rowAt(viewport()->height() - 1);
-    const int last = shownLast < 0 ? model_->rowCount() - 1 : shownLast;
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, &LocationListView::paintList);
+    preview.exec();
+}
+
+// Every row of the list as it stands (its order, range and filters), not only those in view.
+void LocationListView::paintList(QPrinter* printer)
+{
     const std::vector<int> columns = shownColumns();
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [&](QPrinter* printer) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    {
         QPainter painter(printer);
         const QRect page = painter.viewport();
         const int lineHeight = painter.fontMetrics().height() * 3 / 2;
@@ -351,7 +372,7 @@ void LocationListView::printList()
         int y = page.top();
         drawLine(y, [this](int c) { return columnName(model_, c); });
         y += lineHeight;
-        for (int row = first; row <= last; ++row) {
+        for (int row = 0; row < model_->rowCount(); ++row) {
             if (y + lineHeight > page.bottom()) {
                 printer->newPage();
                 y = page.top();
@@ -364,8 +385,8 @@ void LocationListView::printList()
             });
             y += lineHeight;
         }
-    });
-    preview.exec();
+    }
+    QApplication::restoreOverrideCursor();
 }
 
 void LocationListView::exportList()

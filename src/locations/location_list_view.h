@@ -7,6 +7,7 @@
 #include "locations/location_list_model.h"
 
 class QMenu;
+class QPrinter;
 
 // The list of a location window over a LocationListModel: the validation icons, the
 // one-character locator, ordering by a click on a column heading (ascending, then
@@ -42,6 +43,7 @@ public:
     void setListFilter(const QString& expression);
     // Adds the condition "the column's field equals its value in the highlighted row".
     void filterOnValue(int column);
+    bool hasListFilter() const { return !listFilter_.isEmpty(); }
 
     ListLayout columnLayout() const;
     void applyColumnLayout(const ListLayout& layout);
@@ -52,7 +54,9 @@ public:
 
     // Adds the list menu's items for `column` to `menu`.
     void addListMenuItems(QMenu* menu, int column);
+    // Previews and prints every row of the list, or paints them on `printer`.
     void printList();
+    void paintList(QPrinter* printer);
     void exportList();
 
 Q_SIGNALS:
@@ -74,6 +78,7 @@ private:
     void headingOrderChosen(int column, Qt::SortOrder order);
     void headingMenu(const QPoint& pos);
     void showIndicator(int column, Qt::SortOrder order);
+    int widestShortDate() const;
     int toPixels(int dialogUnits) const;
     int toDialogUnits(int pixels) const;
 

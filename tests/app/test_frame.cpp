@@ -116,10 +116,11 @@ QAction* itemOf(QWidget* owner, const QString& path, const QString& text)
     return nullptr;
 }
 
+// The toolbar button with this tip, or of this command when it has no tip.
 QAction* toolButton(Main& frame, const QString& tip)
 {
     for (QAction* action : frame.findChild<QToolBar*>()->actions()) {
-        if (!action->isSeparator() && action->toolTip() == tip)
+        if (!action->isSeparator() && (action->toolTip() == tip || action->objectName() == tip))
             return action;
     }
     return nullptr;
@@ -365,13 +366,16 @@ void TestFrame::toolbarButtonsInOrder()
             found.append(QStringLiteral("|"));
             continue;
         }
-        QVERIFY2(!action->icon().pixmap(24).isNull(), qPrintable(action->toolTip()));
-        found.append(action->toolTip());
+        QVERIFY2(!action->icon().pixmap(24).isNull(), qPrintable(action->objectName()));
+        // What the pointer resting on the button shows.
+        const QString tip = toolBars.first()->widgetForAction(action)->toolTip();
+        found.append(tip.isEmpty() ? action->objectName() + QStringLiteral(": no tip") : tip);
     }
     QCOMPARE(found,
              (QStringList{"View all links", "View links by category", "|", "Corvalle options",
                           "Start clipboard monitor (add many URLs quickly)", "Test all URLs", "|",
-                          "Copy", "Paste", "Cut", "|", "Print list of locations"}));
+                          "Copy: no tip", "Paste: no tip", "Cut: no tip", "|",
+                          "Print list of locations"}));
 }
 
 void TestFrame::toolbarButtonsRunTheirCommands_data()

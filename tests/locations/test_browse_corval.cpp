@@ -1,15 +1,21 @@
 #include <memory>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
+#include <QPaintEngine>
 #include <QPlainTextEdit>
+#include <QPrintEngine>
+#include <QPrinter>
 #include <QPushButton>
+#include <QStyleOptionHeader>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -58,6 +64,53 @@ void cancelNextDialog(QWidget* window, QString* title, int tries = 100)
         }
     });
 }
+
+// A printer that keeps the texts painted on it and counts its pages.
+struct RecordingPrinter {
+    struct Paint : QPaintEngine {
+        QStringList texts;
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawTextItem(const QPointF&, const QTextItem& item) override { texts << item.text(); }
+        Type type() const override { return User; }
+    } paint;
+    struct Print : QPrintEngine {
+        int pages = 1;
+        void setProperty(PrintEnginePropertyKey, const QVariant&) override {}
+        QVariant property(PrintEnginePropertyKey) const override { return {}; }
+        bool newPage() override { return ++pages; }
+        bool abort() override { return false; }
+        int metric(QPaintDevice::PaintDeviceMetric metric) const override
+        {
+            switch (metric) {
+            case QPaintDevice::PdmWidth:
+                return 800;
+            case QPaintDevice::PdmHeight:
+                return 1100;
+            case QPaintDevice::PdmWidthMM:
+                return 210;
+            case QPaintDevice::PdmHeightMM:
+                return 297;
+            case QPaintDevice::PdmDepth:
+                return 32;
+            case QPaintDevice::PdmDevicePixelRatioScaled:
+                return int(QPaintDevice::devicePixelRatioFScale());
+            case QPaintDevice::PdmNumColors:
+                return INT_MAX;
+            case QPaintDevice::PdmDevicePixelRatio:
+                return 1;
+            default:
+                return 96; // the resolutions
+            }
+        }
+        QPrinter::PrinterState printerState() const override { return QPrinter::Active; }
+    } print;
+    struct Printer : QPrinter {
+        Printer(QPrintEngine* print, QPaintEngine* paint) { setEngines(print, paint); }
+    } printer{&print, &paint};
+};
 
 QStringList menuTexts(const QMenu* menu)
 {
@@ -121,6 +174,13 @@ private Q_SLOTS:
     void dropShortcut();
     void refreshNoticeReadsAgain();
     void secondOpenBringsTheWindowForward();
+    void listHasTheFocusInTheFrame();
+    void typedActionIsComparedExactly_data();
+    void typedActionIsComparedExactly();
+    void resetClearsTheListFilter();
+    void printTheListPrintsEveryRow();
+    void headingsAndDatesAreReadable();
+    void findFieldNarrowsTheList();
 };
 
 void TestBrowseCORVAL::init()
@@ -479,6 +539,189 @@ void TestBrowseCORVAL::secondOpenBringsTheWindowForward()
     QCOMPARE(area.activeSubWindow(), sub);
     QCOMPARE(sub->widget()->windowTitle(), QStringLiteral("Browse Locations"));
     sub->close();
+}
+
+void TestBrowseCORVAL::listHasTheFocusInTheFrame()
+{
+    registerLocationWindows();
+    QMdiArea area;
+    area.resize(900, 700);
+    area.show();
+    area.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&area));
+    QVERIFY(startWindow(QStringLiteral("BrowseCORVAL"), &area));
+    auto* browse = qobject_cast<BrowseCORVAL*>(area.subWindowList().first()->widget());
+    QVERIFY(browse);
+    QTRY_COMPARE(QApplication::focusWidget(), browse->list());
+
+    // The keys work at once: a typed character locates.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_W);
+    QCOMPARE(browse->list()
+                 ->locationModel()
+                 ->record(browse->list()->highlightedRow())
+                 .description.clippedText(),
+             QStringLiteral("Weather"));
+
+    // After a tab is chosen with the mouse, elsewhere in the window.
+    auto* find = browse->findChild<QLineEdit*>(QStringLiteral("find"));
+    QTest::mouseClick(find, Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), find);
+    QTabBar* bar = browse->tabs()->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(3).center());
+    QCOMPARE(browse->tabs()->currentIndex(), 3);
+    QTRY_COMPARE(QApplication::focusWidget(), browse->list());
+    QString title;
+    cancelNextDialog(browse, &title);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Insert);
+    QTRY_COMPARE(title, QStringLiteral("New Location"));
+    area.closeAllSubWindows();
+}
+
+void TestBrowseCORVAL::typedActionIsComparedExactly_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("started");
+    QTest::addColumn<bool>("visited");
+    QTest::newRow("URL records the visit") << "URL"
+                                           << "http://c.example/" << true;
+    QTest::newRow("url in lower case does not") << "url"
+                                                << "http://c.example/" << false;
+    QTest::newRow("description in lower case starts the address") << "description"
+                                                                  << "http://c.example/" << false;
+    QTest::newRow("Description starts the description") << "Description"
+                                                        << "Cooking" << false;
+}
+
+void TestBrowseCORVAL::typedActionIsComparedExactly()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, started);
+    QFETCH(bool, visited);
+    openWindow();
+    auto* action = window->findChild<QComboBox*>(QStringLiteral("action"));
+    QTest::mouseDClick(action->lineEdit(), Qt::LeftButton);
+    action->lineEdit()->selectAll();
+    QTest::keyClicks(action->lineEdit(), typed);
+    QTest::keyClick(action->lineEdit(), Qt::Key_Tab);
+    QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("launch")), Qt::LeftButton);
+    QCOMPARE(action->currentText(), typed);
+    QCOMPARE(shell.requests.value(0).file, started);
+    QCOMPARE(stored("http://c.example/").lastVisit == today(), visited);
+}
+
+void TestBrowseCORVAL::resetClearsTheListFilter()
+{
+    openWindow();
+    auto* reset = window->findChild<QPushButton*>(QStringLiteral("reset"));
+    list()->highlightRow(2); // Weather, rated 10
+    std::unique_ptr<QMenu> menu(window->contextMenu(LocationListModel::RatingColumn));
+    for (QAction* action : menu->actions())
+        if (action->text() == QLatin1String("&Filter on This Value"))
+            action->trigger();
+    QCOMPARE(list()->model()->rowCount(), 1);
+    QVERIFY(reset->isEnabled());
+    QTest::mouseClick(reset, Qt::LeftButton);
+    QCOMPARE(list()->model()->rowCount(), 3);
+    QVERIFY(!reset->isEnabled());
+    QVERIFY(!list()->hasListFilter());
+}
+
+void TestBrowseCORVAL::printTheListPrintsEveryRow()
+{
+    // Long enough to be read a page at a time, and far longer than the window shows.
+    fixture->addCategory(QStringLiteral("Bulk"));
+    QVERIFY(locations().stream());
+    for (int i = 0; i < 320; ++i) {
+        LocationRecord r;
+        r.location = QStringLiteral("http://bulk%1.example/").arg(i);
+        r.description = QStringLiteral("Bulk %1").arg(i, 3, 10, QLatin1Char('0'));
+        r.category = QStringLiteral("Bulk");
+        fixture->addLocation(r);
+    }
+    QVERIFY(locations().flush());
+    openWindow();
+    QVERIFY(list()->locationModel()->isPaged());
+    list()->highlightRow(0); // Bulk 000
+    list()->filterOnValue(LocationListModel::CategoryColumn);
+    QCOMPARE(list()->model()->rowCount(), 320);
+
+    RecordingPrinter recording;
+    list()->paintList(&recording.printer);
+    QStringList printed = recording.paint.texts.filter(QStringLiteral("Bulk "));
+    QStringList expected;
+    for (int i = 0; i < 320; ++i)
+        expected << QStringLiteral("Bulk %1").arg(i, 3, 10, QLatin1Char('0'));
+    QCOMPARE(printed, expected);
+    QVERIFY(!recording.paint.texts.contains(QStringLiteral("Cooking")));
+    QVERIFY(recording.print.pages > 1);
+}
+
+void TestBrowseCORVAL::headingsAndDatesAreReadable()
+{
+    // The widest short dates: a late day of every month.
+    for (int month = 1; month <= 12; ++month) {
+        LocationRecord r;
+        r.location = QStringLiteral("http://month%1.example/").arg(month);
+        r.category = QStringLiteral("Home");
+        r.lastVisit = dayOfDate(QDate(2088, month, month == 2 ? 28 : 30));
+        r.lastValidated = r.lastVisit;
+        fixture->addLocation(r);
+    }
+    openWindow();
+    QHeaderView* heading = list()->horizontalHeader();
+    for (int column = 0; column < LocationListModel::ColumnCount; ++column) {
+        const QString text = list()->model()->headerData(column, Qt::Horizontal).toString();
+        if (text.isEmpty())
+            continue;
+        // The heading's text beside the sort arrow, as the style lays them out.
+        QStyleOptionHeader option;
+        option.initFrom(heading);
+        option.state |= QStyle::State_Horizontal;
+        option.orientation = Qt::Horizontal;
+        option.rect = QRect(0, 0, heading->sectionSize(column), heading->height());
+        option.text = text;
+        option.sortIndicator = QStyleOptionHeader::SortDown;
+        const QRect label =
+            heading->style()->subElementRect(QStyle::SE_HeaderLabel, &option, heading);
+        QVERIFY2(heading->fontMetrics().horizontalAdvance(text) <= label.width(), qPrintable(text));
+    }
+    for (int column :
+         {int(LocationListModel::LastVisitColumn), int(LocationListModel::LastValidatedColumn)})
+        for (int row = 0; row < list()->model()->rowCount(); ++row)
+            QVERIFY2(list()->sizeHintForIndex(list()->model()->index(row, column)).width() <=
+                         list()->columnWidth(column),
+                     qPrintable(list()->model()->index(row, column).data().toString()));
+}
+
+void TestBrowseCORVAL::findFieldNarrowsTheList()
+{
+    openWindow();
+    auto* find = window->findChild<QLineEdit*>(QStringLiteral("find"));
+    QVERIFY(find);
+    auto descriptions = [this] {
+        QStringList out;
+        for (int row = 0; row < list()->model()->rowCount(); ++row)
+            out << list()->model()->index(row, 1).data().toString();
+        return out;
+    };
+    QTest::mouseClick(find, Qt::LeftButton);
+    QTest::keyClicks(find, QStringLiteral("EXAMPLE PA"));
+    QCOMPARE(descriptions(), (QStringList{"Daily paper"}));
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(find, Qt::Key_Backspace);
+    QCOMPARE(descriptions(), (QStringList{"Cooking", "Daily paper", "Weather"}));
+    QTest::keyClicks(find, QStringLiteral(" er"));
+    QCOMPARE(descriptions(), (QStringList{"Daily paper", "Weather"}));
+    // The find holds with the tab's order and a query.
+    window->tabs()->setCurrentIndex(3); // Rating
+    QCOMPARE(descriptions(), (QStringList{"Weather", "Daily paper"}));
+    // Esc clears it; Return hands the keys to the list.
+    find->setFocus();
+    QTest::keyClick(find, Qt::Key_Escape);
+    QCOMPARE(find->text(), QString());
+    QCOMPARE(descriptions(), (QStringList{"Weather", "Cooking", "Daily paper"}));
+    QTest::keyClick(find, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), list());
 }
 
 QTEST_MAIN(TestBrowseCORVAL)

@@ -98,6 +98,9 @@ private Q_SLOTS:
     void locator();
     void filtersJoinAndOutliveTheOrder();
     void rowOfLocation();
+    void findNarrowsTheList_data();
+    void findNarrowsTheList();
+    void findFollowsTheTable();
     void dragCarriesTheAddress();
     void exportWritesEveryRow();
 };
@@ -370,6 +373,96 @@ void TestLocationListModel::filtersJoinAndOutliveTheOrder()
              (QStringList{"Cooking", "apples"}));
     model.setListFilter({});
     QCOMPARE(model.rowCount(), 3);
+}
+
+void TestLocationListModel::findNarrowsTheList_data()
+{
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<int>("sortColumn"); // descending; -1 for none
+    QTest::addColumn<QString>("query");  // a category the query keeps; blank for none
+    QTest::addColumn<QString>("find");
+    QTest::addColumn<QStringList>("found"); // descriptions, in the list's order
+    // The filler of the paged list holds none of the words looked for.
+    for (bool paged : {false, true}) {
+        auto row = [paged](const char* name) -> QTestData& {
+            return QTest::addRow("%s%s", name, paged ? ", paged" : "");
+        };
+        const int none = -1;
+        row("keyword, in the tab's order") << int(DescriptionTab) << none << ""
+                                           << "FOOD" << QStringList{"apples", "Cooking"};
+        row("category, in the rating order")
+            << int(RatingTab) << none << ""
+            << "home" << QStringList{"Cooking", "apples", "Bicycles"};
+        row("within the tab's range and a heading's order")
+            << int(CategoryTab) << int(LocationListModel::RatingColumn) << ""
+            << "food" << QStringList{"Cooking", "apples"};
+        row("with the query") << int(DescriptionTab) << none << "News"
+                              << "e" << QStringList{"Daily paper", "Weather"};
+        row("every word, in any order and field")
+            << int(LocationTab) << none << ""
+            << "sky a.example weath" << QStringList{"Weather"};
+        row("a word found nowhere") << int(DescriptionTab) << none << ""
+                                    << "paper sky" << QStringList{};
+    }
+}
+
+void TestLocationListModel::findNarrowsTheList()
+{
+    QFETCH(int, tab);
+    QFETCH(int, sortColumn);
+    QFETCH(QString, query);
+    QFETCH(QString, find);
+    QFETCH(QStringList, found);
+    addSamples();
+    const bool paged = QByteArray(QTest::currentDataTag()).endsWith("paged");
+    if (paged)
+        addFiller(400);
+    LocationListModel model(locations());
+    model.setOrder(browseTabOrders(QStringLiteral("Home")).at(size_t(tab)));
+    if (sortColumn >= 0)
+        model.sort(sortColumn, Qt::DescendingOrder);
+    if (!query.isEmpty())
+        model.setQueryFilter(locations().valueEquals(field("URL:Category"), query));
+    const int all = model.rowCount();
+    model.setFindText(find);
+    QCOMPARE(model.isPaged(), paged);
+    QCOMPARE(column(model, LocationListModel::DescriptionColumn), found);
+    // The order and the filters hold the find; an empty text shows the list again.
+    model.setFindText(QString());
+    QCOMPARE(model.rowCount(), all);
+}
+
+void TestLocationListModel::findFollowsTheTable()
+{
+    addSamples();
+    addFiller(400);
+    LocationListModel model(locations());
+    model.setOrder(browseTabOrders({}).at(DescriptionTab));
+    model.setFindText(QStringLiteral("home"));
+    QCOMPARE(column(model, LocationListModel::DescriptionColumn),
+             (QStringList{"apples", "Bicycles", "Cooking"}));
+    // The locator looks among the locations found only.
+    QCOMPARE(model.record(model.locate(QLatin1Char('c'))).description.clippedText(),
+             QStringLiteral("Cooking"));
+    QCOMPARE(model.locate(QLatin1Char('w')), -1);
+
+    // A location added and the list read again: the find sees it.
+    fixture->addLocation(QStringLiteral("http://home.example/"), QStringLiteral("News"));
+    model.refresh();
+    QCOMPARE(model.rowCount(), 4);
+    // A changed text is found from the next search on.
+    LocationRecord bicycles = model.record(2);
+    QCOMPARE(bicycles.description.clippedText(), QStringLiteral("Bicycles"));
+    bicycles.category = QStringLiteral("News");
+    QCOMPARE(locations().change(bicycles), NoError);
+    model.updateRecord(bicycles);
+    model.setFindText(QStringLiteral("home "));
+    QCOMPARE(model.rowCount(), 4);
+    model.setFindText(QStringLiteral("home c"));
+    QCOMPARE(column(model, LocationListModel::DescriptionColumn), (QStringList{"Cooking"}));
+    model.setFindText(QStringLiteral("home"));
+    QCOMPARE(column(model, LocationListModel::DescriptionColumn),
+             (QStringList{"", "apples", "Cooking"}));
 }
 
 void TestLocationListModel::rowOfLocation()
