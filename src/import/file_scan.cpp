@@ -18,6 +18,22 @@ std::optional<ImportKind> importKindOf(const QString& type)
     }
 }
 
+namespace {
+
+constexpr int minBinaryLines = 16;
+
+} // namespace
+
+bool isBinaryLine(QStringView line)
+{
+    qsizetype controls = 0;
+    for (const QChar c : line) {
+        const char16_t u = c.unicode();
+        controls += (u < 0x20 && !(u >= u'\t' && u <= u'\r') && u != 0x1B) || u == 0x7F;
+    }
+    return controls * 32 > line.size();
+}
+
 FileScan::FileScan(QIODevice& device, ImportKind kind)
     : kind_(kind)
     , reader_(device)
@@ -26,11 +42,18 @@ FileScan::FileScan(QIODevice& device, ImportKind kind)
 
 bool FileScan::scanNextLine(const HtmlLineHandlers& handlers)
 {
+    if (stoppedAtBinary_)
+        return false;
     if (!reader_.readLine(line_)) {
         if (kind_ == ImportKind::CommaDelimited)
             commaDelimited_.finish(handlers.found);
         return false;
     }
+    if (isBinaryLine(line_)) {
+        stoppedAtBinary_ = ++binaryLines_ >= minBinaryLines && binaryLines_ > textLines_;
+        return !stoppedAtBinary_;
+    }
+    ++textLines_;
     switch (kind_) {
     case ImportKind::Html:
         html_.scanHtmlLine(line_, handlers);

@@ -93,10 +93,11 @@ bool ImportLineReader::readByteLine(QString& line)
     while (true) {
         const char* data = buffer_.constData();
         const qsizetype size = buffer_.size();
+        const qsizetype searchEnd = qMin(size, start_ + limit_ + 1);
         qsizetype end = start_ + scanned_;
-        while (end < size && data[end] != '\n' && data[end] != '\r')
+        while (end < searchEnd && data[end] != '\n' && data[end] != '\r')
             ++end;
-        if (end < size) {
+        if (end < searchEnd) {
             line = decodeLine(QByteArrayView(data + start_, end - start_));
             skipLineFeed_ = data[end] == '\r';
             bytesRead_ += end + 1 - start_;
@@ -104,8 +105,8 @@ bool ImportLineReader::readByteLine(QString& line)
             scanned_ = 0;
             return true;
         }
-        scanned_ = size - start_;
-        if (scanned_ >= limit_) {
+        scanned_ = end - start_;
+        if (scanned_ > limit_) {
             // A piece of an overlong line, cut before a character's continuation bytes.
             qsizetype cut = start_ + limit_;
             for (int back = 0; back < 3 && isContinuationByte(data[cut]); ++back)
@@ -153,13 +154,14 @@ bool ImportLineReader::readUtf16Line(QString& line)
             }
             skipLineFeed_ = false;
         }
+        const qsizetype searchEnd = qMin(text_.size(), start_ + limit_ / 2 + 1);
         qsizetype end = start_ + scanned_;
-        while (end < text_.size() && !isLineEnd(text_.at(end).unicode()))
+        while (end < searchEnd && !isLineEnd(text_.at(end).unicode()))
             ++end;
         qsizetype next = end + 1;
-        if (end >= text_.size()) {
+        if (end >= searchEnd) {
             scanned_ = end - start_;
-            const bool more = scanned_ < limit_ / 2 && !atEnd_;
+            const bool more = scanned_ <= limit_ / 2 && !atEnd_;
             if (more) {
                 text_.remove(0, start_);
                 start_ = 0;

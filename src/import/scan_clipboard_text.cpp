@@ -128,11 +128,11 @@ void scanClipboardText(QStringView text, const FindHandler& found)
         const QStringView rest = text.sliced(next);
         const QStringView description = close >= 0 ? text.sliced(next, close - next) : rest;
         auto fieldText = fromHtml ? htmlFieldText : plainFieldText;
-        find.description = fieldText(firstLine(leftTrimmed(description)), findDescriptionWidth);
+        find.description = fieldText(leftTrimmed(firstLine(description)), findDescriptionWidth);
         if (close >= 0) {
-            const QStringView after = leftTrimmed(text.sliced(close + 4));
+            const QStringView after = leftTrimmed(firstLine(text.sliced(close + 4)));
             if (!after.startsWith(u'<'))
-                find.siteInfo = fieldText(firstLine(after), findSiteInfoWidth);
+                find.siteInfo = fieldText(after, findSiteInfoWidth);
             next = close + 1;
         }
         if (found)

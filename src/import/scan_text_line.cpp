@@ -24,8 +24,9 @@ qsizetype withoutClosingPunctuation(QStringView address, qsizetype minimum)
     qsizetype end = address.size();
     while (end > minimum) {
         const QChar c = address[end - 1];
-        const bool closing = QStringView(u".;:!?'\"").contains(c) ||
-                             (c == u')' && !address.first(end).contains(u'('));
+        const bool closing =
+            QStringView(u".;:!?'\"").contains(c) ||
+            (c == u')' && address.first(end).count(u')') > address.first(end).count(u'('));
         if (!closing)
             break;
         --end;
