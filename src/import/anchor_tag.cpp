@@ -49,11 +49,14 @@ Value valueAt(QStringView text, qsizetype at)
 
 void keepBookmarkAttribute(QStringView name, QStringView value, ScanFind& find)
 {
-    if (name.compare(QLatin1StringView("tags"), Qt::CaseInsensitive) == 0)
+    auto is = [name](QLatin1StringView wanted) {
+        return name.size() == wanted.size() && startsWithAscii(name, wanted);
+    };
+    if (is(QLatin1StringView("tags")))
         find.tags = htmlFieldText(value, tagsWidth);
-    else if (name.compare(QLatin1StringView("shortcuturl"), Qt::CaseInsensitive) == 0)
+    else if (is(QLatin1StringView("shortcuturl")))
         find.shortcut = htmlFieldText(value, findHeadingWidth);
-    else if (name.compare(QLatin1StringView("add_date"), Qt::CaseInsensitive) == 0)
+    else if (is(QLatin1StringView("add_date")))
         find.addDate = value.trimmed().toLongLong();
 }
 

@@ -26,10 +26,13 @@ constexpr int minBinaryLines = 16;
 
 bool isBinaryLine(QStringView line)
 {
+    // The control characters that text holds: tab, line ends, vertical tab, form feed, escape.
+    constexpr quint32 textControls = 0x08003E00;
+    const auto* data = reinterpret_cast<const char16_t*>(line.utf16());
     qsizetype controls = 0;
-    for (const QChar c : line) {
-        const char16_t u = c.unicode();
-        controls += (u < 0x20 && !(u >= u'\t' && u <= u'\r') && u != 0x1B) || u == 0x7F;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const char16_t u = data[i];
+        controls += u < 0x20 ? (~textControls >> u) & 1 : u == 0x7F;
     }
     return controls * 32 > line.size();
 }

@@ -65,34 +65,37 @@ Reference referenceAt(QStringView text)
 
 QString htmlFieldText(QStringView raw, int width)
 {
+    // A reference is at most ten code units and gives at least one character, and a
+    // character is at most two code units: this much of the text fills the field.
+    const qsizetype enough = 10 * qsizetype(width);
+    raw = leftTrimmed(raw);
+    raw = raw.first(qMin(raw.size(), enough));
     QString out;
-    out.reserve(qMin<qsizetype>(raw.size(), 2 * qsizetype(width)));
-    int chars = 0;
-    for (qsizetype at = 0; at < raw.size() && chars < width;) {
-        char32_t code = raw[at].unicode();
-        qsizetype length = 1;
-        if (code == U'&') {
-            if (const Reference ref = referenceAt(raw.sliced(at)); ref.length > 0) {
-                code = ref.code;
-                length = ref.length;
-            }
-        } else if (QChar::isHighSurrogate(code) && at + 1 < raw.size() &&
-                   raw[at + 1].isLowSurrogate()) {
-            code = QChar::surrogateToUcs4(raw[at], raw[at + 1]);
-            length = 2;
-        }
-        at += length;
-        if (out.isEmpty() && code < 0x10000 && isBlankChar(QChar(char16_t(code))))
+    out.reserve(raw.size());
+    for (qsizetype at = 0; at < raw.size();) {
+        qsizetype amp = raw.indexOf(u'&', at);
+        if (amp < 0)
+            amp = raw.size();
+        out.append(raw.sliced(at, amp - at));
+        if (amp == raw.size())
+            break;
+        const Reference ref = referenceAt(raw.sliced(amp));
+        if (ref.length == 0) {
+            out.append(u'&');
+            at = amp + 1;
             continue;
-        if (QChar::requiresSurrogates(code)) {
-            out.append(QChar(QChar::highSurrogate(code)));
-            out.append(QChar(QChar::lowSurrogate(code)));
-        } else {
-            out.append(QChar(char16_t(code)));
         }
-        ++chars;
+        if (QChar::requiresSurrogates(ref.code)) {
+            out.append(QChar(QChar::highSurrogate(ref.code)));
+            out.append(QChar(QChar::lowSurrogate(ref.code)));
+        } else {
+            out.append(QChar(char16_t(ref.code)));
+        }
+        at = amp + ref.length;
     }
-    return out;
+    // A reference may stand for a blank (&nbsp;) at the start.
+    out.remove(0, out.size() - leftTrimmed(out).size());
+    return cutToWidth(out, width);
 }
 
 QString plainFieldText(QStringView raw, int width)

@@ -94,9 +94,13 @@ bool ImportLineReader::readByteLine(QString& line)
         const char* data = buffer_.constData();
         const qsizetype size = buffer_.size();
         const qsizetype searchEnd = qMin(size, start_ + limit_ + 1);
-        qsizetype end = start_ + scanned_;
-        while (end < searchEnd && data[end] != '\n' && data[end] != '\r')
-            ++end;
+        qsizetype end = searchEnd;
+        if (const qsizetype from = start_ + scanned_; from < searchEnd) {
+            const void* lineFeed = std::memchr(data + from, '\n', searchEnd - from);
+            const qsizetype lf = lineFeed ? static_cast<const char*>(lineFeed) - data : searchEnd;
+            const void* carriageReturn = std::memchr(data + from, '\r', lf - from);
+            end = carriageReturn ? static_cast<const char*>(carriageReturn) - data : lf;
+        }
         if (end < searchEnd) {
             line = decodeLine(QByteArrayView(data + start_, end - start_));
             skipLineFeed_ = data[end] == '\r';

@@ -51,12 +51,6 @@ bool startsWithAscii(QStringView text, QLatin1StringView needle)
            matchesAt(reinterpret_cast<const char16_t*>(text.utf16()), needle);
 }
 
-bool isBlankChar(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u == u' ' || (u >= u'\t' && u <= u'\r');
-}
-
 QStringView leftTrimmed(QStringView text)
 {
     qsizetype start = 0;

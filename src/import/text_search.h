@@ -15,7 +15,12 @@ qsizetype indexOfAscii(QStringView text, QLatin1StringView needle, qsizetype fro
 // Whether `text` begins with `needle` (lower-case ASCII), ignoring the case of ASCII letters.
 bool startsWithAscii(QStringView text, QLatin1StringView needle);
 
-bool isBlankChar(QChar c); // blank, tab, line feed, carriage return, form feed, vertical tab
+// Blank, tab, line feed, vertical tab, form feed, carriage return.
+inline bool isBlankChar(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u == u' ' || (u >= u'\t' && u <= u'\r');
+}
 
 // `text` without its leading blank characters.
 QStringView leftTrimmed(QStringView text);
