@@ -27,7 +27,6 @@ public:
     void scanHtmlLine(QStringView line, const HtmlLineHandlers& handlers);
 
     bool bookmarkFile() const { return bookmarkFile_; }
-    const QString& heading() const { return heading_; }
 
 private:
     struct FolderMarks;
