@@ -74,11 +74,11 @@ void BM_ScanBookmarkFile(benchmark::State& state)
         FileScan scan(file, ImportKind::Html);
         qint64 found = 0;
         QString lastHeading;
-        const HtmlLineHandlers handlers{[&](const ScanFind& find) {
-                                            ++found;
-                                            lastHeading = find.heading;
-                                        },
-                                        {}};
+        const ScanHandlers handlers{[&](const ScanFind& find) {
+                                        ++found;
+                                        lastHeading = find.heading;
+                                    },
+                                    {}};
         while (scan.scanNextLine(handlers)) {
         }
         finds = found;

@@ -57,7 +57,7 @@ FileScan::FileScan(QIODevice& device, ImportKind kind)
 {
 }
 
-bool FileScan::scanNextLine(const HtmlLineHandlers& handlers)
+bool FileScan::scanNextLine(const ScanHandlers& handlers)
 {
     if (stoppedAtBinary_)
         return false;
