@@ -13,7 +13,9 @@ namespace corvalle {
 // a document type holding "-BOOKMARK" marks a bookmark file for the rest of the file; in a
 // bookmark file "<DT><H3 ...>" lines set the heading (the folder) and "</DL>" returns it to
 // the enclosing folder's, blank at the top level; elsewhere an "<h...>" tag before the first
-// "href" sets it. Every anchor is reported with the heading current at that moment.
+// "href" sets it. Every anchor is reported with the heading current at that moment. A
+// bookmark file's "<DD>" line gives its text to describesPrevious instead; a line that
+// begins with a separator "<HR>" is read from its "<DT>".
 class HtmlLineScanner {
 public:
     void scanHtmlLine(QStringView line, const ScanHandlers& handlers);
