@@ -546,19 +546,21 @@ bool TableManagerBase::readTexts(const std::vector<int>& fields,
     QStringList columns{QStringLiteral("rowid")};
     for (int f : fields)
         columns << quoted(layout_.fields.at(static_cast<size_t>(f)).column);
-    Statement& s = db_.statement(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
-                                     .arg(columns.join(QLatin1String(", ")), qualifiedName()));
+    auto s = db_.statement(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
+                               .arg(columns.join(QLatin1String(", ")), qualifiedName()));
+    if (!s->isValid())
+        return failRead(), false;
     QStringList texts;
     int rc;
-    while ((rc = s.step()) == SQLITE_ROW) {
+    while ((rc = s->step()) == SQLITE_ROW) {
         texts.clear();
         for (int i = 1; i <= static_cast<int>(fields.size()); ++i)
-            texts << s.text(i);
-        each(s.integer(0), texts);
+            texts << s->text(i);
+        each(s->integer(0), texts);
     }
-    s.reset();
     if (rc != SQLITE_DONE)
-        return failFromEngine(), false;
+        return failRead(), false;
+    fail(NoError, {});
     return true;
 }
 
