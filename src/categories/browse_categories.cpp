@@ -13,7 +13,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "app/browse_registry.h"
 #include "app/dialog_units.h"
+#include "app/events.h"
 #include "app/window_position.h"
 #include "categories/update_categories.h"
 #include "data/store.h"
@@ -137,11 +139,26 @@ BrowseCategories::BrowseCategories(QWidget* parent)
     layout->addLayout(commands);
 
     fill(0);
+    RefreshThreads::current().add(this);
     list_->header()->resizeSection(0, dialogUnits(this, 120, 0).width());
     resize(dialogUnits(this, 340, 180));
     tabColours_.prepare(this);
     tabColours_.refresh();
     list_->setFocus();
+}
+
+BrowseCategories::~BrowseCategories()
+{
+    RefreshThreads::current().remove(this);
+}
+
+bool BrowseCategories::event(QEvent* event)
+{
+    if (event->type() == RefreshEvent) {
+        fill(highlighted().id, list_->currentIndex().row());
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 void BrowseCategories::fill(RecordId id, int row)

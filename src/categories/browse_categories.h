@@ -21,12 +21,17 @@ public:
     static constexpr char procedure[] = "BrowseCategories";
 
     explicit BrowseCategories(QWidget* parent = nullptr);
+    ~BrowseCategories() override;
 
     QTreeWidget* list() const { return list_; }
     // The highlighted category; an empty record when there is none.
     CategoryRecord highlighted() const;
     // Moves the highlight to the first category beginning with `c`, in any letter case.
     void locate(QChar c);
+
+protected:
+    // The refresh notice (a write here or by another process) reads the list again.
+    bool event(QEvent* event) override;
 
 private:
     // Reads the list again, highlighting category `id` (else the row nearest `row`).

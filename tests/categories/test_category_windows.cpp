@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "app/browse_registry.h"
 #include "app/command_table.h"
 #include "app/memo_edit.h"
 #include "categories/browse_categories.h"
@@ -206,6 +207,15 @@ private Q_SLOTS:
                      QStringLiteral("World"));
         QCOMPARE(htmlPiecesOf(QStringLiteral("World")).size(), size_t(1));
         locations.close();
+    }
+
+    void anotherWritersCategoryShowsOnTheRefreshNotice()
+    {
+        auto browse = openBrowse(QStringLiteral("Sport"));
+        world->addCategory(QStringLiteral("Travel")); // as another process would store it
+        RefreshThreads::current().notifyAll();
+        QTRY_COMPARE(browse->list()->topLevelItemCount(), 3);
+        QCOMPARE(browse->highlighted().category.clippedText(), QStringLiteral("Sport"));
     }
 
     void deleteFromTheListAsksFirst_data()
