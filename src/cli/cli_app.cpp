@@ -8,6 +8,7 @@
 #include "cli/check_command.h"
 #include "cli/cli_prompter.h"
 #include "cli/command_line.h"
+#include "cli/export_command.h"
 #include "cli/location_output.h"
 #include "data/paths.h"
 #include "data/store.h"
@@ -36,6 +37,8 @@ const char usageText[] =
     "  check [--untested | --before YYYY-MM-DD] [--jobs N] [--format tsv|json]\n"
     "        tests the http and https locations, 16 at once by default (at most 4 to a\n"
     "        host), saving each result; lists the failed ones; Ctrl+C stops (exit 130)\n"
+    "  export FILE --type table|simple|frame|ascii|csv|bookmarks [--selected CATEGORY]\n"
+    "         [--order location|description] [--site-info] [--rating]\n"
     "\n"
     "Exit codes: 0 done, 1 refused by a rule, 2 usage or file error, 130 check stopped.\n";
 
@@ -347,6 +350,8 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err)
              const std::optional<CheckRequest> request = parseCheckOptions(c.words, &problem);
              return request ? runCheck(c.store, *request, c.out, c.err) : c.usage(problem);
          }},
+        {QStringLiteral("export"),
+         [](const Context& c) { return runExport(c.store, c.words, c.out, c.err); }},
     };
     const auto handler = commands.find(command);
     if (handler == commands.end()) {
