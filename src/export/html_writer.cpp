@@ -1,5 +1,7 @@
 #include "export/html_writer.h"
 
+#include <QFileInfo>
+
 #include "data/settings.h"
 #include "export/html_escape.h"
 #include "export/staged_files.h"
@@ -16,6 +18,13 @@ QString linkText(const LocationRecord& r)
 {
     return escapeHtmlText(r.description.isBlank() ? r.location.clippedText()
                                                   : r.description.clippedText());
+}
+
+// The frame files lie beside the export file, so the pages name them without a folder and
+// keep working when the set is moved or published.
+QString besideName(const QString& file)
+{
+    return escapeHtmlAttribute(QFileInfo(file).fileName());
 }
 
 QString homePageLink(const QString& before)
@@ -74,8 +83,8 @@ bool HtmlWriter::start()
         names_.emplace(options_.fileName);
         const QString frameTail = QStringLiteral(" marginwidth=\"1\" marginheight=\"1\">");
         auto frameLine = [&](const QString& file, const char* name) {
-            return QLatin1String("<frame src=\"") + escapeHtmlAttribute(file) +
-                   QLatin1String("\" name=\"") + QLatin1String(name) + QLatin1Char('"') + frameTail;
+            return QLatin1String("<frame src=\"") + besideName(file) + QLatin1String("\" name=\"") +
+                   QLatin1String(name) + QLatin1Char('"') + frameTail;
         };
         if (!toMain(QLatin1String("<frameset rows=\"80%,20%\"><frameset cols=\"15%,85%\">") +
                     frameLine(names_->contents(), "contents")) ||
@@ -97,7 +106,7 @@ bool HtmlWriter::start()
         return false;
     if (!frame_)
         return true;
-    contents_ << QLatin1String("<tr><td><a href=\"") + escapeHtmlAttribute(names_->firstPage()) +
+    contents_ << QLatin1String("<tr><td><a href=\"") + besideName(names_->firstPage()) +
                      QLatin1String("\">All Locations</a></td></tr>");
     return pageTitle(QStringLiteral("All Locations")) && toPage(QStringLiteral("<ul>"));
 }
@@ -162,8 +171,7 @@ bool HtmlWriter::startSection(const QString& category)
                piece(current_.afterCategoryTitle, false);
     if (frame_) {
         contents_ << QLatin1String("<tr><td><a href=\"") +
-                         escapeHtmlAttribute(pages_ == 0 ? names_->firstPage()
-                                                         : names_->page(pages_)) +
+                         besideName(pages_ == 0 ? names_->firstPage() : names_->page(pages_)) +
                          QLatin1String("\">") +
                          (category.isEmpty() ? QStringLiteral("No Category") : name) +
                          QLatin1String("</a></td></tr>");

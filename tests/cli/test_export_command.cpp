@@ -41,7 +41,7 @@ private Q_SLOTS:
         QTest::newRow("simple") << QStringList{"--type", "simple", "--order", "description"}
                                 << "links.htm" << 2 << "<li><a href=\"http://news.example/\">";
         QTest::newRow("frame") << QStringList{"--type", "frame"} << "links.htm" << 2
-                               << "links_c.htm";
+                               << "<frame src=\"links_c.htm\"";
         QTest::newRow("ascii") << QStringList{"--type", "ascii"} << "links.txt" << 2 << "News";
         QTest::newRow("csv, one category")
             << QStringList{"--type", "csv", "--selected", "tools", "--rating"} << "links.txt" << 1
