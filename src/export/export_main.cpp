@@ -5,8 +5,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
-#include <QFileInfo>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -170,7 +170,7 @@ void ExportMain::showSettings(const ExportSettings& s)
     all_->setChecked(s.categories.compare(QLatin1String("All"), Qt::CaseInsensitive) == 0);
     selected_->setChecked(s.categories.compare(QLatin1String("Selected"), Qt::CaseInsensitive) ==
                           0);
-    category_->setCurrentIndex(category_->findText(s.category, Qt::MatchFixedString));
+    category_->setCurrentIndex(qMax(0, category_->findText(s.category, Qt::MatchFixedString)));
     (s.order.compare(QLatin1String("Description"), Qt::CaseInsensitive) == 0 ? byDescription_
                                                                              : byLocation_)
         ->setChecked(true);

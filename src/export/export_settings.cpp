@@ -1,5 +1,7 @@
 #include "export/export_settings.h"
 
+#include <limits>
+
 #include "app/body_in_frame.h"
 #include "data/ini_file.h"
 #include "data/prompter.h"
@@ -23,8 +25,11 @@ QStringList exportEntries(HistoryTable& history, std::vector<HistoryRecord>* rec
     QStringList names;
     if (!history.isOpen() && history.open() != NoError)
         return names;
+    // The key runs newest first within a type: start beyond the newest possible entry.
     HistoryRecord from;
     from.type = historyType;
+    from.date = std::numeric_limits<DayNumber>::max();
+    from.time = std::numeric_limits<ClockTime>::max();
     auto cursor = history.read(HistoryTable::KeyType, true, from);
     HistoryRecord r;
     while (cursor.next(r) && sameText(r.type, historyType, Qt::CaseInsensitive)) {
@@ -83,8 +88,9 @@ QString withExportExtension(const QString& name, const QString& typeText)
 {
     if (name.trimmed().isEmpty() || name.contains(QLatin1Char('.')))
         return name;
-    return name +
-           (typeText.startsWith(QLatin1Char('H')) ? QLatin1String(".htm") : QLatin1String(".txt"));
+    const bool page =
+        typeText.startsWith(QLatin1Char('H')) || exportTypeOf(typeText) == ExportType::Bookmarks;
+    return name + (page ? QLatin1String(".htm") : QLatin1String(".txt"));
 }
 
 QStringList exportHistory(HistoryTable& history)

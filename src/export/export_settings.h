@@ -27,7 +27,8 @@ struct ExportSettings {
 ExportSettings readExportSettings();
 void writeExportSettings(const ExportSettings& settings);
 
-// `name` with ".htm" (for a type beginning with "H") or ".txt" added when it holds no ".";
+// `name` with ".htm" (for a type beginning with "H" and for the bookmark file) or ".txt" added
+// when it holds no ".";
 // its letter case is kept.
 QString withExportExtension(const QString& name, const QString& typeText);
 
