@@ -22,14 +22,6 @@ BookmarkWriter::BookmarkWriter(const ExportOptions& options, StagedFiles& files)
 {
 }
 
-bool BookmarkWriter::write(const QString& line)
-{
-    if (file_->line(line))
-        return true;
-    files_.failed(*file_, FileStep::Adding);
-    return false;
-}
-
 bool BookmarkWriter::start()
 {
     file_ = files_.create(options_.fileName, false, FileStep::Opening);

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "export/export_writer.h"
+#include "export/staged_files.h"
 
 // "Bookmark file": the bookmark file format browsers import and export, one folder per
 // category in category order (locations without a category at the top level), each
 // location a link titled with its description, its comments as the link's note and its
 // keyword as its tag.
 namespace corvalle {
-
-class StagedFile;
 
 class BookmarkWriter : public ExportWriter {
 public:
@@ -19,7 +18,7 @@ public:
     bool finish() override;
 
 private:
-    bool write(const QString& line);
+    bool write(const QString& line) { return files_.write(file_, line); }
 
     const ExportOptions& options_;
     StagedFiles& files_;

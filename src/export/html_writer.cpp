@@ -46,14 +46,6 @@ HtmlWriter::HtmlWriter(const ExportOptions& options, StagedFiles& files,
 {
 }
 
-bool HtmlWriter::write(StagedFile* file, const QString& line)
-{
-    if (file->line(line))
-        return true;
-    files_.failed(*file, FileStep::Adding);
-    return false;
-}
-
 bool HtmlWriter::piece(const QString& html, bool alsoToPage)
 {
     if (html.isEmpty())

@@ -7,13 +7,12 @@
 #include "export/category_pieces.h"
 #include "export/export_writer.h"
 #include "export/frame_names.h"
+#include "export/staged_files.h"
 
 // The web page in the styles "HTML - Table", "HTML - Simple" and "HTML - Frame". The frame
 // style writes the table page as the page for browsers without frames, and beside it one
 // page per category, a contents page and a banner.
 namespace corvalle {
-
-class StagedFile;
 
 class HtmlWriter : public ExportWriter {
 public:
@@ -24,7 +23,7 @@ public:
     bool finish() override;
 
 private:
-    bool write(StagedFile* file, const QString& line);
+    bool write(StagedFile* file, const QString& line) { return files_.write(file, line); }
     bool toMain(const QString& line) { return write(main_, line); }
     bool toPage(const QString& line) { return !frame_ || write(page_, line); }
     // To the main file and, in the frame style, to the current page too.

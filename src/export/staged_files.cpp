@@ -136,6 +136,14 @@ StagedFile* StagedFiles::create(const QString& target, bool byteOrderMark, FileS
     return files_.back().get();
 }
 
+bool StagedFiles::write(StagedFile* file, const QString& text)
+{
+    if (file->line(text))
+        return true;
+    failed(*file, FileStep::Adding);
+    return false;
+}
+
 void StagedFiles::failed(const StagedFile& file, FileStep step)
 {
     if (!failure_.isEmpty())

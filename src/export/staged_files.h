@@ -51,6 +51,8 @@ class StagedFiles {
 public:
     // A new file for `target`, opened; null when it could not be, the failure kept.
     StagedFile* create(const QString& target, bool byteOrderMark, FileStep failureStep);
+    // Writes `text` as a line of `file`; false, the failure kept, when it could not be.
+    bool write(StagedFile* file, const QString& text);
     // Keeps the failure of `file`: "Error adding to <target>: <error text>".
     void failed(const StagedFile& file, FileStep step);
     // Closes `file`; false when its last lines could not be written.

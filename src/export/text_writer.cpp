@@ -64,10 +64,7 @@ bool TextWriter::add(const LocationRecord& r)
     const QString line = options_.type == ExportType::Ascii
                              ? fixedColumnLine(r, options_.siteInfo, options_.rating)
                              : commaDelimitedLine(r, options_.siteInfo, options_.rating);
-    if (file_->line(line))
-        return true;
-    files_.failed(*file_, FileStep::Adding);
-    return false;
+    return files_.write(file_, line);
 }
 
 } // namespace corvalle

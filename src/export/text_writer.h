@@ -1,12 +1,11 @@
 #pragma once
 
 #include "export/export_writer.h"
+#include "export/staged_files.h"
 
 // One line per location, nothing before or after: "ASCII" in fixed columns, or
 // "Comma-Delimited" with quoted text fields.
 namespace corvalle {
-
-class StagedFile;
 
 // The line of `r`: fixed columns at the fields' widths, cut at 1,024 characters, a line
 // break inside a field written as a blank.

@@ -7,9 +7,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 #include "data/ini_file.h"
 #include "data/settings.h"
@@ -200,6 +202,28 @@ private Q_SLOTS:
         QVERIFY(control<QRadioButton>(window.get(), "&HTML - Simple")->isChecked());
         QVERIFY(control<QRadioButton>(window.get(), "Description")->isChecked());
         QVERIFY(control<QCheckBox>(window.get(), "Export Rating")->isChecked());
+    }
+
+    void helpListsTheHelpText()
+    {
+        QFile text("export.txt");
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("First line\nSecond line\n");
+        text.close();
+        open();
+        QStringList shown;
+        QString title;
+        QTimer::singleShot(0, [&] {
+            QWidget* help = QApplication::activeModalWidget();
+            QVERIFY(help);
+            title = help->windowTitle();
+            for (int i = 0; i < help->findChild<QListWidget*>()->count(); ++i)
+                shown << help->findChild<QListWidget*>()->item(i)->text();
+            QTest::mouseClick(control<QPushButton>(help, "&Close"), Qt::LeftButton);
+        });
+        click("Help!");
+        QCOMPARE(title, QStringLiteral("Export Help"));
+        QCOMPARE(shown.mid(0, 2), (QStringList{"First line", "Second line"}));
     }
 
     void historyMakesRoomByDroppingTheOldestExport()
