@@ -1,6 +1,7 @@
 #include "export/export_help.h"
 
 #include <QFile>
+#include <QFontDatabase>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -35,6 +36,7 @@ ExportHelp::ExportHelp(QWidget* parent, const QStringList& lines)
 {
     setWindowTitle(QStringLiteral("Export Help"));
     auto* list = new QListWidget;
+    list->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont)); // its columns line up
     list->addItems(lines);
     auto* close = new QPushButton(QStringLiteral("&Close"));
     connect(close, &QPushButton::clicked, this, &QDialog::accept);

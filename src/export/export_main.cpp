@@ -36,7 +36,7 @@ constexpr struct {
      "Creates a set of HTML files with frames and alternative for non-frame capable browsers"},
     {ExportType::Ascii, "&ASCII", nullptr},
     {ExportType::CommaDelimited, "Comma-&Delimited", nullptr},
-    {ExportType::Bookmarks, "&Bookmark file", nullptr},
+    {ExportType::Bookmarks, "Boo&kmark file", nullptr},
 };
 
 const QString historyHeading = QStringLiteral("Previously Exported Files");

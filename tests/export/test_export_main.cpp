@@ -106,7 +106,7 @@ private Q_SLOTS:
         QTest::newRow("a dot anywhere: none added") << "HTML - &Frame"
                                                     << "/My.Dir/links"
                                                     << "/My.Dir/links";
-        QTest::newRow("bookmark file") << "&Bookmark file"
+        QTest::newRow("bookmark file") << "Boo&kmark file"
                                        << "marks"
                                        << "marks.htm";
     }
