@@ -130,10 +130,11 @@ bool HtmlWriter::openNextPage()
     return page_ != nullptr;
 }
 
-bool HtmlWriter::endSection()
+bool HtmlWriter::endSection(bool last)
 {
     if (simple_)
-        return toMain(QStringLiteral("</ul><hr><p align=center>")) &&
+        return toMain(last ? QStringLiteral("</ul>")
+                           : QStringLiteral("</ul><hr><p align=center>")) &&
                piece(current_.afterCategory, false);
     return toMain(tableEnd) && piece(current_.afterCategory, true);
 }
@@ -141,7 +142,7 @@ bool HtmlWriter::endSection()
 bool HtmlWriter::startSection(const QString& category)
 {
     if (sectionOpen_) {
-        if (!endSection())
+        if (!endSection(false))
             return false;
         if (frame_ && !(closePage() && openNextPage()))
             return false;
@@ -268,7 +269,7 @@ bool HtmlWriter::writeFooter()
 
 bool HtmlWriter::finish()
 {
-    if (sectionOpen_ && !endSection())
+    if (sectionOpen_ && !endSection(true))
         return false;
     if (!sections_ && !simple_ && !toMain(tableEnd))
         return false;

@@ -31,7 +31,8 @@ private:
     bool piece(const QString& html, bool alsoToPage);
 
     bool startSection(const QString& category);
-    bool endSection();
+    // The simple style ends its last section without the rule that parts two sections.
+    bool endSection(bool last);
     bool closePage();
     bool openNextPage();
     bool pageTitle(const QString& category);
