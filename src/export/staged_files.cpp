@@ -61,7 +61,7 @@ bool StagedFile::open()
     const QString name = temp.fileName();
     temp.close();
     file_.setFileName(name);
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
         error_ = file_.errorString();
         QFile::remove(name);
         return false;
@@ -81,9 +81,16 @@ bool StagedFile::flushBuffer()
         error_ = QStringLiteral("the file is closed");
         return false;
     }
-    if (file_.write(buffer_) != buffer_.size()) {
-        error_ = file_.errorString();
-        return false;
+    // A short write is tried again, so that a full disk reports itself by its error.
+    qsizetype written = 0;
+    while (written < buffer_.size()) {
+        errno = 0;
+        const qint64 n = file_.write(buffer_.constData() + written, buffer_.size() - written);
+        if (n <= 0) {
+            error_ = errno ? systemError() : file_.errorString();
+            return false;
+        }
+        written += n;
     }
     buffer_.clear();
     return true;
