@@ -17,6 +17,7 @@
 #include <QStandardItemModel>
 #include <QVBoxLayout>
 
+#include "app/window_position.h"
 #include "data/prompter.h"
 #include "export/export_help.h"
 #include "export/export_progress.h"
@@ -147,6 +148,7 @@ ExportMain::ExportMain(QWidget* parent)
 
     fillHistory();
     showSettings(readExportSettings());
+    new WindowPositionKeeper(this, QLatin1String(procedure));
 }
 
 void ExportMain::fillHistory()

@@ -220,6 +220,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("folder missing") << "missing/links.htm"
                                         << "Error opening missing/links.htm: ";
+        QTest::newRow("folder that takes no files") << "/proc/links.htm"
+                                                    << "Error opening /proc/links.htm: ";
         QTest::newRow("name is a folder") << "afolder"
                                           << "Error opening afolder: ";
         QTest::newRow("a later page cannot be made") << "links.htm"
