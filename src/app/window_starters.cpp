@@ -1,6 +1,7 @@
 #include "app/window_starters.h"
 
 #include "categories/category_windows.h"
+#include "export/export_windows.h"
 #include "linkcheck/validate_windows.h"
 #include "locations/location_windows.h"
 
@@ -10,6 +11,7 @@ void registerWindowStarters()
 {
     // One line a subsystem: its register...Windows() function.
     registerCategoryWindows();
+    registerExportWindows();
     registerLinkCheckWindows();
     registerLocationWindows();
 }

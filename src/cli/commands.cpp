@@ -13,6 +13,7 @@ const std::vector<CliCommand>& cliCommands()
                  listCommands(),
                  settingsCommands(),
                  checkCommands(),
+                 exportCommands(),
              })
             all.insert(all.end(), group.begin(), group.end());
         return all;

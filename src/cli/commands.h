@@ -12,6 +12,7 @@ CliGroup addCommands();
 CliGroup listCommands();
 CliGroup settingsCommands();
 CliGroup checkCommands();
+CliGroup exportCommands();
 
 // Every command, in the order the usage shows them.
 const std::vector<CliCommand>& cliCommands();

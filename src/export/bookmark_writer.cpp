@@ -1,0 +1,77 @@
+#include "export/bookmark_writer.h"
+
+#include <QTimeZone>
+
+#include "export/html_escape.h"
+#include "export/staged_files.h"
+
+namespace corvalle {
+namespace {
+
+// Seconds since 1970 at the start of `day` (UTC).
+QString epochSeconds(DayNumber day)
+{
+    return QString::number(dateOfDay(day).startOfDay(QTimeZone::utc()).toSecsSinceEpoch());
+}
+
+} // namespace
+
+BookmarkWriter::BookmarkWriter(const ExportOptions& options, StagedFiles& files)
+    : options_(options)
+    , files_(files)
+{
+}
+
+bool BookmarkWriter::start()
+{
+    file_ = files_.create(options_.fileName, false, FileStep::Opening);
+    if (!file_)
+        return false;
+    for (const char* line :
+         {"<!DOCTYPE NETSCAPE-Bookmark-file-1>", "<!-- This is an automatically generated file.",
+          "     It will be read and overwritten.", "     DO NOT EDIT! -->",
+          "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; "
+          "charset=UTF-8\">",
+          "<TITLE>Bookmarks</TITLE>", "<H1>Bookmarks</H1>", "<DL><p>"})
+        if (!write(QString::fromLatin1(line)))
+            return false;
+    return true;
+}
+
+bool BookmarkWriter::add(const LocationRecord& r)
+{
+    const QString category = r.category.clippedText();
+    if (category != folder_) {
+        if (folderOpen_ && !write(QStringLiteral("    </DL><p>")))
+            return false;
+        folder_ = category;
+        folderOpen_ = !category.isEmpty();
+        if (folderOpen_ &&
+            !(write(QLatin1String("    <DT><H3 ADD_DATE=\"") + epochSeconds(options_.date) +
+                    QLatin1String("\">") + escapeHtmlText(category) + QLatin1String("</H3>")) &&
+              write(QStringLiteral("    <DL><p>"))))
+            return false;
+    }
+    const QString indent = folderOpen_ ? QStringLiteral("        ") : QStringLiteral("    ");
+    const QString address = r.location.clippedText();
+    const QString title = r.description.isBlank() ? address : r.description.clippedText();
+    QString link = indent + QLatin1String("<DT><A HREF=\"") + escapeHtmlAttribute(address) +
+                   QLatin1String("\" ADD_DATE=\"") +
+                   epochSeconds(r.lastVisit ? r.lastVisit : options_.date) + QLatin1Char('"');
+    if (!r.keyword.isBlank())
+        link += QLatin1String(" TAGS=\"") + escapeHtmlAttribute(r.keyword.clippedText()) +
+                QLatin1Char('"');
+    link += QLatin1Char('>') + escapeHtmlText(title) + QLatin1String("</A>");
+    if (!write(link))
+        return false;
+    return r.comments.isBlank() ||
+           write(indent + QLatin1String("<DD>") + escapeHtmlText(r.comments.clippedText()));
+}
+
+bool BookmarkWriter::finish()
+{
+    return (!folderOpen_ || write(QStringLiteral("    </DL><p>"))) &&
+           write(QStringLiteral("</DL><p>"));
+}
+
+} // namespace corvalle

@@ -1,0 +1,205 @@
+#include "export/staged_files.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include "data/fixed_text.h"
+
+namespace corvalle {
+namespace {
+
+constexpr qsizetype bufferLimit = 256 * 1024;
+
+QString systemError()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+} // namespace
+
+QString lineWithEnd(const QString& text)
+{
+    return clipped(text) + QLatin1String("\r\n");
+}
+
+StagedFile::StagedFile(QString target, bool byteOrderMark)
+    : target_(std::move(target))
+{
+    if (byteOrderMark)
+        buffer_ = QByteArrayLiteral("\xEF\xBB\xBF");
+}
+
+StagedFile::~StagedFile()
+{
+    if (!committed_)
+        discard();
+}
+
+bool StagedFile::open()
+{
+    const QFileInfo info(target_);
+    if (info.isDir()) {
+        error_ = QStringLiteral("the name is a folder");
+        return false;
+    }
+    if (!info.dir().exists()) {
+        error_ = QStringLiteral("the folder does not exist");
+        return false;
+    }
+    QTemporaryFile temp(
+        info.dir().filePath(QLatin1Char('.') + info.fileName() + QLatin1String(".XXXXXX")));
+    temp.setAutoRemove(false);
+    if (!temp.open()) {
+        error_ = temp.errorString();
+        return false;
+    }
+    const QString name = temp.fileName();
+    temp.close();
+    file_.setFileName(name);
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+        error_ = file_.errorString();
+        QFile::remove(name);
+        return false;
+    }
+    return true;
+}
+
+bool StagedFile::line(const QString& text)
+{
+    buffer_ += lineWithEnd(text).toUtf8();
+    return buffer_.size() < bufferLimit || flushBuffer();
+}
+
+bool StagedFile::flushBuffer()
+{
+    if (!file_.isOpen()) {
+        error_ = QStringLiteral("the file is closed");
+        return false;
+    }
+    // A short write is tried again, so that a full disk reports itself by its error.
+    qsizetype written = 0;
+    while (written < buffer_.size()) {
+        errno = 0;
+        const qint64 n = file_.write(buffer_.constData() + written, buffer_.size() - written);
+        if (n <= 0) {
+            error_ = errno ? systemError() : file_.errorString();
+            return false;
+        }
+        written += n;
+    }
+    buffer_.clear();
+    return true;
+}
+
+bool StagedFile::close()
+{
+    if (!file_.isOpen())
+        return true;
+    const bool written = flushBuffer() && file_.flush();
+    if (!written && error_.isEmpty())
+        error_ = file_.errorString();
+    file_.close();
+    return written;
+}
+
+bool StagedFile::commit()
+{
+    // A previous file keeps its permissions; a new one gets the usual ones of a document.
+    const QFileInfo previous(target_);
+    file_.setPermissions(previous.exists() ? previous.permissions()
+                                           : QFile::ReadOwner | QFile::WriteOwner |
+                                                 QFile::ReadGroup | QFile::ReadOther);
+    if (std::rename(QFile::encodeName(file_.fileName()).constData(),
+                    QFile::encodeName(target_).constData()) != 0) {
+        error_ = systemError();
+        return false;
+    }
+    committed_ = true;
+    return true;
+}
+
+void StagedFile::discard()
+{
+    if (file_.isOpen())
+        file_.close();
+    if (!file_.fileName().isEmpty())
+        QFile::remove(file_.fileName());
+}
+
+StagedFile* StagedFiles::create(const QString& target, bool byteOrderMark, FileStep failureStep)
+{
+    auto file = std::make_unique<StagedFile>(target, byteOrderMark);
+    if (!file->open()) {
+        failed(*file, failureStep);
+        return nullptr;
+    }
+    files_.push_back(std::move(file));
+    closed_.push_back(false);
+    return files_.back().get();
+}
+
+bool StagedFiles::write(StagedFile* file, const QString& text)
+{
+    if (file->line(text))
+        return true;
+    failed(*file, FileStep::Adding);
+    return false;
+}
+
+void StagedFiles::failed(const StagedFile& file, FileStep step)
+{
+    if (!failure_.isEmpty())
+        return;
+    failure_ = (step == FileStep::Opening ? QLatin1String("Error opening ")
+                                          : QLatin1String("Error adding to ")) +
+               file.target() + QLatin1String(": ") + file.errorText();
+}
+
+bool StagedFiles::close(StagedFile* file)
+{
+    for (size_t i = 0; i < files_.size(); ++i) {
+        if (files_[i].get() != file || closed_[i])
+            continue;
+        closed_[i] = true;
+        if (!file->close()) {
+            failed(*file, FileStep::Adding);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool StagedFiles::commitAll()
+{
+    for (auto& file : files_)
+        if (!close(file.get()))
+            return false;
+    for (auto& file : files_) {
+        if (!file->commit()) {
+            failed(*file, FileStep::Adding);
+            return false;
+        }
+    }
+    return true;
+}
+
+void StagedFiles::discardAll()
+{
+    files_.clear();
+    closed_.clear();
+}
+
+QStringList StagedFiles::targets() const
+{
+    QStringList names;
+    for (const auto& file : files_)
+        names << file->target();
+    return names;
+}
+
+} // namespace corvalle

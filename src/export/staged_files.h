@@ -1,0 +1,74 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include "export/line_sink.h"
+
+// The files of one export run. Each is written to a temporary file in its target's folder
+// and renamed over the target only when the whole run has been written, so a failure leaves
+// every previous file as it was.
+namespace corvalle {
+
+class StagedFile : public LineSink {
+public:
+    StagedFile(QString target, bool byteOrderMark);
+    ~StagedFile() override;
+    StagedFile(const StagedFile&) = delete;
+    StagedFile& operator=(const StagedFile&) = delete;
+
+    const QString& target() const { return target_; }
+    QString errorText() const { return error_; }
+
+    // Creates the temporary file; false, with errorText(), when it cannot be made.
+    bool open();
+    bool line(const QString& text) override;
+    // Writes what is buffered and closes the temporary file.
+    bool close();
+    // Renames the closed temporary file over the target.
+    bool commit();
+    // Removes the temporary file.
+    void discard();
+
+private:
+    bool flushBuffer();
+
+    QString target_;
+    QFile file_;
+    QByteArray buffer_;
+    QString error_;
+    bool committed_ = false;
+};
+
+// How a failure of a file is worded: "Error opening " or "Error adding to ".
+enum class FileStep { Opening, Adding };
+
+class StagedFiles {
+public:
+    // A new file for `target`, opened; null when it could not be, the failure kept.
+    StagedFile* create(const QString& target, bool byteOrderMark, FileStep failureStep);
+    // Writes `text` as a line of `file`; false, the failure kept, when it could not be.
+    bool write(StagedFile* file, const QString& text);
+    // Keeps the failure of `file`: "Error adding to <target>: <error text>".
+    void failed(const StagedFile& file, FileStep step);
+    // Closes `file`; false when its last lines could not be written.
+    bool close(StagedFile* file);
+    // Closes every open file and renames them all over their targets; false on a failure.
+    bool commitAll();
+    void discardAll();
+
+    // The message of the first failure, blank when none.
+    const QString& failure() const { return failure_; }
+    QStringList targets() const;
+
+private:
+    std::vector<std::unique_ptr<StagedFile>> files_;
+    std::vector<bool> closed_;
+    QString failure_;
+};
+
+} // namespace corvalle

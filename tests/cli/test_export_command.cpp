@@ -1,0 +1,109 @@
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+#include "cli/cli_app.h"
+#include "support/cli_runner.h"
+#include "support/test_folders.h"
+
+using namespace corvalle;
+
+class TestExportCommand : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestFolders> folders;
+
+    void run(const QStringList& arguments)
+    {
+        const CliRun result = cli(arguments);
+        QVERIFY2(result.code == ExitDone, qPrintable(result.err));
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        folders = std::make_unique<TestFolders>();
+        run({"categories", "add", "News"});
+        run({"categories", "add", "Tools"});
+        run({"add", "http://news.example/", "--category", "News", "--description", "Daily"});
+        run({"add", "http://tools.example/", "--category", "Tools", "--rating", "7"});
+    }
+    void cleanup() { folders.reset(); }
+
+    void exportsEachType_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<int>("locations");
+        QTest::addColumn<QString>("holds");
+        QTest::newRow("table") << QStringList{"--type", "table", "--site-info", "--rating"}
+                               << "links.htm" << 2 << "<td>Rating:  7</td></tr>";
+        QTest::newRow("simple") << QStringList{"--type", "simple", "--order", "description"}
+                                << "links.htm" << 2 << "<li><a href=\"http://news.example/\">";
+        QTest::newRow("frame") << QStringList{"--type", "frame"} << "links.htm" << 2
+                               << "<frame src=\"links_c.htm\"";
+        QTest::newRow("ascii") << QStringList{"--type", "ascii"} << "links.txt" << 2 << "News";
+        QTest::newRow("csv, one category")
+            << QStringList{"--type", "csv", "--selected", "tools", "--rating"} << "links.txt" << 1
+            << "\"Tools\",\"http://tools.example/\",\"\",7\r\n";
+        QTest::newRow("bookmarks")
+            << QStringList{"--type", "BOOKMARKS"} << "b.html" << 2 << "<DT><H3 ADD_DATE=";
+    }
+    void exportsEachType()
+    {
+        QFETCH(QStringList, options);
+        QFETCH(QString, fileName);
+        QFETCH(int, locations);
+        QFETCH(QString, holds);
+        const QString path = QDir(folders->data()).filePath("out/" + fileName);
+        QDir().mkpath(QFileInfo(path).path());
+        const CliRun result = cli(QStringList{"export", path} + options);
+        QCOMPARE(result.code, int(ExitDone));
+        QVERIFY2(result.out.startsWith(
+                     QStringLiteral("Exported %1 location(s) to %2\n").arg(locations).arg(path)),
+                 qPrintable(result.out));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(file.readAll()).contains(holds));
+    }
+
+    void relativeNamesMeanTheCallersFolder()
+    {
+        const QString caller = QDir(folders->config()).filePath("caller");
+        QDir().mkpath(caller);
+        const QByteArray previous = qgetenv("PWD");
+        qputenv("PWD", caller.toUtf8());
+        const CliRun result = cli({"export", "list.txt", "--type", "csv"});
+        qputenv("PWD", previous);
+        QCOMPARE(result.code, int(ExitDone));
+        QVERIFY(QFile::exists(caller + "/list.txt"));
+    }
+
+    void refusesWhatItCannotDo_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        const QString missing = "/nonexistent-folder/links.htm";
+        QTest::newRow("no type") << QStringList{"export", "/tmp/x.htm"} << "--type takes";
+        QTest::newRow("unknown type")
+            << QStringList{"export", "/tmp/x.htm", "--type", "pdf"} << "--type takes";
+        QTest::newRow("unknown order")
+            << QStringList{"export", "/tmp/x.htm", "--type", "csv", "--order", "rating"}
+            << "--order takes";
+        QTest::newRow("no file") << QStringList{"export", "--type", "csv"} << "one file name";
+        QTest::newRow("folder missing")
+            << QStringList{"export", missing, "--type", "table"} << "Error opening " + missing;
+    }
+    void refusesWhatItCannotDo()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        const CliRun result = cli(arguments);
+        QCOMPARE(result.code, int(ExitUsage));
+        QVERIFY2(result.err.contains(message), qPrintable(result.err));
+        QVERIFY(result.out.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestExportCommand)
+#include "test_export_command.moc"
