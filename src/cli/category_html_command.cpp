@@ -71,13 +71,11 @@ int runCategoryHtml(const CliContext& c)
 CliGroup categoryHtmlCommands()
 {
     return {{QStringLiteral("categories html"),
-             {QStringLiteral("list NAME        each piece as TYPE, a tab and its HTML"),
-              QStringLiteral("set NAME TYPE TEXT  adds or replaces the piece; TEXT - reads"),
-              QStringLiteral("                 standard input (its final line end dropped)"),
-              QStringLiteral("delete NAME TYPE"),
-              QStringLiteral("TYPE is \"Replace Title\", \"Before Category\", \"Before Category"),
-              QStringLiteral("Title\", \"After Category Title\" or \"After Category\", in any"),
-              QStringLiteral("letter case")},
+             {QStringLiteral("list NAME | set NAME TYPE TEXT | delete NAME TYPE"),
+              QStringLiteral("list writes each piece as TYPE, a tab and its HTML; set adds or"),
+              QStringLiteral("replaces a piece (TEXT - reads standard input); TYPE is \"Replace"),
+              QStringLiteral("Title\", \"Before Category\", \"Before Category Title\", \"After"),
+              QStringLiteral("Category Title\" or \"After Category\", in any letter case")},
              runCategoryHtml}};
 }
 
