@@ -1,0 +1,132 @@
+#include "import/comma_delimited_scanner.h"
+
+#include <cmath>
+
+#include "import/html_text.h"
+
+namespace corvalle {
+
+namespace {
+
+constexpr int columnCount = 5;
+constexpr qsizetype columnChars = 2 * findSiteInfoWidth; // enough for the widest column
+constexpr std::size_t maxOpenLines = 1000;
+constexpr qsizetype maxOpenChars = 1024 * 1024;
+
+Rating ratingOf(const QString& text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    return ok && std::abs(value) <= 999 ? static_cast<Rating>(std::lround(value)) : Rating(0);
+}
+
+void report(const QStringList& columns, const FindHandler& found)
+{
+    auto column = [&columns](int i) { return i < columns.size() ? columns[i] : QString(); };
+    ScanFind find;
+    find.address = plainFieldText(column(1), findAddressWidth);
+    if (find.address.trimmed().isEmpty())
+        return;
+    find.heading = plainFieldText(column(0), findHeadingWidth);
+    find.description = plainFieldText(column(2), findDescriptionWidth);
+    find.siteInfo = plainFieldText(column(3), findSiteInfoWidth);
+    find.rating = ratingOf(column(4));
+    if (found)
+        found(find);
+}
+
+} // namespace
+
+void CommaDelimitedScanner::Row::feed(QStringView line)
+{
+    for (const QChar c : line) {
+        switch (state) {
+        case FieldStart:
+            if (c == u'"')
+                state = Quoted;
+            else if (c == u',')
+                end();
+            else if (c != u' ' && c != u'\t') {
+                current += c;
+                state = Bare;
+            }
+            continue;
+        case QuoteInQuoted:
+            if (c == u'"') {
+                current += c;
+                state = Quoted;
+                continue;
+            }
+            state = AfterQuoted;
+            break;
+        case Quoted:
+            if (c == u'"')
+                state = QuoteInQuoted;
+            else if (current.size() < columnChars)
+                current += c;
+            continue;
+        case Bare:
+        case AfterQuoted:
+            break;
+        }
+        if (c == u',')
+            end();
+        else if (current.size() < columnChars)
+            current += c;
+    }
+    if (state == Quoted)
+        current += u'\n';
+    else
+        end();
+}
+
+void CommaDelimitedScanner::Row::end()
+{
+    if (columns.size() < columnCount)
+        columns << current;
+    current.clear();
+    state = FieldStart;
+}
+
+void CommaDelimitedScanner::scanLine(QStringView line, const FindHandler& found)
+{
+    row_.feed(line);
+    if (!row_.open()) {
+        report(row_.columns, found);
+        row_ = Row();
+        held_.clear();
+        heldChars_ = 0;
+        return;
+    }
+    held_.emplace_back(line.toString());
+    heldChars_ += line.size();
+    if (held_.size() > maxOpenLines || heldChars_ > maxOpenChars)
+        giveUpOpenQuote(found);
+}
+
+void CommaDelimitedScanner::finish(const FindHandler& found)
+{
+    while (!held_.empty())
+        giveUpOpenQuote(found);
+}
+
+// The first held line is read as a row whose open quote closes at its end; the lines after
+// it are scanned again.
+void CommaDelimitedScanner::giveUpOpenQuote(const FindHandler& found)
+{
+    std::vector<QString> lines;
+    lines.swap(held_);
+    heldChars_ = 0;
+    Row first;
+    first.feed(lines.front());
+    if (first.open()) {
+        first.current.chop(1); // the line break added for a next line
+        first.end();
+    }
+    report(first.columns, found);
+    row_ = Row();
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        scanLine(lines[i], found);
+}
+
+} // namespace corvalle

@@ -1,0 +1,116 @@
+#include "import/html_text.h"
+
+#include "data/fixed_text.h"
+#include "import/text_search.h"
+
+namespace corvalle {
+
+namespace {
+
+struct Reference {
+    char32_t code = 0;
+    qsizetype length = 0; // 0 when `text` does not begin with a reference
+};
+
+int digitValue(QChar c, int base)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (base == 16 && u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    if (base == 16 && u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    return -1;
+}
+
+Reference numericReference(QStringView text)
+{
+    // text begins with "&#"
+    qsizetype at = 2;
+    int base = 10;
+    if (at < text.size() && (text[at] == u'x' || text[at] == u'X')) {
+        base = 16;
+        ++at;
+    }
+    const qsizetype digitsStart = at;
+    char32_t code = 0;
+    for (int digit; at < text.size() && (digit = digitValue(text[at], base)) >= 0; ++at) {
+        code = code * base + digit;
+        if (code > 0x10FFFF)
+            return {};
+    }
+    const bool valid = at > digitsStart && at < text.size() && text[at] == u';' && code != 0 &&
+                       !(code >= 0xD800 && code <= 0xDFFF);
+    return valid ? Reference{code, at + 1} : Reference{};
+}
+
+Reference referenceAt(QStringView text)
+{
+    if (text.size() > 1 && text[1] == u'#')
+        return numericReference(text);
+    static constexpr struct {
+        QLatin1StringView name;
+        char32_t code;
+    } named[] = {{QLatin1StringView("&amp;"), U'&'},   {QLatin1StringView("&lt;"), U'<'},
+                 {QLatin1StringView("&gt;"), U'>'},    {QLatin1StringView("&quot;"), U'"'},
+                 {QLatin1StringView("&apos;"), U'\''}, {QLatin1StringView("&nbsp;"), U' '}};
+    for (const auto& entity : named)
+        if (text.startsWith(entity.name))
+            return {entity.code, entity.name.size()};
+    return {};
+}
+
+} // namespace
+
+QString htmlFieldText(QStringView raw, int width)
+{
+    // A reference is at most ten code units and gives at least one character, and a
+    // character is at most two code units: this much of the text fills the field.
+    const qsizetype enough = 10 * qsizetype(width);
+    raw = leftTrimmed(raw);
+    raw = raw.first(qMin(raw.size(), enough));
+    QString out;
+    out.reserve(raw.size());
+    for (qsizetype at = 0; at < raw.size();) {
+        qsizetype amp = raw.indexOf(u'&', at);
+        if (amp < 0)
+            amp = raw.size();
+        out.append(raw.sliced(at, amp - at));
+        if (amp == raw.size())
+            break;
+        const Reference ref = referenceAt(raw.sliced(amp));
+        if (ref.length == 0) {
+            out.append(u'&');
+            at = amp + 1;
+            continue;
+        }
+        if (QChar::requiresSurrogates(ref.code)) {
+            out.append(QChar(QChar::highSurrogate(ref.code)));
+            out.append(QChar(QChar::lowSurrogate(ref.code)));
+        } else {
+            out.append(QChar(char16_t(ref.code)));
+        }
+        at = amp + ref.length;
+    }
+    // A reference may stand for a blank (&nbsp;) at the start.
+    out.remove(0, out.size() - leftTrimmed(out).size());
+    return cutToWidth(out, width);
+}
+
+QString plainFieldText(QStringView raw, int width)
+{
+    // Two code units per character at most: enough to cut at `width` characters.
+    const QStringView trimmed = leftTrimmed(raw);
+    return cutToWidth(
+        trimmed.first(qMin<qsizetype>(trimmed.size(), 2 * qsizetype(width))).toString(), width);
+}
+
+bool acceptableHtmlAddress(const QString& address)
+{
+    return address.startsWith(u'#') || address.contains(u':') ||
+           address.contains(QLatin1StringView("www")) ||
+           address.contains(QLatin1StringView(".com"));
+}
+
+} // namespace corvalle

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QByteArray>
+#include <QIODevice>
+#include <QString>
+#include <QStringDecoder>
+
+namespace corvalle {
+
+// Reads an import file line by line, streaming: a line feed, a carriage return or both end
+// a line; a UTF-8 byte order mark is skipped; a file that begins with a UTF-16 byte order
+// mark is read as UTF-16; otherwise each line is read as UTF-8 when it is valid UTF-8, else
+// as Windows-1252, so one stray byte changes only its own line. NUL characters are dropped.
+//
+// Memory stays bounded whatever the file holds: a line longer than maxLineBytes (binary
+// junk, a page on one line) is delivered in pieces of at most that size, each cut at a
+// character boundary, so nothing is lost but a find that straddles a cut.
+class ImportLineReader {
+public:
+    static constexpr qsizetype maxLineBytes = 4 * 1024 * 1024;
+
+    // `device` is open for reading; it is read from its current position.
+    explicit ImportLineReader(QIODevice& device, qsizetype lineLimit = maxLineBytes);
+
+    // The next line, without its line end; false at the end of the file, or when the file
+    // could not be read further (see failed()).
+    bool readLine(QString& line);
+
+    // Bytes of the file taken up by the lines delivered so far (with their line ends).
+    qint64 bytesRead() const { return bytesRead_; }
+    bool failed() const { return failed_; }
+    QString errorString() const { return device_.errorString(); }
+
+private:
+    enum class Encoding { Undecided, Bytes, Utf16LE, Utf16BE };
+
+    void decideEncoding();
+    bool fill();
+    bool readByteLine(QString& line);
+    bool readUtf16Line(QString& line);
+    QString decodeLine(QByteArrayView bytes);
+
+    QIODevice& device_;
+    qsizetype limit_;
+    Encoding encoding_ = Encoding::Undecided;
+    QByteArray buffer_;
+    qsizetype start_ = 0;   // the first byte not yet delivered
+    qsizetype scanned_ = 0; // bytes from start_ known to hold no line end
+    bool atEnd_ = false;
+    bool failed_ = false;
+    bool skipLineFeed_ = false; // the last line ended with a carriage return
+    qint64 bytesRead_ = 0;
+    QStringDecoder utf8_{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
+    QStringDecoder utf16_;
+    QString text_; // decoded UTF-16 text not yet delivered
+};
+
+} // namespace corvalle

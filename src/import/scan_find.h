@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+
+#include <QString>
+
+#include "data/records.h"
+
+// What the scanners report for every address they pick out of a text. Each text is already
+// cut to the width of the field it goes into.
+namespace corvalle {
+
+inline constexpr int findAddressWidth = 255;     // URL:Location
+inline constexpr int findDescriptionWidth = 255; // URL:Description
+inline constexpr int findSiteInfoWidth = 1000;   // URL:SiteInfo
+inline constexpr int findHeadingWidth = 50;      // a category
+
+struct ScanFind {
+    QString address;
+    QString description;
+    QString siteInfo;
+    // The category text the find came with: the folder or heading of an HTML line, the
+    // category column of a comma-delimited row, the category of a clipboard find; blank
+    // when none applies.
+    QString heading;
+    // Bookmark attributes, when the anchor carries them: TAGS as written (comma-separated),
+    // SHORTCUTURL (the browser's keyword) and ADD_DATE (seconds since 1970, 0 when absent).
+    QString tags;
+    QString shortcut;
+    qint64 addDate = 0;
+    Rating rating = 0; // the rating column of a comma-delimited row
+};
+
+using FindHandler = std::function<void(const ScanFind&)>;
+
+} // namespace corvalle

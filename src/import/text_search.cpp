@@ -1,0 +1,86 @@
+#include "import/text_search.h"
+
+namespace corvalle {
+
+namespace {
+
+constexpr char16_t upperAscii(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') ? char16_t(c - 32) : c;
+}
+
+bool matchesAt(const char16_t* at, QLatin1StringView needle)
+{
+    for (qsizetype k = 0; k < needle.size(); ++k) {
+        const auto wanted = static_cast<char16_t>(static_cast<unsigned char>(needle[k].toLatin1()));
+        if (at[k] != wanted && at[k] != upperAscii(wanted))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+qsizetype indexOfAscii(QStringView text, QLatin1StringView needle, qsizetype from)
+{
+    if (from < 0)
+        from = 0;
+    const qsizetype last = text.size() - needle.size();
+    if (needle.isEmpty() || from > last)
+        return needle.isEmpty() && from <= text.size() ? from : -1;
+    const auto* data = reinterpret_cast<const char16_t*>(text.utf16());
+    const auto first = static_cast<char16_t>(static_cast<unsigned char>(needle[0].toLatin1()));
+    const char16_t firstUpper = upperAscii(first);
+    if (first == firstUpper) {
+        // No letter to fold: let the vectorised character search find the candidates.
+        for (qsizetype at = text.indexOf(QChar(first), from); at >= 0 && at <= last;
+             at = text.indexOf(QChar(first), at + 1))
+            if (matchesAt(data + at, needle))
+                return at;
+        return -1;
+    }
+    for (qsizetype at = from; at <= last; ++at)
+        if ((data[at] == first || data[at] == firstUpper) && matchesAt(data + at, needle))
+            return at;
+    return -1;
+}
+
+bool startsWithAscii(QStringView text, QLatin1StringView needle)
+{
+    return text.size() >= needle.size() &&
+           matchesAt(reinterpret_cast<const char16_t*>(text.utf16()), needle);
+}
+
+QStringView leftTrimmed(QStringView text)
+{
+    qsizetype start = 0;
+    while (start < text.size() && isBlankChar(text[start]))
+        ++start;
+    return text.sliced(start);
+}
+
+QStringView firstLine(QStringView text)
+{
+    for (qsizetype at = 0; at < text.size(); ++at)
+        if (text[at] == u'\n' || text[at] == u'\r')
+            return text.first(at);
+    return text;
+}
+
+ForwardSearch::ForwardSearch(QStringView text, QLatin1StringView marker, Case letterCase)
+    : text_(text)
+    , marker_(marker)
+    , case_(letterCase)
+{
+}
+
+qsizetype ForwardSearch::from(qsizetype from)
+{
+    if (found_ == -1 || found_ >= from)
+        return found_;
+    found_ = case_ == AnyCase ? indexOfAscii(text_, marker_, from)
+                              : text_.indexOf(marker_, from, Qt::CaseSensitive);
+    return found_;
+}
+
+} // namespace corvalle

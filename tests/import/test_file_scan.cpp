@@ -1,0 +1,231 @@
+#include <random>
+
+#include <QBuffer>
+#include <QFile>
+#include <QTest>
+
+#include "find_lines.h"
+#include "import/file_scan.h"
+
+using namespace corvalle;
+
+namespace {
+
+QByteArray fixture(const char* name)
+{
+    QFile file(QStringLiteral(CORVALLE_IMPORT_FILES "/") + QLatin1StringView(name));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("missing test file %s", name);
+    return file.readAll();
+}
+
+// A device whose data ends in a read error.
+class FailingDevice : public QIODevice {
+public:
+    explicit FailingDevice(QByteArray data)
+        : data_(std::move(data))
+    {
+        open(QIODevice::ReadOnly);
+    }
+
+protected:
+    qint64 readData(char* out, qint64 max) override
+    {
+        if (data_.isEmpty()) {
+            setErrorString(QStringLiteral("disk gone"));
+            return -1;
+        }
+        const qint64 n = qMin<qint64>(max, data_.size());
+        memcpy(out, data_.constData(), n);
+        data_.remove(0, n);
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray data_;
+};
+
+struct ScanResult {
+    QStringList finds;
+    qint64 bytesRead = 0;
+    bool binary = false;
+};
+
+ScanResult scanBytes(const QByteArray& bytes, ImportKind kind)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    FileScan scan(buffer, kind);
+    ScanResult result;
+    const HtmlLineHandlers handlers{collectInto(result.finds), {}};
+    while (scan.scanNextLine(handlers)) {
+    }
+    result.bytesRead = scan.bytesRead();
+    result.binary = scan.stoppedAtBinaryData();
+    return result;
+}
+
+} // namespace
+
+class TestFileScan : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void importKindsByFirstLetter()
+    {
+        QCOMPARE(importKindOf(QStringLiteral("HTML Document")), ImportKind::Html);
+        QCOMPARE(importKindOf(QStringLiteral("comma-delimited file")), ImportKind::CommaDelimited);
+        QCOMPARE(importKindOf(QStringLiteral("Any ASCII text file")), ImportKind::Text);
+        QVERIFY(!importKindOf(QStringLiteral("XML")));
+        QVERIFY(!importKindOf(QString()));
+    }
+
+    void readsFiles_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<ImportKind>("kind");
+        QTest::addColumn<QStringList>("finds");
+
+        // Written by the browser itself at shutdown: folders nested three deep, separators
+        // on the line of the next item, references, UTF-8 and a 6 KB ICON line.
+        QTest::newRow("Firefox export")
+            << fixture("firefox_export.html") << ImportKind::Html
+            << QStringList{"https://top.example/start | Start page |  | ",
+                           "https://food.example/search?q=pie&lang=en | Apple pie <best> — «Oma's» "
+                           "Küche |  | Recipes & Food",
+                           "https://bread.example/sourdough | Sourdough \"starter\" |  | Breads",
+                           "https://rye.example/ | Dark rye |  | Rye",
+                           "https://bread.example/baguette | Baguette |  | Breads",
+                           "https://food.example/soup | Soup |  | Recipes & Food",
+                           "https://travel.example/tokyo | 東京 guide |  | Travel",
+                           "https://top.example/after | After the folders |  | ",
+                           "https://bar.example/?lang=de&ref=toolbar | Leiste – Größe |  | "
+                           "Bookmarks Toolbar",
+                           "javascript:void(0) | Bookmarklet |  | Bookmarks Toolbar",
+                           "https://other.example/page#part | Other & more |  | Other Bookmarks"};
+        // The other browser family's layout: addresses written unescaped.
+        QTest::newRow("Chromium export")
+            << fixture("chromium_export.html") << ImportKind::Html
+            << QStringList{"https://news.example/?lang=de&ref=toolbar | Nachrichten & Wetter |  | "
+                           "Bookmarks bar",
+                           "https://intranet.example/a?x=1&y=2 | Tom's \"wiki\" <draft> |  | Work",
+                           "https://git.example/corvalle | Repository — main |  | Projects",
+                           "https://mail.example/ | Mail |  | Work",
+                           "https://café.example/menü | Café Ünter den Linden |  | Bookmarks bar",
+                           "https://other.example/ | Other |  | Other bookmarks"};
+        QTest::newRow("UTF-16 bookmark file")
+            << fixture("utf16.html") << ImportKind::Html
+            << QStringList{"https://ja.example/ | 日本語 & 한국어 |  | Sprachen",
+                           "https://top.example/ | Top |  | "};
+        QTest::newRow("Windows-1252 text with a UTF-8 line")
+            << fixture("windows_1252.txt") << ImportKind::Text
+            << QStringList{"http://cafe.example/ | Café “Noir” | Café “Noir” | ",
+                           "http://utf8.example/ | naïve – fine | naïve – fine | ",
+                           "ftp://files.example/pub | … more | … more | "};
+        QTest::newRow("comma-delimited with a quoted line break")
+            << QByteArray("\"Tools\",\"http://t.example/\",\"Tool site\",\"line one\r\nline "
+                          "two\",3\r\nNews,http://n.example/,,,\r\n")
+            << ImportKind::CommaDelimited
+            << QStringList{"http://t.example/ | Tool site | line one\nline two | Tools",
+                           "http://n.example/ |  |  | News"};
+    }
+    void readsFiles()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(ImportKind, kind);
+        QFETCH(QStringList, finds);
+        const ScanResult result = scanBytes(bytes, kind);
+        QCOMPARE(result.finds, finds);
+        QCOMPARE(result.bytesRead, bytes.size());
+    }
+
+    void badInput_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<ImportKind>("kind");
+        QTest::addColumn<QStringList>("finds");
+        QTest::addColumn<bool>("binary"); // the scan stops there
+
+        const QByteArray anchor("<a href=\"http://a.example/\">A</a>\n");
+        std::mt19937 random(42);
+        QByteArray junk(3 * 1024 * 1024, Qt::Uninitialized);
+        for (char& c : junk)
+            c = char(random());
+        QTest::newRow("binary junk after text")
+            << anchor + junk + "\n" + anchor << ImportKind::Html
+            << QStringList{"http://a.example/ | A |  | "} << true;
+        QTest::newRow("a stray control character in a text line")
+            << QByteArray("<a href=\"http://a.example/\">Alpha \x01"
+                          "beta</a>\n")
+            << ImportKind::Html << QStringList{"http://a.example/ | Alpha \u0001beta |  | "}
+            << false;
+        QTest::newRow("binary junk as text") << junk << ImportKind::Text << QStringList{} << true;
+        QTest::newRow("binary junk as comma-delimited")
+            << junk << ImportKind::CommaDelimited << QStringList{} << true;
+        static const char withNul[] = "<a hr\0ef=\"http://n.example/\">N\0ul</a>\n";
+        QTest::newRow("NUL bytes") << QByteArray(withNul, sizeof withNul - 1) << ImportKind::Html
+                                   << QStringList{"http://n.example/ | Nul |  | "} << false;
+        QTest::newRow("10 MB line")
+            << QByteArray("<a href=\"http://first.example/\">First</a>") +
+                   QByteArray(10 * 1024 * 1024, ' ') + "x\n" + anchor
+            << ImportKind::Html
+            << QStringList{"http://first.example/ | First |  | ", "http://a.example/ | A |  | "}
+            << false;
+        const QByteArray firefox = fixture("firefox_export.html");
+        QTest::newRow("file cut inside the ICON line")
+            << firefox.left(firefox.indexOf("base64,") + 100) << ImportKind::Html
+            << QStringList{"https://top.example/start | Start page |  | ",
+                           "https://food.example/search?q=pie&lang=en |  |  | Recipes & Food"}
+            << false;
+        QTest::newRow("file cut inside an address")
+            << QByteArray("<a href=\"http://a.example/\">A</a>\n<a href=\"http://b.exa")
+            << ImportKind::Html
+            << QStringList{"http://a.example/ | A |  | ", "http://b.exa |  |  | "} << false;
+        QTest::newRow("empty HTML file")
+            << QByteArray() << ImportKind::Html << QStringList{} << false;
+        QTest::newRow("empty comma-delimited file")
+            << QByteArray() << ImportKind::CommaDelimited << QStringList{} << false;
+    }
+    void badInput()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(ImportKind, kind);
+        QFETCH(QStringList, finds);
+        const ScanResult result = scanBytes(bytes, kind);
+        QFETCH(bool, binary);
+        QCOMPARE(result.finds, finds);
+        QCOMPARE(result.binary, binary);
+        if (!binary)
+            QCOMPARE(result.bytesRead, bytes.size());
+    }
+
+    void aReadErrorEndsTheScanWithWhatWasRead()
+    {
+        FailingDevice device(QByteArray("<a href=\"http://a.example/\">A</a>\n<a href=\"http://b"));
+        FileScan scan(device, ImportKind::Html);
+        QStringList finds;
+        while (scan.scanNextLine({collectInto(finds), {}})) {
+        }
+        QCOMPARE(finds, QStringList({"http://a.example/ | A |  | ", "http://b |  |  | "}));
+        QVERIFY(scan.readFailed());
+        QCOMPARE(scan.errorString(), QStringLiteral("disk gone"));
+    }
+
+    void binaryLinesAreCounted()
+    {
+        QBuffer buffer;
+        buffer.setData("\x01\x02\x03\x04 junk\nhttp://a.example/ text\n");
+        buffer.open(QIODevice::ReadOnly);
+        FileScan scan(buffer, ImportKind::Text);
+        QStringList finds;
+        while (scan.scanNextLine({collectInto(finds), {}})) {
+        }
+        QCOMPARE(finds, QStringList{"http://a.example/ | text | text | "});
+        QCOMPARE(scan.binaryLinesSkipped(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFileScan)
+#include "test_file_scan.moc"
