@@ -9,6 +9,7 @@
 #include "cli/check_command.h"
 #include "cli/cli_prompter.h"
 #include "cli/command_line.h"
+#include "cli/import_command.h"
 #include "cli/location_output.h"
 #include "data/paths.h"
 #include "data/store.h"
@@ -38,6 +39,12 @@ const char usageText[] =
     "  check [--untested | --before YYYY-MM-DD] [--jobs N] [--format tsv|json]\n"
     "        tests the http and https locations, 16 at once by default (at most 4 to a\n"
     "        host), saving each result; lists the failed ones; Ctrl+C stops (exit 130)\n"
+    "  import FILE [--type html|csv|text] [--method selected|guess|ask] [--category C]\n"
+    "        stores the addresses of an HTML page or bookmark export, a comma-delimited or\n"
+    "        any text file (the type by the file's ending unless given): guess files them\n"
+    "        by the file's folders (the default), selected under --category, ask asks\n"
+    "  clipboard-scan\n"
+    "        lists the addresses in standard input as the clipboard monitor finds them\n"
     "\n"
     "Exit codes: 0 done, 1 refused by a rule, 2 usage or file error, 130 check stopped.\n";
 
@@ -345,6 +352,10 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err)
         {QStringLiteral("add"), addCommand},
         {QStringLiteral("list"), listCommand},
         {QStringLiteral("settings"), settingsCommand},
+        {QStringLiteral("import"),
+         [](const Context& c) { return runImport(c.store, c.words, c.out, c.err); }},
+        {QStringLiteral("clipboard-scan"),
+         [](const Context& c) { return runClipboardScan(c.words, c.out, c.err); }},
         {QStringLiteral("check"),
          [](const Context& c) {
              QString problem;
