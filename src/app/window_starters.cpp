@@ -1,5 +1,6 @@
 #include "app/window_starters.h"
 
+#include "import/import_windows.h"
 #include "linkcheck/validate_windows.h"
 #include "locations/location_windows.h"
 
@@ -8,6 +9,7 @@ namespace corvalle {
 void registerWindowStarters()
 {
     // One line a subsystem: its register...Windows() function.
+    registerImportWindows();
     registerLinkCheckWindows();
     registerLocationWindows();
 }
