@@ -25,12 +25,11 @@ template <class Visit> void forEachImportEntry(Visit&& visit)
     HistoryTable& history = DataStore::current().history;
     if (history.open() != NoError)
         return;
-    HistoryRecord from;
-    from.type = historyType;
-    auto cursor = history.read(HistoryTable::KeyType, true, from);
-    HistoryRecord r;
-    while (cursor.next(r) && r.type == historyType)
-        visit(r);
+    // A short table: read whole, in key order (by type, then newest first).
+    auto cursor = history.read(HistoryTable::KeyType);
+    for (HistoryRecord r; cursor.next(r);)
+        if (r.type == historyType)
+            visit(r);
 }
 
 } // namespace
