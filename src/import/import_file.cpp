@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include "categories/guess_keyword.h"
 #include "data/messages.h"
@@ -139,7 +140,7 @@ private:
         if (location.location.str().startsWith(QLatin1Char('#')))
             return; // a place inside the page it came from
         location.originalFilename = request_.fileName;
-        if (!locations_.validate(location))
+        if (!categoryUsable(location))
             return;
         const ErrorCode code = locations_.add(location);
         if (code == DuplicateKeyError)
@@ -149,6 +150,19 @@ private:
         ++outcome_.stored;
         storedFromLine_ = location;
         batch_.rowWritten();
+    }
+
+    // The rule that a location's category exists, looked up once a run for each category
+    // (the run adds categories but never removes one).
+    bool categoryUsable(const LocationRecord& location)
+    {
+        const QString key = location.category.clippedText().toCaseFolded();
+        if (usableCategories_.contains(key))
+            return true;
+        if (!locations_.validate(location))
+            return false;
+        usableCategories_.insert(key);
+        return true;
     }
 
     // A bookmark file's "<DD>" line: the site information of the bookmark stored from the
@@ -170,6 +184,7 @@ private:
     ImportOutcome outcome_;
     std::optional<LocationRecord> lastStored_;
     std::optional<LocationRecord> storedFromLine_;
+    QSet<QString> usableCategories_;
     bool descriptionLine_ = false;
     bool stopped_ = false;
 };

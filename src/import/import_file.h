@@ -36,7 +36,7 @@ struct ImportOutcome {
 };
 
 // Rows stored in one transaction before it is committed and the next begins.
-inline constexpr int importBatchRows = 4000;
+inline constexpr int importBatchRows = 10000;
 
 // Runs the import. Refused when nothing could be imported, its message shown: the file
 // cannot be opened or is a folder, the type is unknown, or "Selected Category" names no
