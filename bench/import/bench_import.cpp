@@ -33,6 +33,36 @@ double peakMegabytes()
     return usage.ru_maxrss / 1024.0;
 }
 
+// A 64 MB file that is one line (a page on one line, junk without line ends): the reader
+// hands it over in pieces, so the memory the scan takes stays that of one piece. Runs first,
+// before the bookmark file is made, so that the peak it reports is its own.
+void BM_ScanOneLongLine(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    const QString name = folder.filePath(QStringLiteral("long.html"));
+    {
+        QFile file(name);
+        file.open(QIODevice::WriteOnly);
+        const QByteArray block =
+            QByteArray("<a href=\"http://a.example/\">A</a> ") + QByteArray(1024 * 1024 - 34, 'x');
+        for (int i = 0; i < 64; ++i)
+            file.write(block);
+    }
+    const double before = peakMegabytes();
+    for (auto _ : state) {
+        QFile file(name);
+        file.open(QIODevice::ReadOnly);
+        FileScan scan(file, ImportKind::Html);
+        int finds = 0;
+        while (scan.scanNextLine({[&finds](const ScanFind&) { ++finds; }, {}})) {
+        }
+        benchmark::DoNotOptimize(finds);
+    }
+    state.SetBytesProcessed(state.iterations() * 64 * 1024 * 1024);
+    state.counters["peak_RSS_growth_MB"] = peakMegabytes() - before;
+}
+BENCHMARK(BM_ScanOneLongLine)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // Every line of the export through the HTML scanner, as an import reads it.
 void BM_ScanBookmarkFile(benchmark::State& state)
 {
@@ -44,11 +74,11 @@ void BM_ScanBookmarkFile(benchmark::State& state)
         FileScan scan(file, ImportKind::Html);
         qint64 found = 0;
         QString lastHeading;
-        const HtmlLineHandlers handlers{[&](const ScanFind& find) {
-                                            ++found;
-                                            lastHeading = find.heading;
-                                        },
-                                        {}};
+        const ScanHandlers handlers{[&](const ScanFind& find) {
+                                        ++found;
+                                        lastHeading = find.heading;
+                                    },
+                                    {}};
         while (scan.scanNextLine(handlers)) {
         }
         finds = found;

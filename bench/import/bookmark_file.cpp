@@ -67,8 +67,8 @@ bool writeBookmarkFile(const QString& fileName, int count)
                 out += iconAttribute(random);
             if (next % 5 == 0)
                 out += " TAGS=\"" + escaped(r.keyword.clippedText()) + "\"";
-            out += ">" + escaped(r.description.clippedText() + (next % 7 ? "" : " & more")) +
-                   "</A>\n";
+            out +=
+                ">" + escaped(r.description.clippedText() + (next % 7 ? "" : " & more")) + "</A>\n";
         }
         if (out.size() > (1 << 20)) {
             file.write(out);

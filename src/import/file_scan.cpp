@@ -1,5 +1,7 @@
 #include "import/file_scan.h"
 
+#include <cstring>
+
 #include "import/scan_text_line.h"
 
 namespace corvalle {
@@ -28,13 +30,25 @@ bool isBinaryLine(QStringView line)
 {
     // The control characters that text holds: tab, line ends, vertical tab, form feed, escape.
     constexpr quint32 textControls = 0x08003E00;
+    auto isControl = [](char16_t u) { return u < 0x20 ? (~textControls >> u) & 1 : u == 0x7F; };
+    // Four characters at a time: a group without a character below 0x20 or 0x7F is passed
+    // over whole (a zero 16-bit lane in `low` or `del` marks one).
+    constexpr quint64 ones = 0x0001000100010001, highs = 0x8000800080008000;
+    auto hasZeroLane = [](quint64 x) { return ((x - ones) & ~x & highs) != 0; };
     const auto* data = reinterpret_cast<const char16_t*>(line.utf16());
-    qsizetype controls = 0;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        const char16_t u = data[i];
-        controls += u < 0x20 ? (~textControls >> u) & 1 : u == 0x7F;
+    const qsizetype size = line.size();
+    qsizetype controls = 0, i = 0;
+    for (; i + 4 <= size; i += 4) {
+        quint64 group;
+        std::memcpy(&group, data + i, sizeof group);
+        if (!hasZeroLane(group & 0xFFE0FFE0FFE0FFE0) && !hasZeroLane(group ^ 0x007F007F007F007F))
+            continue;
+        for (int k = 0; k < 4; ++k)
+            controls += isControl(data[i + k]);
     }
-    return controls * 32 > line.size();
+    for (; i < size; ++i)
+        controls += isControl(data[i]);
+    return controls * 32 > size;
 }
 
 FileScan::FileScan(QIODevice& device, ImportKind kind)
@@ -43,7 +57,7 @@ FileScan::FileScan(QIODevice& device, ImportKind kind)
 {
 }
 
-bool FileScan::scanNextLine(const HtmlLineHandlers& handlers)
+bool FileScan::scanNextLine(const ScanHandlers& handlers)
 {
     if (stoppedAtBinary_)
         return false;

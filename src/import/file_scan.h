@@ -29,7 +29,7 @@ public:
     // Reads and scans the next line, reporting its finds; false once the file is done or
     // has turned out to be binary (a comma-delimited row still open at the end is reported
     // by this last call).
-    bool scanNextLine(const HtmlLineHandlers& handlers);
+    bool scanNextLine(const ScanHandlers& handlers);
 
     qint64 bytesRead() const { return reader_.bytesRead(); }
     // The file could not be read to its end (what was read has been scanned).

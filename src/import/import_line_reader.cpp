@@ -55,6 +55,7 @@ void ImportLineReader::decideEncoding()
                                                            : QStringDecoder::Utf16BE);
     bytesRead_ = 2;
     text_ = utf16_.decode(QByteArrayView(buffer_).sliced(2));
+    oddUtf16Byte_ = buffer_.size() & 1;
     buffer_.clear();
 }
 
@@ -174,8 +175,13 @@ bool ImportLineReader::readUtf16Line(QString& line)
                 if (got <= 0) {
                     atEnd_ = true;
                     failed_ = got < 0;
+                    if (oddUtf16Byte_) { // a file cut inside a character: its byte is kept
+                        text_ += QChar::ReplacementCharacter;
+                        --bytesRead_;
+                    }
                 } else {
                     text_ += utf16_.decode(QByteArrayView(block).first(got));
+                    oddUtf16Byte_ ^= got & 1;
                 }
                 continue;
             }

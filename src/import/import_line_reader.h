@@ -53,6 +53,7 @@ private:
     QStringDecoder utf8_{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
     QStringDecoder utf16_;
     QString text_; // decoded UTF-16 text not yet delivered
+    bool oddUtf16Byte_ = false; // the decoder holds the first byte of a character
 };
 
 } // namespace corvalle

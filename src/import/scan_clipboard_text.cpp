@@ -59,6 +59,13 @@ QString headingAt(QStringView text, qsizetype h)
     return htmlFieldText(firstLine(leftTrimmed(heading)), findHeadingWidth);
 }
 
+// The text of a field of `width` characters: up to the end of its line (looked for no
+// further than the field can hold), leading blanks dropped.
+QStringView lineOf(QStringView text, int width)
+{
+    return leftTrimmed(firstLine(text.first(qMin(text.size(), 10 * qsizetype(width)))));
+}
+
 } // namespace
 
 void scanClipboardText(QStringView text, const FindHandler& found)
@@ -125,12 +132,13 @@ void scanClipboardText(QStringView text, const FindHandler& found)
         }
 
         const qsizetype close = anchorEnds.from(next);
-        const QStringView rest = text.sliced(next);
-        const QStringView description = close >= 0 ? text.sliced(next, close - next) : rest;
+        const QStringView description =
+            close >= 0 ? text.sliced(next, close - next) : text.sliced(next);
         auto fieldText = fromHtml ? htmlFieldText : plainFieldText;
-        find.description = fieldText(leftTrimmed(firstLine(description)), findDescriptionWidth);
+        find.description =
+            fieldText(lineOf(description, findDescriptionWidth), findDescriptionWidth);
         if (close >= 0) {
-            const QStringView after = leftTrimmed(firstLine(text.sliced(close + 4)));
+            const QStringView after = lineOf(text.sliced(close + 4), findSiteInfoWidth);
             if (!after.startsWith(u'<'))
                 find.siteInfo = fieldText(after, findSiteInfoWidth);
             next = close + 1;

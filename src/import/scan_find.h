@@ -33,4 +33,11 @@ struct ScanFind {
 
 using FindHandler = std::function<void(const ScanFind&)>;
 
+// What a file's lines give: finds, and, from a bookmark file's "<DD>" line, the site
+// information of the bookmark on the line just before it.
+struct ScanHandlers {
+    FindHandler found;
+    std::function<void(const QString& siteInfo)> describesPrevious;
+};
+
 } // namespace corvalle

@@ -60,7 +60,7 @@ struct HtmlLineScanner::FolderMarks {
     }
 };
 
-void HtmlLineScanner::scanHtmlLine(QStringView line, const HtmlLineHandlers& handlers)
+void HtmlLineScanner::scanHtmlLine(QStringView line, const ScanHandlers& handlers)
 {
     if (!bookmarkFile_ && indexOfAscii(line, QLatin1StringView("<!doctype")) >= 0 &&
         indexOfAscii(line, QLatin1StringView("-bookmark")) >= 0)

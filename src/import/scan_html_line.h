@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <vector>
 
 #include <QString>
@@ -10,24 +9,18 @@
 
 namespace corvalle {
 
-// What an HTML line gives besides its finds: a bookmark file's "<DD>" line holds the site
-// information of the bookmark on the line just before it.
-struct HtmlLineHandlers {
-    FindHandler found;
-    std::function<void(const QString& siteInfo)> describesPrevious;
-};
-
 // Reads an HTML document line by line (ScanHtmlLine with the HTML rules of a file import):
 // a document type holding "-BOOKMARK" marks a bookmark file for the rest of the file; in a
 // bookmark file "<DT><H3 ...>" lines set the heading (the folder) and "</DL>" returns it to
 // the enclosing folder's, blank at the top level; elsewhere an "<h...>" tag before the first
-// "href" sets it. Every anchor is reported with the heading current at that moment.
+// "href" sets it. Every anchor is reported with the heading current at that moment. A
+// bookmark file's "<DD>" line gives its text to describesPrevious instead; a line that
+// begins with a separator "<HR>" is read from its "<DT>".
 class HtmlLineScanner {
 public:
-    void scanHtmlLine(QStringView line, const HtmlLineHandlers& handlers);
+    void scanHtmlLine(QStringView line, const ScanHandlers& handlers);
 
     bool bookmarkFile() const { return bookmarkFile_; }
-    const QString& heading() const { return heading_; }
 
 private:
     struct FolderMarks;

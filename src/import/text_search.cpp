@@ -39,10 +39,20 @@ qsizetype indexOfAscii(QStringView text, QLatin1StringView needle, qsizetype fro
                 return at;
         return -1;
     }
-    for (qsizetype at = from; at <= last; ++at)
-        if ((data[at] == first || data[at] == firstUpper) && matchesAt(data + at, needle))
+    // The next candidate of each letter case, each found by the vectorised search.
+    qsizetype lower = text.indexOf(QChar(first), from);
+    qsizetype upper = text.indexOf(QChar(firstUpper), from);
+    while (true) {
+        const qsizetype at = lower < 0 ? upper : (upper < 0 ? lower : qMin(lower, upper));
+        if (at < 0 || at > last)
+            return -1;
+        if (matchesAt(data + at, needle))
             return at;
-    return -1;
+        if (at == lower)
+            lower = text.indexOf(QChar(first), at + 1);
+        else
+            upper = text.indexOf(QChar(firstUpper), at + 1);
+    }
 }
 
 bool startsWithAscii(QStringView text, QLatin1StringView needle)
@@ -61,10 +71,11 @@ QStringView leftTrimmed(QStringView text)
 
 QStringView firstLine(QStringView text)
 {
-    for (qsizetype at = 0; at < text.size(); ++at)
-        if (text[at] == u'\n' || text[at] == u'\r')
-            return text.first(at);
-    return text;
+    qsizetype end = text.indexOf(u'\n');
+    if (end < 0)
+        end = text.size();
+    const qsizetype carriageReturn = text.first(end).indexOf(u'\r');
+    return text.first(carriageReturn < 0 ? end : carriageReturn);
 }
 
 ForwardSearch::ForwardSearch(QStringView text, QLatin1StringView marker, Case letterCase)

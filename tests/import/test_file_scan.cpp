@@ -59,7 +59,7 @@ ScanResult scanBytes(const QByteArray& bytes, ImportKind kind)
     buffer.open(QIODevice::ReadOnly);
     FileScan scan(buffer, kind);
     ScanResult result;
-    const HtmlLineHandlers handlers{collectInto(result.finds), {}};
+    const ScanHandlers handlers{collectInto(result.finds), {}};
     while (scan.scanNextLine(handlers)) {
     }
     result.bytesRead = scan.bytesRead();

@@ -68,6 +68,8 @@ private Q_SLOTS:
             << QByteArray("a\0b\n\0\0c", 7) << QStringList{"ab", "c"};
         QTest::newRow("a character cut off by the end of the file")
             << QByteArray("ok\nend \xC3") << QStringList{"ok", "end Ã"};
+        QTest::newRow("UTF-16 cut off inside a character")
+            << utf16(QStringLiteral("ok\n"), true) + "x" << QStringList{"ok", "\uFFFD"};
         QTest::newRow("empty file") << QByteArray() << QStringList{};
         QTest::newRow("only line ends") << QByteArray("\r\n") << QStringList{""};
     }
@@ -87,6 +89,9 @@ private Q_SLOTS:
         qint64 bytesRead = 0;
         QCOMPARE(readAll(bytes, 16, &bytesRead), QStringList({"ab€€€€", "€€", "z"}));
         QCOMPARE(bytesRead, bytes.size());
+        // In UTF-16 the limit counts bytes too, and a surrogate pair stays whole.
+        QCOMPARE(readAll(utf16(QStringLiteral("abcdefg\U0001F600hij"), true), 16),
+                 QStringList({"abcdefg", "\U0001F600hij"}));
     }
 
     void lineEndsAcrossReadBlocks()

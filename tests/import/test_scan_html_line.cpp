@@ -13,10 +13,10 @@ QStringList scanLines(const QStringList& lines, QStringList* descriptions = null
 {
     QStringList finds;
     HtmlLineScanner scanner;
-    HtmlLineHandlers handlers{collectInto(finds), [descriptions](const QString& siteInfo) {
-                                  if (descriptions)
-                                      *descriptions << siteInfo;
-                              }};
+    ScanHandlers handlers{collectInto(finds), [descriptions](const QString& siteInfo) {
+                              if (descriptions)
+                                  *descriptions << siteInfo;
+                          }};
     for (const QString& line : lines)
         scanner.scanHtmlLine(line, handlers);
     return finds;
@@ -79,6 +79,10 @@ private Q_SLOTS:
             << QStringList{"<a href=\"http://a.example/?lang=de&ref=bar\">A &amp B &#65 "
                            "&bogus;</a>"}
             << QStringList{"http://a.example/?lang=de&ref=bar | A &amp B &#65 &bogus; |  | "};
+        QTest::newRow("folder heading cut to the width of a category")
+            << QStringList{bookmarkType, "<DT><H3 ADD_DATE=\"1\">" + QString(60, u'f') + "</H3>",
+                           "<DT><A HREF=\"http://f.example/\">F</A>"}
+            << QStringList{"http://f.example/ | F |  | " + QString(50, u'f')};
         QTest::newRow("references in a folder heading")
             << QStringList{bookmarkType, "<DT><H3 ADD_DATE=\"1\">Recipes &amp; Food</H3>",
                            "<DT><A HREF=\"http://f.example/\">F</A>"}
