@@ -33,17 +33,17 @@ std::vector<LocationRecord> importedRows()
     QFile file(bookmarkFile());
     file.open(QIODevice::ReadOnly);
     FileScan scan(file, ImportKind::Html);
-    const HtmlLineHandlers handlers{[&rows](const ScanFind& find) {
-                                        LocationRecord r;
-                                        r.location = find.address;
-                                        r.description = find.description;
-                                        r.siteInfo = find.siteInfo;
-                                        r.category = bestGuessCategory(find.heading);
-                                        r.keyword = guessKeyword(r.description);
-                                        r.originalFilename = bookmarkFile();
-                                        rows.push_back(r);
-                                    },
-                                    {}};
+    const ScanHandlers handlers{[&rows](const ScanFind& find) {
+                                    LocationRecord r;
+                                    r.location = find.address;
+                                    r.description = find.description;
+                                    r.siteInfo = find.siteInfo;
+                                    r.category = bestGuessCategory(find.heading);
+                                    r.keyword = guessKeyword(r.description);
+                                    r.originalFilename = bookmarkFile();
+                                    rows.push_back(r);
+                                },
+                                {}};
     while (scan.scanNextLine(handlers)) {
     }
     return rows;

@@ -91,8 +91,8 @@ public:
     {
         FileScan scan(file, kind);
         const qint64 total = file.size();
-        const HtmlLineHandlers handlers{[this](const ScanFind& find) { store(find); },
-                                        [this](const QString& siteInfo) { describe(siteInfo); }};
+        const ScanHandlers handlers{[this](const ScanFind& find) { store(find); },
+                                    [this](const QString& siteInfo) { describe(siteInfo); }};
         batch_.begin();
         while (!stopped_ && scan.scanNextLine(handlers)) {
             if (!descriptionLine_)
