@@ -2,6 +2,7 @@
 
 #include "app/command_table.h"
 #include "import/import_main.h"
+#include "import/monitor_clipboard.h"
 
 namespace corvalle {
 
@@ -9,6 +10,8 @@ void registerImportWindows()
 {
     registerChildWindow(
         QLatin1String(ImportMain::procedure), [] { return new ImportMain; }, true);
+    registerChildWindow(
+        QLatin1String(MonitorClipboard::procedure), [] { return new MonitorClipboard; }, true);
 }
 
 } // namespace corvalle
