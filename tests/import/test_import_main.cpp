@@ -125,18 +125,25 @@ private Q_SLOTS:
     void historyKeepsTenEntries()
     {
         StoreFixture f;
-        HistoryRecord exported;
-        exported.type = QStringLiteral("Export");
-        exported.fieldContents = QStringLiteral("out.html");
         QCOMPARE(f.store.history.open(), NoError);
-        QCOMPARE(f.store.history.add(exported), NoError);
-        for (int i = 0; i < 12; ++i)
-            rememberImportFile(QStringLiteral("file%1.html").arg(i, 2, 10, QLatin1Char('0')));
+        auto add = [&f](const char* type, const QString& name, int daysAgo) {
+            HistoryRecord r;
+            r.type = QLatin1String(type);
+            r.fieldContents = name;
+            r.date = today() - daysAgo;
+            r.time = 1;
+            QCOMPARE(f.store.history.add(r), NoError);
+        };
+        add("Export", QStringLiteral("out.html"), 30);
+        for (int i = 0; i < 9; ++i)
+            add("Import", QStringLiteral("file%1.html").arg(i), 20 - i);
+        rememberImportFile(QStringLiteral("new.html"));
+
         QCOMPARE(f.store.history.records(), qint64(10));
         const QStringList imports = importHistory();
         QCOMPARE(imports.size(), 9);
-        QVERIFY(imports.contains(QStringLiteral("file11.html")));
-        QVERIFY(!imports.contains(QStringLiteral("file00.html")));
+        QCOMPARE(imports.first(), QStringLiteral("new.html"));
+        QCOMPARE(imports.last(), QStringLiteral("file1.html")); // file0 was the oldest
     }
 
     // "Help!" lists import.txt, put in the data folder when missing.
