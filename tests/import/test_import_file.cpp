@@ -316,6 +316,21 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo::exists(f.folders.dataFile(QStringLiteral("missing.html"))), false);
     }
 
+    // A binary file chosen by mistake gives no junk locations and a message saying why.
+    void binaryFileStopsWithAMessage()
+    {
+        StoreFixture f;
+        QByteArray bytes;
+        for (int i = 0; i < 64 * 1024; ++i)
+            bytes += char((i * 7919) % 256);
+        const ImportOutcome outcome = importFile(htmlImport(
+            writeFile(f, QStringLiteral("picture.png"), bytes), CategoryMethod::MakeBestGuess));
+        QCOMPARE(outcome.stored, 0);
+        QCOMPARE(f.prompter.shown.size(), 1);
+        QVERIFY(f.prompter.shown[0].text.contains(QStringLiteral("binary data")));
+        QCOMPARE(f.store.locations.records(), qint64(0));
+    }
+
     // Deleting a location offers to delete its file only for an Internet shortcut.
     void onlyShortcutsAreOfferedForDeletion_data()
     {

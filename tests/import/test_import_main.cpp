@@ -108,6 +108,31 @@ private Q_SLOTS:
                  QStringLiteral("Work"));
     }
 
+    // "Ask for Each URL" opens Category Assignment for each location over the progress
+    // window; here the user takes the best guess every time.
+    void asksForEachLocation()
+    {
+        StoreFixture f;
+        ImportMain window;
+        window.show();
+        QTest::mouseClick(withText<QRadioButton>(&window, "Ask for Each URL"), Qt::LeftButton);
+        fileName(&window)->setEditText(fixture("chromium_export.html"));
+        QStringList titles;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, [&titles] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal->windowTitle() != QLatin1String("Category Assignment"))
+                return;
+            titles << modal->windowTitle();
+            withText<QPushButton>(modal, "&Use Best Guess")->click();
+        });
+        answer.start(10);
+        QTest::mouseClick(withText<QPushButton>(&window, "&OK"), Qt::LeftButton);
+        QCOMPARE(titles.size(), 6);
+        QCOMPARE(f.prompter.shown.value(0).text, QStringLiteral("6 URL(s) imported."));
+        QVERIFY(categoriesStored(f.store).contains(QStringLiteral("Projects")));
+    }
+
     void blankFileNameIsRefused()
     {
         StoreFixture f;
