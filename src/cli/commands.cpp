@@ -14,6 +14,7 @@ const std::vector<CliCommand>& cliCommands()
                  settingsCommands(),
                  checkCommands(),
                  exportCommands(),
+                 importCommands(),
              })
             all.insert(all.end(), group.begin(), group.end());
         return all;

@@ -13,6 +13,7 @@ CliGroup listCommands();
 CliGroup settingsCommands();
 CliGroup checkCommands();
 CliGroup exportCommands();
+CliGroup importCommands();
 
 // Every command, in the order the usage shows them.
 const std::vector<CliCommand>& cliCommands();

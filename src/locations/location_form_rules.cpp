@@ -58,7 +58,7 @@ std::optional<DayNumber> checkTypedDate(const QString& text)
 bool offersShortcutDeletion(const QString& originalFilename)
 {
     const QString fileName = clipped(originalFilename);
-    return fileName.toUpper().contains(QLatin1String(".URL")) && QFile::exists(fileName);
+    return fileName.endsWith(QLatin1String(".url"), Qt::CaseInsensitive) && QFile::exists(fileName);
 }
 
 Response deleteLocation()

@@ -1,0 +1,126 @@
+#include <sys/resource.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include "bookmark_file.h"
+#include "categories/guess_keyword.h"
+#include "import/file_scan.h"
+#include "import/import_file.h"
+#include "support/sample_data.h"
+
+using namespace corvalle;
+
+namespace {
+
+// The 100,000-bookmark export, written once per process.
+const QString& bookmarkFile()
+{
+    static QTemporaryDir folder;
+    static const QString name = folder.filePath(QStringLiteral("bookmarks.html"));
+    static const bool written = writeBookmarkFile(name, sampleSize);
+    if (!written)
+        qFatal("the bookmark file could not be written");
+    return name;
+}
+
+// The locations the import stores from the export, as the store's own batch takes them.
+std::vector<LocationRecord> importedRows()
+{
+    std::vector<LocationRecord> rows;
+    QFile file(bookmarkFile());
+    file.open(QIODevice::ReadOnly);
+    FileScan scan(file, ImportKind::Html);
+    const ScanHandlers handlers{[&rows](const ScanFind& find) {
+                                    LocationRecord r;
+                                    r.location = find.address;
+                                    r.description = find.description;
+                                    r.siteInfo = find.siteInfo;
+                                    r.category = bestGuessCategory(find.heading);
+                                    r.keyword = guessKeyword(r.description);
+                                    r.originalFilename = bookmarkFile();
+                                    rows.push_back(r);
+                                },
+                                {}};
+    while (scan.scanNextLine(handlers)) {
+    }
+    return rows;
+}
+
+double peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
+}
+
+// The whole import of the export into an empty store, by the best guess.
+void BM_ImportBookmarkFile(benchmark::State& state)
+{
+    const qint64 size = QFile(bookmarkFile()).size();
+    ImportOutcome outcome;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto target = std::make_unique<TemporaryStore>();
+        DataStore::install(target->store.get());
+        ImportRequest request;
+        request.fileName = bookmarkFile();
+        request.type = QStringLiteral("HTML Document");
+        request.categories.method = CategoryMethod::MakeBestGuess;
+        state.ResumeTiming();
+
+        outcome = importFile(request);
+
+        state.PauseTiming();
+        if (outcome.stored != sampleSize)
+            state.SkipWithError("not every bookmark was stored");
+        DataStore::install(nullptr);
+        target.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * size);
+    state.SetItemsProcessed(state.iterations() * outcome.stored);
+    state.counters["file_MB"] = size / 1e6;
+    state.counters["peak_RSS_MB"] = peakMegabytes();
+}
+BENCHMARK(BM_ImportBookmarkFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The store's own batch insert of the same rows, for the ratio.
+void BM_BatchInsertImportedRows(benchmark::State& state)
+{
+    const std::vector<LocationRecord> rows = importedRows();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto target = std::make_unique<TemporaryStore>();
+        std::vector<LocationRecord> records = rows;
+        state.ResumeTiming();
+
+        const bool ok = addAll(target->store->locations, records);
+
+        state.PauseTiming();
+        if (!ok)
+            state.SkipWithError("the batch was not stored");
+        target.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * rows.size());
+}
+BENCHMARK(BM_BatchInsertImportedRows)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The owner password comes from CORVAL.INI in the config folder: keep the user's out.
+    QTemporaryDir config;
+    qputenv("CORVALLE_CONFIG_DIR", config.path().toLocal8Bit());
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

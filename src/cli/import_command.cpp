@@ -1,0 +1,113 @@
+#include <unistd.h>
+
+#include <QFileInfo>
+
+#include "categories/assign_category.h"
+#include "cli/command_line.h"
+#include "cli/commands.h"
+#include "import/import_file.h"
+#include "import/scan_clipboard_text.h"
+
+// corvalle-cli import and clipboard-scan: the file import and the clipboard scanner from a
+// terminal.
+namespace corvalle {
+namespace {
+
+// The Import window's type for --type, or by the file's ending.
+QString importType(const QString& option, const QString& fileName)
+{
+    const QString kind =
+        option.isEmpty() ? QFileInfo(fileName).suffix().toLower() : option.toLower();
+    if (kind == QLatin1String("csv"))
+        return QStringLiteral("Comma-delimited file");
+    if (kind == QLatin1String("text") || kind == QLatin1String("txt"))
+        return QStringLiteral("Any ASCII text file");
+    if (option.isEmpty() || kind == QLatin1String("html"))
+        return QStringLiteral("HTML Document");
+    return {};
+}
+
+// The question for each location on the terminal: Enter takes the best guess, a name files
+// the location under it (added when missing), the end of input stops the run.
+AskForCategory terminalAsk(const CliContext& c)
+{
+    return [&c](const LocationRecord& location, const QString& proposal) {
+        const QString guess = bestGuessCategory(proposal);
+        c.err << terminalText(location.location.clippedText()) << "  "
+              << terminalText(location.description.clippedText()) << "\nCategory ["
+              << terminalText(guess) << "]: " << Qt::flush;
+        QString answer;
+        if (!c.in.readLineInto(&answer))
+            return CategoryAnswer{CategoryAnswer::StopRun, {}};
+        answer = answer.trimmed();
+        if (answer.isEmpty() || !ensureCategoryExists(answer))
+            return CategoryAnswer{};
+        return CategoryAnswer{CategoryAnswer::Picked, answer};
+    };
+}
+
+int importCommand(const CliContext& c)
+{
+    const CommandLine line(
+        c.words, {QStringLiteral("type"), QStringLiteral("method"), QStringLiteral("category")},
+        {});
+    if (!line.isValid())
+        return c.usage(line.error());
+    if (line.positional().size() != 1)
+        return c.usage(QStringLiteral("import takes one file"));
+
+    ImportRequest request;
+    request.fileName = line.positional()[0];
+    request.type = importType(line.value(QStringLiteral("type")), request.fileName);
+    if (request.type.isEmpty())
+        return c.usage(QStringLiteral("--type takes html, csv or text"));
+    const QString method = line.value(QStringLiteral("method"), QStringLiteral("guess"));
+    if (method == QLatin1String("selected"))
+        request.categories.method = CategoryMethod::SelectedCategory;
+    else if (method == QLatin1String("guess"))
+        request.categories.method = CategoryMethod::MakeBestGuess;
+    else if (method == QLatin1String("ask"))
+        request.categories.method =
+            isatty(STDIN_FILENO) ? CategoryMethod::AskForEachUrl : CategoryMethod::MakeBestGuess;
+    else
+        return c.usage(QStringLiteral("--method takes selected, guess or ask"));
+    if (line.has(QStringLiteral("category")) &&
+        request.categories.method != CategoryMethod::SelectedCategory)
+        return c.usage(QStringLiteral("--category goes with --method selected"));
+    request.categories.selectedCategory = line.value(QStringLiteral("category"));
+    request.categories.ask = terminalAsk(c);
+
+    DataStore::install(&c.store);
+    const ImportOutcome outcome = importFile(request);
+    if (outcome.status == ImportOutcome::Refused)
+        return ExitUsage;
+    c.out << terminalText(completionMessage(outcome)) << '\n';
+    return ExitDone;
+}
+
+int clipboardScan(const CliContext& c)
+{
+    if (!c.words.isEmpty())
+        return c.usage(QStringLiteral("clipboard-scan takes no arguments"));
+    scanClipboardText(c.in.readAll(), [&c](const ScanFind& find) {
+        c.out << tsvLine({find.address, find.description, find.siteInfo, find.heading}) << '\n';
+    });
+    return ExitDone;
+}
+
+} // namespace
+
+CliGroup importCommands()
+{
+    return {{QStringLiteral("import"),
+             {QStringLiteral("FILE [--type html|csv|text] [--method selected|guess|ask]"),
+              QStringLiteral("[--category C]")},
+             importCommand},
+            {QStringLiteral("clipboard-scan"),
+             {QString(),
+              QStringLiteral("lists the addresses in standard input as the clipboard monitor"),
+              QStringLiteral("finds them; stores nothing")},
+             clipboardScan}};
+}
+
+} // namespace corvalle

@@ -1,0 +1,230 @@
+#include "import/import_file.h"
+
+#include <optional>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include "categories/guess_keyword.h"
+#include "data/messages.h"
+#include "data/prompter.h"
+#include "data/store.h"
+#include "import/file_scan.h"
+
+namespace corvalle {
+namespace {
+
+// The writes of one run in transactions of importBatchRows rows. No transaction stays open
+// while the user is asked something.
+class ImportBatch {
+public:
+    explicit ImportBatch(LocationsTable& table)
+        : table_(table)
+    {
+    }
+    ~ImportBatch() { end(); }
+
+    void begin()
+    {
+        if (!open_)
+            open_ = table_.stream();
+    }
+    void end()
+    {
+        if (open_)
+            table_.flush();
+        open_ = false;
+        rows_ = 0;
+    }
+    void rowWritten()
+    {
+        if (++rows_ >= importBatchRows) {
+            end();
+            begin();
+        }
+    }
+
+private:
+    LocationsTable& table_;
+    bool open_ = false;
+    int rows_ = 0;
+};
+
+// "Selected Category" must name a category that exists (a blank one too, when it exists);
+// asked once here rather than refused for every find.
+bool selectedCategoryUsable(const CategoryAssignment& how)
+{
+    if (how.method != CategoryMethod::SelectedCategory ||
+        DataStore::current().categories.exists(how.selectedCategory))
+        return true;
+    if (how.selectedCategory.trimmed().isEmpty())
+        Prompter::current().show(QStringLiteral("You must choose a Category to Import."),
+                                 QStringLiteral("Information Required"));
+    else
+        reportFieldNotInFile(QStringLiteral("Category"), QStringLiteral("Categories"));
+    return false;
+}
+
+// One run: the finds of the file stored in turn.
+class ImportRun {
+public:
+    ImportRun(const ImportRequest& request, const ImportHooks& hooks)
+        : request_(request)
+        , hooks_(hooks)
+        , locations_(DataStore::current().locations)
+        , batch_(locations_)
+    {
+        how_ = request.categories;
+        how_.stopRequested = hooks.cancelRequested;
+        if (how_.ask) {
+            how_.ask = [this](const LocationRecord& location, const QString& proposal) {
+                batch_.end();
+                const CategoryAnswer answer = request_.categories.ask(location, proposal);
+                batch_.begin();
+                return answer;
+            };
+        }
+    }
+
+    ImportOutcome run(QFile& file, ImportKind kind)
+    {
+        FileScan scan(file, kind);
+        const qint64 total = file.size();
+        const ScanHandlers handlers{[this](const ScanFind& find) { store(find); },
+                                    [this](const QString& siteInfo) { describe(siteInfo); }};
+        batch_.begin();
+        while (!stopped_ && scan.scanNextLine(handlers)) {
+            if (!descriptionLine_)
+                lastStored_ = storedFromLine_;
+            storedFromLine_.reset();
+            descriptionLine_ = false;
+            if (hooks_.progress)
+                hooks_.progress(scan.bytesRead(), total);
+            if (hooks_.cancelRequested && hooks_.cancelRequested())
+                stopped_ = true;
+        }
+        batch_.end();
+
+        if (scan.readFailed())
+            Prompter::current().show(
+                QStringLiteral("The file %1 could not be read to its end (%2). What was read "
+                               "has been imported.")
+                    .arg(request_.fileName, scan.errorString()),
+                QStringLiteral("File Access Error"), PromptIcon::Warning);
+        else if (scan.stoppedAtBinaryData())
+            Prompter::current().show(
+                QStringLiteral("The file %1 holds binary data, not text: the import stopped "
+                               "there.")
+                    .arg(request_.fileName),
+                QStringLiteral("Import"), PromptIcon::Warning);
+        outcome_.status = stopped_ ? ImportOutcome::Stopped : ImportOutcome::Completed;
+        return outcome_;
+    }
+
+private:
+    void store(const ScanFind& find)
+    {
+        if (stopped_)
+            return;
+        LocationRecord location;
+        location.location = find.address;
+        location.description = find.description;
+        location.siteInfo = find.siteInfo;
+        location.rating = find.rating;
+        if (assignCategory(how_, find.heading, location) == AssignResult::StopRun) {
+            stopped_ = true;
+            return;
+        }
+        location.keyword = guessKeyword(location.description);
+        if (location.location.str().startsWith(QLatin1Char('#')))
+            return; // a place inside the page it came from
+        location.originalFilename = request_.fileName;
+        if (!categoryUsable(location))
+            return;
+        const ErrorCode code = locations_.add(location);
+        if (code == DuplicateKeyError)
+            ++outcome_.alreadyStored;
+        if (code != NoError)
+            return;
+        ++outcome_.stored;
+        storedFromLine_ = location;
+        batch_.rowWritten();
+    }
+
+    // The rule that a location's category exists, looked up once a run for each category
+    // (the run adds categories but never removes one).
+    bool categoryUsable(const LocationRecord& location)
+    {
+        const QString key = location.category.clippedText().toCaseFolded();
+        if (usableCategories_.contains(key))
+            return true;
+        if (!locations_.validate(location))
+            return false;
+        usableCategories_.insert(key);
+        return true;
+    }
+
+    // A bookmark file's "<DD>" line: the site information of the bookmark stored from the
+    // line before.
+    void describe(const QString& siteInfo)
+    {
+        descriptionLine_ = true;
+        if (!lastStored_)
+            return;
+        lastStored_->siteInfo = siteInfo;
+        locations_.put(*lastStored_);
+    }
+
+    const ImportRequest& request_;
+    const ImportHooks& hooks_;
+    CategoryAssignment how_;
+    LocationsTable& locations_;
+    ImportBatch batch_;
+    ImportOutcome outcome_;
+    std::optional<LocationRecord> lastStored_;
+    std::optional<LocationRecord> storedFromLine_;
+    QSet<QString> usableCategories_;
+    bool descriptionLine_ = false;
+    bool stopped_ = false;
+};
+
+} // namespace
+
+ImportOutcome importFile(const ImportRequest& request, const ImportHooks& hooks)
+{
+    const ImportOutcome refused{ImportOutcome::Refused, 0, 0};
+    const std::optional<ImportKind> kind = importKindOf(request.type);
+    if (!kind) {
+        Prompter::current().show(QStringLiteral("Unknown import type."), QStringLiteral("Error"),
+                                 PromptIcon::Error);
+        return refused;
+    }
+    DataStore& store = DataStore::current();
+    if (store.categories.open() != NoError || store.locations.open() != NoError ||
+        !selectedCategoryUsable(request.categories))
+        return refused;
+
+    // Read-only: a wrong name is an error, never a new empty file.
+    QFile file(request.fileName);
+    if (QFileInfo(file).isDir()) {
+        reportFileAccess(request.fileName, QStringLiteral("It is a folder"));
+        return refused;
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        reportFileAccess(request.fileName, file.errorString());
+        return refused;
+    }
+    return ImportRun(request, hooks).run(file, *kind);
+}
+
+QString completionMessage(const ImportOutcome& outcome)
+{
+    QString text = QString::number(outcome.stored) + QStringLiteral(" URL(s) imported.");
+    if (outcome.alreadyStored > 0)
+        text +=
+            QStringLiteral(" %1 URL(s) already stored were skipped.").arg(outcome.alreadyStored);
+    return text;
+}
+
+} // namespace corvalle

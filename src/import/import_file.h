@@ -1,0 +1,52 @@
+#pragma once
+
+#include <functional>
+
+#include <QString>
+
+#include "categories/assign_category.h"
+
+// The import of one file into the locations: every address its scanner finds is given a
+// category and a keyword and stored, the file streamed so that progress goes by bytes read.
+namespace corvalle {
+
+struct ImportRequest {
+    QString fileName;
+    // "HTML Document", "Comma-delimited file" or "Any ASCII text file": only the first
+    // letter counts.
+    QString type;
+    // The category method with the selected category and the question for each location.
+    // Its stopRequested is set by importFile() from the hooks below.
+    CategoryAssignment categories;
+};
+
+struct ImportHooks {
+    // The bytes read so far of `total` (0 when the size is unknown), after every line.
+    std::function<void(qint64 done, qint64 total)> progress;
+    // Cancel: looked at after every line and before every question; the run ends keeping
+    // what it stored.
+    std::function<bool()> cancelRequested;
+};
+
+struct ImportOutcome {
+    enum Status { Completed, Stopped, Refused };
+    Status status = Completed;
+    int stored = 0;
+    int alreadyStored = 0; // addresses refused as stored already
+};
+
+// Rows stored in one transaction before it is committed and the next begins.
+inline constexpr int importBatchRows = 10000;
+
+// Runs the import. Refused when nothing could be imported, its message shown: the file
+// cannot be opened or is a folder, the type is unknown, or "Selected Category" names no
+// category that exists. A file that stops being readable, or turns out to be binary data,
+// ends the run with what was stored and a message saying so. The completion message is
+// left to the caller.
+ImportOutcome importFile(const ImportRequest& request, const ImportHooks& hooks = {});
+
+// "12 URL(s) imported.", and when addresses were stored already a second sentence saying
+// how many.
+QString completionMessage(const ImportOutcome& outcome);
+
+} // namespace corvalle

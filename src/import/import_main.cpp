@@ -1,0 +1,221 @@
+#include "import/import_main.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "app/browse_registry.h"
+#include "app/window_position.h"
+#include "categories/ask_category.h"
+#include "data/prompter.h"
+#include "data/store.h"
+#include "import/import_file.h"
+#include "import/import_help.h"
+#include "import/import_progress.h"
+#include "import/import_settings.h"
+
+namespace corvalle {
+namespace {
+
+// A group box of radio buttons, one a text, added to `group`.
+QGroupBox* radioGroup(const QString& title, const QStringList& texts, QButtonGroup& group)
+{
+    auto* box = new QGroupBox(title);
+    auto* layout = new QVBoxLayout(box);
+    for (const QString& text : texts) {
+        auto* button = new QRadioButton(text);
+        group.addButton(button);
+        layout->addWidget(button);
+    }
+    return box;
+}
+
+// Checks the button whose text starts with the first letter of `setting`, else the first.
+void checkByFirstLetter(QButtonGroup& group, const QString& setting)
+{
+    const QList<QAbstractButton*> buttons = group.buttons();
+    for (QAbstractButton* button : buttons) {
+        if (!setting.isEmpty() && button->text().startsWith(setting.front(), Qt::CaseInsensitive)) {
+            button->setChecked(true);
+            return;
+        }
+    }
+    buttons.front()->setChecked(true);
+}
+
+} // namespace
+
+ImportMain::ImportMain(QWidget* parent)
+    : QWidget(parent)
+    , workingFolder_(QDir::currentPath())
+    , fileName_(new QComboBox)
+    , categoryPrompt_(new QLabel(QStringLiteral("Category to Import:")))
+    , category_(new QComboBox)
+{
+    setObjectName(QLatin1String(procedure));
+    setWindowTitle(QStringLiteral("Import"));
+    new WindowPositionKeeper(this, QLatin1String(procedure));
+
+    auto* filePrompt = new QLabel(QStringLiteral("Import from &File:"));
+    filePrompt->setBuddy(fileName_);
+    auto* about = new QLabel(QStringLiteral("This option allows you to import from various "
+                                            "documents into your Corvalle database."));
+    about->setWordWrap(true);
+    fileName_->setObjectName(QStringLiteral("fileName"));
+    fileName_->setEditable(true);
+    fileName_->setInsertPolicy(QComboBox::NoInsert);
+    fileName_->setMinimumContentsLength(40);
+    fileName_->setToolTip(QStringLiteral("Previously Imported Files"));
+    auto* browse = new QPushButton(QStringLiteral("&Browse"));
+    browse->setObjectName(QStringLiteral("browse"));
+    connect(browse, &QPushButton::clicked, this, &ImportMain::browse);
+
+    QGroupBox* types =
+        radioGroup(QStringLiteral("Import From"),
+                   {QStringLiteral("HTML Document"), QStringLiteral("Comma-delimited file"),
+                    QStringLiteral("Any ASCII text file")},
+                   types_);
+    QGroupBox* methods =
+        radioGroup(QStringLiteral("Category Determination Method"),
+                   {QStringLiteral("Selected Category"), QStringLiteral("Make Best Guess"),
+                    QStringLiteral("Ask for Each URL")},
+                   methods_);
+    connect(&methods_, &QButtonGroup::buttonToggled, this, &ImportMain::showCategoryChoice);
+    category_->setObjectName(QStringLiteral("category"));
+    categoryPrompt_->setBuddy(category_);
+
+    auto* favorites = new QPushButton(QStringLiteral("Internet Explorer..."));
+    favorites->setObjectName(QStringLiteral("favorites"));
+    auto* okButton = new QPushButton(QStringLiteral("&OK"));
+    okButton->setObjectName(QStringLiteral("ok"));
+    okButton->setDefault(true);
+    connect(okButton, &QPushButton::clicked, this, &ImportMain::ok);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"));
+    cancel->setObjectName(QStringLiteral("cancel"));
+    connect(cancel, &QPushButton::clicked, this, &QWidget::close);
+    auto* help = new QPushButton(QStringLiteral("Help!"));
+    help->setObjectName(QStringLiteral("help"));
+    connect(help, &QPushButton::clicked, this, [this] {
+        QDir::setCurrent(workingFolder_);
+        ImportHelp::run(this);
+    });
+
+    auto* fileRow = new QHBoxLayout;
+    fileRow->addWidget(fileName_, 1);
+    fileRow->addWidget(browse);
+    auto* groups = new QHBoxLayout;
+    groups->addWidget(types);
+    groups->addWidget(methods);
+    auto* categoryRow = new QHBoxLayout;
+    categoryRow->addWidget(categoryPrompt_);
+    categoryRow->addWidget(category_, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(favorites);
+    buttons->addStretch();
+    buttons->addWidget(okButton);
+    buttons->addWidget(cancel);
+    buttons->addWidget(help);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(filePrompt);
+    layout->addWidget(about);
+    layout->addLayout(fileRow);
+    layout->addLayout(groups);
+    layout->addLayout(categoryRow);
+    layout->addStretch();
+    layout->addLayout(buttons);
+
+    const ImportSettings settings = readImportSettings();
+    fillHistory();
+    fileName_->setEditText(settings.name);
+    checkByFirstLetter(types_, settings.type);
+    checkByFirstLetter(methods_, settings.categories);
+    CategoriesTable& categories = DataStore::current().categories;
+    if (categories.open() == NoError) {
+        auto cursor = categories.read(CategoriesTable::K_Category);
+        for (CategoryRecord r; cursor.next(r);)
+            category_->addItem(r.category.clippedText());
+    }
+    category_->setCurrentIndex(category_->findText(settings.category, Qt::MatchFixedString));
+    showCategoryChoice();
+}
+
+void ImportMain::fillHistory()
+{
+    const QString typed = fileName_->currentText();
+    fileName_->clear();
+    fileName_->addItems(importHistory());
+    fileName_->setEditText(typed);
+}
+
+QString ImportMain::checkedText(const QButtonGroup& group) const
+{
+    const QAbstractButton* checked = group.checkedButton();
+    return checked ? checked->text() : QString();
+}
+
+void ImportMain::showCategoryChoice()
+{
+    const bool selected = checkedText(methods_).startsWith(QLatin1Char('S'));
+    categoryPrompt_->setVisible(selected);
+    category_->setVisible(selected);
+}
+
+void ImportMain::browse()
+{
+    QFileDialog dialog(this, QStringLiteral("Choose a File"), workingFolder_);
+    dialog.setObjectName(QStringLiteral("chooseFile"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters({QStringLiteral("All Files (*.*)"), QStringLiteral("HTML files (*.htm)"),
+                           QStringLiteral("ASCII files (*.txt)")});
+    const QString chosen =
+        dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    QDir::setCurrent(workingFolder_);
+    fileName_->setEditText(chosen);
+    if (!chosen.isEmpty()) {
+        rememberImportFile(chosen);
+        fillHistory();
+    }
+}
+
+void ImportMain::ok()
+{
+    QDir::setCurrent(workingFolder_);
+    const QString name = fileName_->currentText();
+    if (name.trimmed().isEmpty()) {
+        Prompter::current().show(QStringLiteral("You must enter an Import file name."),
+                                 QStringLiteral("Information Required"));
+        fileName_->setFocus();
+        return;
+    }
+    rememberImportFile(name);
+    const ImportSettings settings{name, checkedText(types_), checkedText(methods_),
+                                  category_->currentText()};
+    writeImportSettings(settings);
+
+    ImportRequest request;
+    request.fileName = name;
+    request.type = settings.type;
+    request.categories.method = categoryMethodFrom(settings.categories);
+    request.categories.selectedCategory = settings.category;
+    request.categories.ask = AskCategory::asker(this);
+    ImportOutcome outcome;
+    {
+        ImportProgress progress(this);
+        progress.show();
+        outcome = importFile(request, progress.hooks());
+    }
+    if (outcome.stored > 0) {
+        Prompter::current().show(completionMessage(outcome), QStringLiteral("Complete"));
+        RefreshThreads::current().notifyAll();
+    }
+    fillHistory();
+}
+
+} // namespace corvalle

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QButtonGroup>
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+
+// The Import window: the user picks a file, says what kind it is and how its locations get
+// their categories, and runs the import; the files imported before are offered again.
+namespace corvalle {
+
+class ImportMain : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr const char* procedure = "ImportMain";
+
+    explicit ImportMain(QWidget* parent = nullptr);
+
+private:
+    void fillHistory();
+    void showCategoryChoice();
+    void browse();
+    void ok();
+    QString checkedText(const QButtonGroup& group) const;
+
+    QString workingFolder_; // the current folder when the window opened
+    QComboBox* fileName_;
+    QButtonGroup types_;
+    QButtonGroup methods_;
+    QLabel* categoryPrompt_;
+    QComboBox* category_;
+};
+
+} // namespace corvalle

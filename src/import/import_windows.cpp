@@ -1,0 +1,17 @@
+#include "import/import_windows.h"
+
+#include "app/command_table.h"
+#include "import/import_main.h"
+#include "import/monitor_clipboard.h"
+
+namespace corvalle {
+
+void registerImportWindows()
+{
+    registerChildWindow(
+        QLatin1String(ImportMain::procedure), [] { return new ImportMain; }, true);
+    registerChildWindow(
+        QLatin1String(MonitorClipboard::procedure), [] { return new MonitorClipboard; }, true);
+}
+
+} // namespace corvalle

@@ -1,0 +1,126 @@
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+#include "cli/cli_app.h"
+#include "support/cli_runner.h"
+#include "support/test_folders.h"
+
+using namespace corvalle;
+
+namespace {
+
+QString fixture(const char* name)
+{
+    return QStringLiteral(CORVALLE_IMPORT_FILES "/") + QLatin1StringView(name);
+}
+
+QStringList lines(const QString& text)
+{
+    return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// The category and address of every stored location, in address order.
+QStringList storedCategories()
+{
+    QStringList out;
+    for (const QString& line : lines(cli({"list"}).out)) {
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        out << fields.value(2) + QLatin1Char(' ') + fields.value(0);
+    }
+    return out;
+}
+
+} // namespace
+
+class TestImportCommand : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void importsWithEachMethod_data()
+    {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("mailCategory");
+        QTest::newRow("guess") << QStringList() << "Work";
+        QTest::newRow("ask without a terminal") << QStringList{"--method", "ask"} << "Work";
+        QTest::newRow("selected") << QStringList{"--method", "selected", "--category", "Mine"}
+                                  << "Mine";
+    }
+    void importsWithEachMethod()
+    {
+        QFETCH(QStringList, options);
+        TestFolders folders;
+        QCOMPARE(cli({"categories", "add", "Mine"}).code, ExitDone);
+        const QStringList import = QStringList{"import", fixture("chromium_export.html")} + options;
+
+        CliRun run = cli(import);
+        QCOMPARE(run.code, ExitDone);
+        QCOMPARE(run.out, QStringLiteral("6 URL(s) imported.\n"));
+        QVERIFY2(storedCategories().contains(QTest::currentDataTag() == QByteArray("selected")
+                                                 ? "Mine https://mail.example/"
+                                                 : "Work https://mail.example/"),
+                 qPrintable(storedCategories().join('\n')));
+
+        run = cli(import);
+        QCOMPARE(run.out, QStringLiteral("0 URL(s) imported. 6 URL(s) already stored were "
+                                         "skipped.\n"));
+    }
+
+    void typesAndRefusals_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err"); // a part of it
+
+        const QString text = fixture("windows_1252.txt");
+        QTest::newRow("text by its ending")
+            << QStringList{"import", text} << int(ExitDone) << "3 URL(s) imported.\n"
+            << "";
+        QTest::newRow("missing file")
+            << QStringList{"import", "nowhere.html"} << int(ExitUsage) << ""
+            << "File (nowhere.html) could not be opened.";
+        QTest::newRow("no category")
+            << QStringList{"import", text, "--method", "selected"} << int(ExitUsage) << ""
+            << "You must choose a Category";
+        QTest::newRow("bad type") << QStringList{"import", text, "--type", "xml"} << int(ExitUsage)
+                                  << ""
+                                  << "--type takes html, csv or text";
+        QTest::newRow("bad method")
+            << QStringList{"import", text, "--method", "x"} << int(ExitUsage) << ""
+            << "--method takes";
+        QTest::newRow("no file") << QStringList{"import"} << int(ExitUsage) << ""
+                                 << "import takes one file";
+    }
+    void typesAndRefusals()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, err);
+        TestFolders folders;
+        const CliRun run = cli(arguments);
+        QTEST(run.code, "code");
+        QTEST(run.out, "out");
+        QVERIFY2(run.err.contains(err), qPrintable(run.err));
+        QVERIFY(!QFile::exists(folders.dataFile(QStringLiteral("nowhere.html"))));
+    }
+
+    void clipboardScanListsTheFinds()
+    {
+        TestFolders folders;
+        QProcess p;
+        p.start(QStringLiteral(CORVALLE_CLI_PATH),
+                {"--data-dir", folders.data(), "clipboard-scan"});
+        p.write("<h3>Work</h3><a href=\"https://w.example/\">Wiki</a> team\n"
+                "see www.example.com today\n");
+        p.closeWriteChannel();
+        QVERIFY(p.waitForFinished());
+        QCOMPARE(p.exitCode(), 0);
+        QCOMPARE(lines(QString::fromUtf8(p.readAllStandardOutput())),
+                 QStringList({"https://w.example/\tWiki\tteam\tWork",
+                              "http://www.example.com\ttoday\t\tClipboard"}));
+        QCOMPARE(cli({"list"}).out, QString());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestImportCommand)
+#include "test_import_command.moc"

@@ -1,0 +1,196 @@
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include "data/ini_file.h"
+#include "data/settings.h"
+#include "import/import_help.h"
+#include "import/import_main.h"
+#include "import/import_settings.h"
+#include "support/store_fixture.h"
+
+using namespace corvalle;
+
+namespace {
+
+QString fixture(const char* name)
+{
+    return QStringLiteral(CORVALLE_IMPORT_FILES "/") + QLatin1StringView(name);
+}
+
+template <class W> W* withText(QWidget* window, const QString& text)
+{
+    for (W* w : window->findChildren<W*>())
+        if (w->text() == text)
+            return w;
+    qFatal("no control %s", qPrintable(text));
+}
+
+QComboBox* fileName(QWidget* window)
+{
+    return window->findChild<QComboBox*>(QStringLiteral("fileName"));
+}
+
+QStringList categoriesStored(DataStore& store)
+{
+    QStringList out;
+    auto cursor = store.locations.read(LocationsTable::K_Location);
+    for (LocationRecord r; cursor.next(r);)
+        out << r.category.clippedText();
+    out.removeDuplicates();
+    return out;
+}
+
+} // namespace
+
+class TestImportMain : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // The user types the file's name and presses OK: the locations are stored, the message
+    // says how many, and the name and choices are remembered.
+    void importsTheTypedFile()
+    {
+        StoreFixture f;
+        const QString file = fixture("firefox_export.html");
+        {
+            ImportMain window;
+            window.show();
+            QTest::keyClicks(fileName(&window)->lineEdit(), file);
+            QTest::mouseClick(withText<QRadioButton>(&window, "Make Best Guess"), Qt::LeftButton);
+            QTest::mouseClick(withText<QPushButton>(&window, "&OK"), Qt::LeftButton);
+
+            QCOMPARE(f.prompter.shown.size(), 1);
+            QCOMPARE(f.prompter.shown[0].caption, QStringLiteral("Complete"));
+            QCOMPARE(f.prompter.shown[0].text, QStringLiteral("11 URL(s) imported."));
+            QCOMPARE(f.store.locations.records(), qint64(11));
+            QVERIFY(categoriesStored(f.store).contains(QStringLiteral("Recipes & Food")));
+            QCOMPARE(fileName(&window)->itemText(0), file);
+            // The window stays open for the next import.
+            QVERIFY(window.isVisible());
+        }
+        const IniFile ini(corvalIniPath());
+        QCOMPARE(ini.value("Import", "Name"), file);
+        QCOMPARE(ini.value("Import", "Type"), QStringLiteral("HTML Document"));
+        QCOMPARE(ini.value("Import", "Categories"), QStringLiteral("Make Best Guess"));
+        QCOMPARE(importHistory(), QStringList{file});
+    }
+
+    // "Category to Import:" shows with "Selected Category" only; the choice is used and
+    // comes back when the window opens again.
+    void selectedCategory()
+    {
+        StoreFixture f;
+        f.addCategory(QStringLiteral("Alpha"));
+        f.addCategory(QStringLiteral("Work"));
+        {
+            ImportMain window;
+            window.show();
+            QComboBox* category = window.findChild<QComboBox*>(QStringLiteral("category"));
+            QVERIFY(!category->isVisible());
+            QTest::mouseClick(withText<QRadioButton>(&window, "Selected Category"), Qt::LeftButton);
+            QVERIFY(category->isVisible());
+            category->setCurrentIndex(category->findText(QStringLiteral("Work")));
+            fileName(&window)->setEditText(fixture("chromium_export.html"));
+            QTest::mouseClick(withText<QPushButton>(&window, "&OK"), Qt::LeftButton);
+            QCOMPARE(categoriesStored(f.store), QStringList{"Work"});
+        }
+        ImportMain again;
+        again.show();
+        QVERIFY(withText<QRadioButton>(&again, "Selected Category")->isChecked());
+        QCOMPARE(again.findChild<QComboBox*>(QStringLiteral("category"))->currentText(),
+                 QStringLiteral("Work"));
+    }
+
+    // "Ask for Each URL" opens Category Assignment for each location over the progress
+    // window; here the user takes the best guess every time.
+    void asksForEachLocation()
+    {
+        StoreFixture f;
+        ImportMain window;
+        window.show();
+        QTest::mouseClick(withText<QRadioButton>(&window, "Ask for Each URL"), Qt::LeftButton);
+        fileName(&window)->setEditText(fixture("chromium_export.html"));
+        QStringList titles;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, [&titles] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal->windowTitle() != QLatin1String("Category Assignment"))
+                return;
+            titles << modal->windowTitle();
+            withText<QPushButton>(modal, "&Use Best Guess")->click();
+        });
+        answer.start(10);
+        QTest::mouseClick(withText<QPushButton>(&window, "&OK"), Qt::LeftButton);
+        QCOMPARE(titles.size(), 6);
+        QCOMPARE(f.prompter.shown.value(0).text, QStringLiteral("6 URL(s) imported."));
+        QVERIFY(categoriesStored(f.store).contains(QStringLiteral("Projects")));
+    }
+
+    void blankFileNameIsRefused()
+    {
+        StoreFixture f;
+        ImportMain window;
+        window.show();
+        fileName(&window)->setEditText(QString());
+        QTest::mouseClick(withText<QPushButton>(&window, "&OK"), Qt::LeftButton);
+        QCOMPARE(f.prompter.shown.size(), 1);
+        QCOMPARE(f.prompter.shown[0].text, QStringLiteral("You must enter an Import file name."));
+        QCOMPARE(f.prompter.shown[0].caption, QStringLiteral("Information Required"));
+        QVERIFY(importHistory().isEmpty());
+    }
+
+    // The History table keeps about ten entries of both kinds, the oldest import going first.
+    void historyKeepsTenEntries()
+    {
+        StoreFixture f;
+        QCOMPARE(f.store.history.open(), NoError);
+        auto add = [&f](const char* type, const QString& name, int daysAgo) {
+            HistoryRecord r;
+            r.type = QLatin1String(type);
+            r.fieldContents = name;
+            r.date = today() - daysAgo;
+            r.time = 1;
+            QCOMPARE(f.store.history.add(r), NoError);
+        };
+        add("Export", QStringLiteral("out.html"), 30);
+        for (int i = 0; i < 9; ++i)
+            add("Import", QStringLiteral("file%1.html").arg(i), 20 - i);
+        rememberImportFile(QStringLiteral("new.html"));
+
+        QCOMPARE(f.store.history.records(), qint64(10));
+        const QStringList imports = importHistory();
+        QCOMPARE(imports.size(), 9);
+        QCOMPARE(imports.first(), QStringLiteral("new.html"));
+        QCOMPARE(imports.last(), QStringLiteral("file1.html")); // file0 was the oldest
+    }
+
+    // "Help!" lists import.txt, put in the data folder when missing.
+    void helpShowsImportText()
+    {
+        StoreFixture f;
+        ImportMain window;
+        window.show();
+        QStringList shown;
+        QTimer::singleShot(0, [&shown] {
+            auto* help = qobject_cast<ImportHelp*>(QApplication::activeModalWidget());
+            QVERIFY(help);
+            QCOMPARE(help->windowTitle(), QStringLiteral("Import Help"));
+            auto* lines = help->findChild<QListWidget*>(QStringLiteral("lines"));
+            for (int i = 0; i < lines->count(); ++i)
+                shown << lines->item(i)->text();
+            withText<QPushButton>(help, "&Close")->click();
+        });
+        QTest::mouseClick(withText<QPushButton>(&window, "Help!"), Qt::LeftButton);
+        QCOMPARE(shown.value(0), QStringLiteral("Importing locations"));
+    }
+};
+
+QTEST_MAIN(TestImportMain)
+#include "test_import_main.moc"
