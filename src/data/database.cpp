@@ -139,6 +139,14 @@ int writeHeader(sqlite3* db, const QString& alias)
     return sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
 }
 
+// Another process is setting up the new file for longer than a busy file is waited for.
+bool setUpOutlastsTheWait(const NewFileLock& setUp, QString* errorText)
+{
+    if (setUp.timedOut() && errorText)
+        *errorText = describe(SQLITE_BUSY, {});
+    return setUp.timedOut();
+}
+
 bool isDataFolderFile(const DataFile& file)
 {
     for (const DataFile* own : {&urlDataFile, &categoriesFile, &catHtmlFile, &historyFile})
@@ -196,11 +204,8 @@ ErrorCode Database::openMain(QString* errorText)
 {
     const QString path = pathOf(urlDataFile.fileName);
     const NewFileLock setUp(path, busyTimeoutMs);
-    if (setUp.timedOut()) {
-        if (errorText)
-            *errorText = describe(SQLITE_BUSY, {});
+    if (setUpOutlastsTheWait(setUp, errorText))
         return FileSystemError;
-    }
     const bool existed = QFileInfo::exists(path);
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
@@ -274,11 +279,8 @@ ErrorCode Database::attach(const DataFile& file, QString* errorText)
 
     const QString path = pathOf(file.fileName);
     const NewFileLock setUp(path, busyTimeoutMs);
-    if (setUp.timedOut()) {
-        if (errorText)
-            *errorText = describe(SQLITE_BUSY, {});
+    if (setUpOutlastsTheWait(setUp, errorText))
         return FileSystemError;
-    }
     const bool existed = QFileInfo::exists(path);
     Statement attachStatement(db_, QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(file.alias));
     attachStatement.bind(1, path);
