@@ -244,7 +244,15 @@ ErrorCode Database::openMain(QString* errorText)
         close();
         return FileSystemError;
     }
+    noteDataVersion(urlDataFile.alias);
     return NoError;
+}
+
+void Database::noteDataVersion(const QString& alias)
+{
+    auto version = statement(QStringLiteral("PRAGMA %1.data_version").arg(alias));
+    if (version->isValid() && version->step() == SQLITE_ROW)
+        dataVersions_[alias] = version->integer(0);
 }
 
 bool Database::checkIfNeeded(const QString& alias, QString* errorText)
@@ -304,6 +312,7 @@ ErrorCode Database::attach(const DataFile& file, QString* errorText)
                 return FileSystemError;
             }
             execute(QStringLiteral("PRAGMA %1.cache_size = -16384").arg(file.alias));
+            noteDataVersion(file.alias);
             return NoError;
         }
         const QString text = lastErrorText();

@@ -235,6 +235,19 @@ private Q_SLOTS:
         frame.mdiArea()->closeAllSubWindows();
     }
 
+    // A commit another process makes between the open and the first look is seen: the list
+    // read at the open would otherwise never show it.
+    void commitBeforeTheFirstLookIsSeen()
+    {
+        StoreFixture f;
+        f.addCategory(QStringLiteral("Sites"));
+        QCOMPARE(runTool(f.folders.data(), {"add", "https://early.example/", "--category", "Sites"})
+                     .code,
+                 0);
+        QVERIFY(f.store.database().othersCommitted());
+        QVERIFY(!f.store.database().othersCommitted());
+    }
+
     // Tools that meet a data file nobody has written yet agree on its header: each one of a
     // crowd that starts at once adds its location.
     void toolsSetUpANewFileTogether_data()
