@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include "data/new_file_lock.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -129,6 +131,22 @@ QString describe(int code, const QString& engineText)
     }
 }
 
+// Writes the header of a file this process sets up, so that the others, waiting for the set-up
+// lock, find its salt and page size on disk.
+int writeHeader(sqlite3* db, const QString& alias)
+{
+    const QByteArray sql = QStringLiteral("PRAGMA %1.user_version = 0").arg(alias).toUtf8();
+    return sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+}
+
+// Another process is setting up the new file for longer than a busy file is waited for.
+bool setUpOutlastsTheWait(const NewFileLock& setUp, QString* errorText)
+{
+    if (setUp.timedOut() && errorText)
+        *errorText = describe(SQLITE_BUSY, {});
+    return setUp.timedOut();
+}
+
 bool isDataFolderFile(const DataFile& file)
 {
     for (const DataFile* own : {&urlDataFile, &categoriesFile, &catHtmlFile, &historyFile})
@@ -185,6 +203,9 @@ QString Database::pathOf(const QString& fileName) const
 ErrorCode Database::openMain(QString* errorText)
 {
     const QString path = pathOf(urlDataFile.fileName);
+    const NewFileLock setUp(path, busyTimeoutMs);
+    if (setUpOutlastsTheWait(setUp, errorText))
+        return FileSystemError;
     const bool existed = QFileInfo::exists(path);
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
@@ -206,6 +227,8 @@ ErrorCode Database::openMain(QString* errorText)
         rc = addTextMatchFunctions(db);
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK && setUp.setsUp())
+        rc = writeHeader(db, urlDataFile.alias);
     if (rc != SQLITE_OK) {
         if (errorText)
             *errorText = describe(rc, QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory"));
@@ -221,7 +244,15 @@ ErrorCode Database::openMain(QString* errorText)
         close();
         return FileSystemError;
     }
+    noteDataVersion(urlDataFile.alias);
     return NoError;
+}
+
+void Database::noteDataVersion(const QString& alias)
+{
+    auto version = statement(QStringLiteral("PRAGMA %1.data_version").arg(alias));
+    if (version->isValid() && version->step() == SQLITE_ROW)
+        dataVersions_[alias] = version->integer(0);
 }
 
 bool Database::checkIfNeeded(const QString& alias, QString* errorText)
@@ -255,6 +286,9 @@ ErrorCode Database::attach(const DataFile& file, QString* errorText)
         return NoError;
 
     const QString path = pathOf(file.fileName);
+    const NewFileLock setUp(path, busyTimeoutMs);
+    if (setUpOutlastsTheWait(setUp, errorText))
+        return FileSystemError;
     const bool existed = QFileInfo::exists(path);
     Statement attachStatement(db_, QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(file.alias));
     attachStatement.bind(1, path);
@@ -264,6 +298,9 @@ ErrorCode Database::attach(const DataFile& file, QString* errorText)
         Statement probe(db_,
                         QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(file.alias));
         rc = probe.isValid() ? probe.step() : probe.prepareResult();
+        probe.reset();
+        if (rc == SQLITE_ROW && setUp.setsUp())
+            rc = writeHeader(db_, file.alias) == SQLITE_OK ? SQLITE_ROW : lastErrorCode();
         if (rc == SQLITE_ROW) {
             attached_[file.alias] = file.fileName;
             // A file from elsewhere (an older version's, opened to import it) gets no marker
@@ -275,6 +312,7 @@ ErrorCode Database::attach(const DataFile& file, QString* errorText)
                 return FileSystemError;
             }
             execute(QStringLiteral("PRAGMA %1.cache_size = -16384").arg(file.alias));
+            noteDataVersion(file.alias);
             return NoError;
         }
         const QString text = lastErrorText();

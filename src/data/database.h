@@ -69,8 +69,9 @@ public:
     bool isIdle() const;
 
     // Whether another connection has committed to one of the open files since the last call
-    // (the first call after a file opens only takes note). Never waits for a lock: a file
-    // being written just then is looked at on the next call.
+    // or since the file opened, so that what was read at the open and changed before the
+    // first call is not missed. Never waits for a lock: a file being written just then is
+    // looked at on the next call.
     bool othersCommitted();
 
     // A file found damaged takes no more writes; the first notice of it returns true.
@@ -81,6 +82,8 @@ private:
     ErrorCode openMain(QString* errorText);
     // Checks the file of `alias` when its marker asks for it; false when it is damaged.
     bool checkIfNeeded(const QString& alias, QString* errorText);
+    // Takes note of the file's state as it opens, for othersCommitted().
+    void noteDataVersion(const QString& alias);
 
     QString folder_;
     QString ownerPassword_;

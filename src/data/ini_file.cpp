@@ -1,5 +1,7 @@
 #include "data/ini_file.h"
 
+#include "data/windows_1252.h"
+
 #include <limits>
 #include <optional>
 
@@ -36,8 +38,7 @@ QString decode(const QByteArray& bytes)
     if (!utf8.hasError())
         return text;
     // Files written by older tools are in the Windows code page.
-    QStringDecoder legacy("windows-1252");
-    return legacy.isValid() ? legacy(bytes) : QString::fromLatin1(bytes);
+    return fromWindows1252(bytes);
 }
 
 // The file's lines; empty when there is no file, nothing when it is there but cannot be read

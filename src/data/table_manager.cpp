@@ -131,6 +131,30 @@ ErrorCode TableManagerBase::openQuietly(QString* errorText)
 
 ErrorCode TableManagerBase::createOrUpgrade(QString* errorText)
 {
+    // The usual open finds the structure as it should be and writes nothing (a file that
+    // cannot be written still opens).
+    bool differs = false;
+    ErrorCode code = matchStructure(false, &differs, errorText);
+    if (code != NoError || !differs)
+        return code;
+    // Another process may be making the same change just now: the structure is looked at
+    // again and changed under the write lock.
+    if (!db_.begin()) {
+        if (errorText)
+            *errorText = db_.lastErrorText();
+        return FileSystemError;
+    }
+    code = matchStructure(true, &differs, errorText);
+    if (code == NoError && db_.commit())
+        return NoError;
+    if (code == NoError && errorText)
+        *errorText = db_.lastErrorText();
+    db_.rollback();
+    return code == NoError ? FileSystemError : code;
+}
+
+ErrorCode TableManagerBase::matchStructure(bool apply, bool* differs, QString* errorText)
+{
     const QString schema = layout_.file.alias;
     const QString versions = schema + QLatin1Char('.') + versionTable;
     // A look at the stored structure that fails stops the open before anything is written.
@@ -140,23 +164,38 @@ ErrorCode TableManagerBase::createOrUpgrade(QString* errorText)
             *errorText = lastErrorText_;
         return lastError_;
     };
-    if (!db_.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (TableName TEXT PRIMARY KEY "
-                                    "COLLATE CVNOCASE, Version INTEGER NOT NULL)")
-                         .arg(versions),
-                     errorText))
-        return FileSystemError;
+    // A look only ends at the first difference; otherwise the difference is mended.
+    auto change = [&](const QString& sql) {
+        *differs = true;
+        return apply && db_.execute(sql, errorText);
+    };
+    auto stopped = [&] { return apply ? FileSystemError : NoError; };
+    auto columnsOf = [&](const QString& table, QStringList* columns) {
+        auto info =
+            db_.statement(QStringLiteral("PRAGMA %1.table_info(%2)").arg(schema, quoted(table)));
+        int rc;
+        while ((rc = info->step()) == SQLITE_ROW)
+            *columns << info->text(1).toLower();
+        return rc == SQLITE_DONE;
+    };
+
+    // The structure pragmas read the connection's copy of the schema; a read of the schema
+    // table brings it up to what another process may have committed.
+    if (!db_.execute(QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(schema)))
+        return readFailed();
+    QStringList versionColumns;
+    if (!columnsOf(versionTable, &versionColumns))
+        return readFailed();
+    if (versionColumns.isEmpty() &&
+        !change(QStringLiteral("CREATE TABLE %1 (TableName TEXT PRIMARY KEY COLLATE CVNOCASE, "
+                               "Version INTEGER NOT NULL)")
+                    .arg(versions)))
+        return stopped();
 
     // Columns a stored table of an older structure lacks are added with their defaults.
     QStringList existing;
-    {
-        auto info = db_.statement(
-            QStringLiteral("PRAGMA %1.table_info(%2)").arg(schema, quoted(layout_.table)));
-        int rc;
-        while ((rc = info->step()) == SQLITE_ROW)
-            existing << info->text(1).toLower();
-        if (rc != SQLITE_DONE)
-            return readFailed();
-    }
+    if (!columnsOf(layout_.table, &existing))
+        return readFailed();
     const bool created = existing.isEmpty();
     QStringList definitions;
     for (const FieldLayout& f : layout_.fields) {
@@ -167,15 +206,13 @@ ErrorCode TableManagerBase::createOrUpgrade(QString* errorText)
         if (created)
             definitions << definition;
         else if (!existing.contains(f.column.toLower()) &&
-                 !db_.execute(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
-                                  .arg(qualifiedName(), definition),
-                              errorText))
-            return FileSystemError;
+                 !change(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                             .arg(qualifiedName(), definition)))
+            return stopped();
     }
-    if (created && !db_.execute(QStringLiteral("CREATE TABLE %1 (%2)")
-                                    .arg(qualifiedName(), definitions.join(QLatin1String(", "))),
-                                errorText))
-        return FileSystemError;
+    if (created && !change(QStringLiteral("CREATE TABLE %1 (%2)")
+                               .arg(qualifiedName(), definitions.join(QLatin1String(", ")))))
+        return stopped();
 
     for (const KeyLayout& key : layout_.keys) {
         QStringList parts;
@@ -192,16 +229,16 @@ ErrorCode TableManagerBase::createOrUpgrade(QString* errorText)
         const int rc = stored->step();
         if (rc != SQLITE_ROW && rc != SQLITE_DONE)
             return readFailed();
+        const bool missing = rc == SQLITE_DONE;
         const bool outdated = rc == SQLITE_ROW && !stored->text(0).endsWith(columns);
         stored->reset();
-        if (outdated &&
-            !db_.execute(QStringLiteral("DROP INDEX %1.%2").arg(schema, name), errorText))
-            return FileSystemError;
-        const QString sql = QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2.%3 ON %4 %5")
-                                .arg(key.unique ? QStringLiteral("UNIQUE ") : QString(), schema,
-                                     name, quoted(layout_.table), columns);
-        if (!db_.execute(sql, errorText))
-            return FileSystemError;
+        if (outdated && !change(QStringLiteral("DROP INDEX %1.%2").arg(schema, name)))
+            return stopped();
+        if ((missing || outdated) &&
+            !change(QStringLiteral("CREATE %1INDEX %2.%3 ON %4 %5")
+                        .arg(key.unique ? QStringLiteral("UNIQUE ") : QString(), schema, name,
+                             quoted(layout_.table), columns)))
+            return stopped();
     }
 
     auto stored =
@@ -213,6 +250,9 @@ ErrorCode TableManagerBase::createOrUpgrade(QString* errorText)
     const qint64 version = rc == SQLITE_ROW ? stored->integer(0) : -1;
     stored->reset();
     if (version < layout_.version) {
+        *differs = true;
+        if (!apply)
+            return NoError;
         auto write = db_.statement(
             QStringLiteral("INSERT OR REPLACE INTO %1 (TableName, Version) VALUES (?, ?)")
                 .arg(versions));

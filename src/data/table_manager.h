@@ -138,6 +138,9 @@ private:
     QString selectList() const;
     QString keyExpression(const KeyComponent& c) const;
     ErrorCode createOrUpgrade(QString* errorText);
+    // Compares the stored structure with the layout; with `apply` it mends every difference,
+    // without it it stops at the first one. `differs` tells whether one was found.
+    ErrorCode matchStructure(bool apply, bool* differs, QString* errorText);
     ErrorCode fail(ErrorCode code, const QString& text);
     ErrorCode failFromEngine();
     // A list or count the engine failed to read: reported, once until a call succeeds again,

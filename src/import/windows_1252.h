@@ -1,11 +1,4 @@
 #pragma once
 
-#include <QByteArrayView>
-#include <QString>
-
-namespace corvalle {
-
-// `bytes` read as Windows-1252; the five bytes it leaves undefined keep their code.
-QString fromWindows1252(QByteArrayView bytes);
-
-} // namespace corvalle
+// The decoder lives with the data layer, which the link test and the settings files use too.
+#include "data/windows_1252.h"

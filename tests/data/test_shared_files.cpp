@@ -235,6 +235,52 @@ private Q_SLOTS:
         frame.mdiArea()->closeAllSubWindows();
     }
 
+    // A commit another process makes between the open and the first look is seen: the list
+    // read at the open would otherwise never show it.
+    void commitBeforeTheFirstLookIsSeen()
+    {
+        StoreFixture f;
+        f.addCategory(QStringLiteral("Sites"));
+        QCOMPARE(runTool(f.folders.data(), {"add", "https://early.example/", "--category", "Sites"})
+                     .code,
+                 0);
+        QVERIFY(f.store.database().othersCommitted());
+        QVERIFY(!f.store.database().othersCommitted());
+    }
+
+    // Tools that meet a data file nobody has written yet agree on its header: each one of a
+    // crowd that starts at once adds its location.
+    void toolsSetUpANewFileTogether_data()
+    {
+        QTest::addColumn<bool>("emptyFileLeft");
+        QTest::newRow("file made by the first tool") << false;
+        QTest::newRow("empty file left behind") << true;
+    }
+
+    void toolsSetUpANewFileTogether()
+    {
+        QFETCH(bool, emptyFileLeft);
+        constexpr int together = 10;
+        for (int round = 0; round < 3; ++round) {
+            TestFolders folders;
+            QCOMPARE(runTool(folders.data(), {"categories", "add", "News"}).code, 0);
+            if (emptyFileLeft)
+                QVERIFY(QFile::resize(folders.dataFile(urlDataFile.fileName), 0));
+            QList<QProcess*> tools;
+            for (int i = 0; i < together; ++i)
+                tools << startTool(
+                    folders.data(),
+                    {"add", QStringLiteral("http://x.example/%1").arg(i), "--category", "News"});
+            for (QProcess* tool : tools) {
+                const ToolRun run = finish(tool);
+                QVERIFY2(run.code == 0, qPrintable(run.err));
+            }
+            DataStore store(folders.data());
+            QCOMPARE(store.locations.open(), NoError);
+            QCOMPARE(store.locations.records(), together);
+        }
+    }
+
     // A lock another process keeps beyond the wait is reported with what to do about it.
     void lockOutlastingTheWaitSaysWhatToDo()
     {

@@ -1,4 +1,4 @@
-#include "import/windows_1252.h"
+#include "data/windows_1252.h"
 
 namespace corvalle {
 
