@@ -54,14 +54,15 @@ bool BookmarkWriter::add(const LocationRecord& r)
     }
     const QString indent = folderOpen_ ? QStringLiteral("        ") : QStringLiteral("    ");
     const QString address = r.location.clippedText();
-    const QString title = r.description.isBlank() ? address : r.description.clippedText();
     QString link = indent + QLatin1String("<DT><A HREF=\"") + escapeHtmlAttribute(address) +
                    QLatin1String("\" ADD_DATE=\"") +
                    epochSeconds(r.lastVisit ? r.lastVisit : options_.date) + QLatin1Char('"');
     if (!r.keyword.isBlank())
         link += QLatin1String(" TAGS=\"") + escapeHtmlAttribute(r.keyword.clippedText()) +
                 QLatin1Char('"');
-    link += QLatin1Char('>') + escapeHtmlText(title) + QLatin1String("</A>");
+    // A blank description stays a blank title: browsers show such a link by its address,
+    // and an import reads it back as blank.
+    link += QLatin1Char('>') + escapeHtmlText(r.description.clippedText()) + QLatin1String("</A>");
     if (!write(link))
         return false;
     return r.comments.isBlank() ||
