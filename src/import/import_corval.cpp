@@ -72,10 +72,14 @@ void ImportCORVAL::ok()
     QDir::setCurrent(workingFolder_);
     ImportOutcome outcome;
     {
+        // Shown from the first record on, so that a refusal's message stands alone.
         ImportProgress progress(this);
-        if (isPreviousVersionFile(fileName_->text()))
+        ImportHooks hooks = progress.hooks();
+        hooks.progress = [&progress, show = hooks.progress](qint64 done, qint64 total) {
             progress.show();
-        outcome = importUrlProcess(fileName_->text(), progress.hooks());
+            show(done, total);
+        };
+        outcome = importUrlProcess(fileName_->text(), hooks);
     }
     if (outcome.status == ImportOutcome::Refused) {
         fileName_->setFocus();
