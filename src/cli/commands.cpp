@@ -15,6 +15,7 @@ const std::vector<CliCommand>& cliCommands()
                  checkCommands(),
                  exportCommands(),
                  importCommands(),
+                 importOldCommands(),
              })
             all.insert(all.end(), group.begin(), group.end());
         return all;

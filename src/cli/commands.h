@@ -14,6 +14,7 @@ CliGroup settingsCommands();
 CliGroup checkCommands();
 CliGroup exportCommands();
 CliGroup importCommands();
+CliGroup importOldCommands();
 
 // Every command, in the order the usage shows them.
 const std::vector<CliCommand>& cliCommands();

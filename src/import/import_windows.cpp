@@ -1,6 +1,7 @@
 #include "import/import_windows.h"
 
 #include "app/command_table.h"
+#include "import/import_corval.h"
 #include "import/import_main.h"
 #include "import/monitor_clipboard.h"
 
@@ -12,6 +13,10 @@ void registerImportWindows()
         QLatin1String(ImportMain::procedure), [] { return new ImportMain; }, true);
     registerChildWindow(
         QLatin1String(MonitorClipboard::procedure), [] { return new MonitorClipboard; }, true);
+    registerModalWindow(QLatin1String(ImportCORVAL::procedure), [](QWidget* parent) {
+        ImportCORVAL window(parent);
+        window.exec();
+    });
 }
 
 } // namespace corvalle

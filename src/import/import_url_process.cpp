@@ -1,0 +1,98 @@
+#include "import/import_url_process.h"
+
+#include <QFileInfo>
+
+#include "data/messages.h"
+#include "data/prompter.h"
+#include "data/store.h"
+
+namespace corvalle {
+namespace {
+
+// The location formed from an old record's like-named fields; every other field is blank.
+LocationRecord locationFrom(const ImportRecord& old)
+{
+    LocationRecord location;
+    location.location = old.location.str();
+    location.description = old.description.str();
+    location.category = old.category.str();
+    location.rating = old.rating;
+    location.keyword = old.keyword.str();
+    location.siteInfo = old.siteInfo.str();
+    return location;
+}
+
+// The old file must be there: opening a missing one would make it, empty.
+bool oldFileReadable(const QString& fileName)
+{
+    const QFileInfo info(fileName);
+    if (info.isFile())
+        return true;
+    reportFileAccess(fileName, info.exists() ? QStringLiteral("It is not a file")
+                                             : QStringLiteral("File not found"));
+    return false;
+}
+
+// Closes the old table (detaching its file) however the run ends.
+class OldTableUse {
+public:
+    explicit OldTableUse(ImportTable& table)
+        : table_(table)
+    {
+    }
+    ~OldTableUse() { table_.close(); }
+    OldTableUse(const OldTableUse&) = delete;
+    OldTableUse& operator=(const OldTableUse&) = delete;
+
+private:
+    ImportTable& table_;
+};
+
+} // namespace
+
+bool isPreviousVersionFile(const QString& fileName)
+{
+    return fileName.toUpper().contains(QLatin1String("URL_L.TPS"));
+}
+
+ImportOutcome importUrlProcess(const QString& fileName, const ImportHooks& hooks)
+{
+    ImportOutcome outcome{ImportOutcome::Refused, 0, 0};
+    if (!isPreviousVersionFile(fileName)) {
+        Prompter::current().show(QStringLiteral("You can only import from databases created by "
+                                                "Corvalle version 1.5 and above."),
+                                 QStringLiteral("Cannot Import"));
+        return outcome;
+    }
+    DataStore& store = DataStore::current();
+    if (!oldFileReadable(fileName) || store.categories.open() != NoError ||
+        store.locations.open() != NoError)
+        return outcome;
+    ImportTable& old = store.import;
+    const OldTableUse use(old);
+    old.setFileName(QFileInfo(fileName).absoluteFilePath());
+    if (old.open() != NoError)
+        return outcome;
+
+    outcome.status = ImportOutcome::Completed;
+    const qint64 total = old.records();
+    qint64 done = 0;
+    auto cursor = old.read(storedOrder);
+    for (ImportRecord record; cursor.next(record);) {
+        LocationRecord location = locationFrom(record);
+        const ErrorCode code = store.locations.insert(location);
+        if (code == NoError)
+            ++outcome.stored;
+        else if (code == DuplicateKeyError)
+            ++outcome.alreadyStored;
+        if (hooks.progress)
+            hooks.progress(++done, total);
+        if (hooks.cancelRequested && hooks.cancelRequested()) {
+            outcome.status = ImportOutcome::Stopped;
+            break;
+        }
+    }
+    return outcome;
+}
+
+} // namespace corvalle

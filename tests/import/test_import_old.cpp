@@ -1,0 +1,204 @@
+#include <QCryptographicHash>
+#include <QFile>
+#include <QTest>
+
+#include "cli/cli_app.h"
+#include "import/import_url_process.h"
+#include "old_locations_file.h"
+#include "support/cli_runner.h"
+#include "support/store_fixture.h"
+
+using namespace corvalle;
+
+namespace {
+
+QByteArray contentsHash(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+QStringList captions(const ScriptedPrompter& prompter)
+{
+    QStringList out;
+    for (const Prompt& p : prompter.shown)
+        out << p.caption;
+    return out;
+}
+
+// An old file beside a store holding "Work" and one of its addresses: the old file has a
+// full record, that address in other letter case, one of a category the store lacks, and
+// one more.
+struct OldFileFixture : StoreFixture {
+    QString path;
+
+    OldFileFixture()
+    {
+        addCategory(QStringLiteral("Work"));
+        addLocation(QStringLiteral("https://stored.example/"), QStringLiteral("Work"));
+        ImportRecord full = oldLocation(QStringLiteral("https://full.example/"), "Work");
+        full.rating = 7;
+        full.keyword = QStringLiteral("Full");
+        full.siteInfo = QStringLiteral("Kept from the old days");
+        path =
+            writeOldLocations(store, folders.data() + QStringLiteral("/old"),
+                              {full, oldLocation(QStringLiteral("HTTPS://STORED.EXAMPLE/"), "Work"),
+                               oldLocation(QStringLiteral("https://gone.example/"), "Gone"),
+                               oldLocation(QStringLiteral("https://more.example/"), "Work")});
+    }
+};
+
+} // namespace
+
+class TestImportOld : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Each record goes through the standard insert in the file's order: the duplicate and
+    // the missing category are refused with their messages, the rest stored as they were.
+    // The old file is only read, even when it may not be written.
+    void storesEachRecordWithTheStandardInsert()
+    {
+        OldFileFixture f;
+        QFile::setPermissions(f.path, QFileDevice::ReadOwner | QFileDevice::ReadUser);
+        const QByteArray before = contentsHash(f.path);
+
+        const ImportOutcome outcome = importUrlProcess(f.path);
+        QCOMPARE(outcome.status, ImportOutcome::Completed);
+        QCOMPARE(outcome.stored, 2);
+        QCOMPARE(outcome.alreadyStored, 1);
+        QCOMPARE(completionMessage(outcome),
+                 QStringLiteral("2 URL(s) imported. 1 URL(s) already stored were skipped."));
+        QCOMPARE(captions(f.prompter),
+                 (QStringList{"Duplicate Key Error", "Field contents error"}));
+        QCOMPARE(f.store.locations.records(), qint64(3));
+        QCOMPARE(contentsHash(f.path), before);
+
+        LocationRecord probe;
+        probe.location = QStringLiteral("https://full.example/");
+        const auto full = f.store.locations.find(LocationsTable::K_Location, probe);
+        QVERIFY(full);
+        QCOMPARE(full->description.str(), QStringLiteral("About https://full.example/"));
+        QCOMPARE(full->category.str(), QStringLiteral("Work"));
+        QCOMPARE(int(full->rating), 7);
+        QCOMPARE(full->keyword.str(), QStringLiteral("Full"));
+        QCOMPARE(full->siteInfo.str(), QStringLiteral("Kept from the old days"));
+        QCOMPARE(int(full->validated), 0);
+        QCOMPARE(full->lastVisit, 0);
+        QVERIFY(full->originalFilename.str().isEmpty());
+
+        // With the category made, a second run stores that one and refuses the rest.
+        f.addCategory(QStringLiteral("Gone"));
+        f.prompter.shown.clear();
+        const ImportOutcome again = importUrlProcess(f.path);
+        QCOMPARE(again.stored, 1);
+        QCOMPARE(again.alreadyStored, 3);
+        QCOMPARE(captions(f.prompter), QStringList(3, QStringLiteral("Duplicate Key Error")));
+    }
+
+    void nameCheck_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("lower case") << "c:\\old\\url_l.tps" << true;
+        QTest::newRow("a path") << "/home/me/old/URL_L.TPS" << true;
+        QTest::newRow("mixed case") << "Url_L.Tps" << true;
+        QTest::newRow("the current database") << "c:\\old\\urldata.tps" << false;
+        QTest::newRow("blank") << "" << false;
+    }
+    void nameCheck()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, accepted);
+        QCOMPARE(isPreviousVersionFile(name), accepted);
+    }
+
+    // Nothing is imported and nothing made: a wrong name, a missing file, a folder or a file
+    // that is no database each give their message once, and the run is refused.
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("contents"); // written to the name first when set
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("wrong name") << "old/URLDATA.TPS" << QByteArray() << "Cannot Import";
+        QTest::newRow("missing file") << "URL_L.TPS" << QByteArray() << "File Access Error";
+        QTest::newRow("folder") << "folder/URL_L.TPS/" << QByteArray() << "File Access Error";
+        QTest::newRow("not a database")
+            << "text/URL_L.TPS" << QByteArray("http://a.example/\n") << "File Access Error";
+    }
+    void refusals()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, contents);
+        QFETCH(QString, caption);
+        StoreFixture f;
+        const QString path = f.folders.dataFile(name);
+        if (QByteArray(QTest::currentDataTag()) == "folder")
+            QDir().mkpath(path);
+        if (!contents.isEmpty()) {
+            QDir().mkpath(QFileInfo(path).path());
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(contents);
+        }
+
+        QCOMPARE(importUrlProcess(path).status, ImportOutcome::Refused);
+        QCOMPARE(captions(f.prompter), QStringList{caption});
+        QCOMPARE(f.store.locations.records(), qint64(0));
+        if (contents.isEmpty())
+            QVERIFY(!QFileInfo(path).isFile());
+        else
+            QCOMPARE(contentsHash(path),
+                     QCryptographicHash::hash(contents, QCryptographicHash::Sha256));
+    }
+
+    // Cancel stops after the current record and keeps what was stored; progress goes by
+    // records of the old file.
+    void cancelKeepsWhatWasStored()
+    {
+        OldFileFixture f;
+        QList<qint64> progress;
+        const ImportHooks hooks{[&](qint64 done, qint64 total) {
+                                    QCOMPARE(total, qint64(4));
+                                    progress << done;
+                                },
+                                [&] { return progress.size() == 1; }};
+        const ImportOutcome outcome = importUrlProcess(f.path, hooks);
+        QCOMPARE(outcome.status, ImportOutcome::Stopped);
+        QCOMPARE(outcome.stored, 1);
+        QCOMPARE(progress, QList<qint64>{1});
+        QCOMPARE(f.store.locations.records(), qint64(2));
+        QVERIFY(f.prompter.shown.isEmpty());
+    }
+
+    // corvalle-cli import-old prints the completion message; a wrong name is refused.
+    void commandLine()
+    {
+        TestFolders folders;
+        QString path;
+        {
+            DataStore store(folders.data());
+            path = writeOldLocations(store, folders.data() + QStringLiteral("/old"),
+                                     {oldLocation(QStringLiteral("https://a.example/"), "Work")});
+        }
+        QCOMPARE(cli({"categories", "add", "Work"}).code, ExitDone);
+
+        CliRun run = cli({"import-old", path});
+        QCOMPARE(run.code, ExitDone);
+        QCOMPARE(run.out, QStringLiteral("1 URL(s) imported.\n"));
+        run = cli({"import-old", path});
+        QCOMPARE(run.out, QStringLiteral("0 URL(s) imported. 1 URL(s) already stored were "
+                                         "skipped.\n"));
+        QVERIFY2(run.err.contains("duplicate entry"), qPrintable(run.err));
+
+        run = cli({"import-old", folders.dataFile("URLDATA.TPS")});
+        QCOMPARE(run.code, ExitUsage);
+        QVERIFY(run.out.isEmpty());
+        QVERIFY2(run.err.contains("version 1.5"), qPrintable(run.err));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestImportOld)
+#include "test_import_old.moc"
