@@ -1,5 +1,7 @@
+#include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "cli/cli_app.h"
@@ -91,6 +93,19 @@ private Q_SLOTS:
             << "--method takes";
         QTest::newRow("no file") << QStringList{"import"} << int(ExitUsage) << ""
                                  << "import takes one file";
+        QTest::newRow("unknown browser")
+            << QStringList{"import", "--from", "lynx"} << int(ExitUsage) << ""
+            << "--from takes";
+        QTest::newRow("browser and file")
+            << QStringList{"import", text, "--from", "firefox"} << int(ExitUsage) << ""
+            << "--from takes no file";
+        QTest::newRow("profile without browser")
+            << QStringList{"import", text, "--profile", "p"} << int(ExitUsage) << ""
+            << "--profile goes with --from";
+        QTest::newRow("missing profile")
+            << QStringList{"import", "--from", "firefox", "--profile", "nowhere-profile"}
+            << int(ExitUsage) << ""
+            << "does not exist";
     }
     void typesAndRefusals()
     {
@@ -102,6 +117,28 @@ private Q_SLOTS:
         QTEST(run.out, "out");
         QVERIFY2(run.err.contains(err), qPrintable(run.err));
         QVERIFY(!QFile::exists(folders.dataFile(QStringLiteral("nowhere.html"))));
+    }
+
+    // Without --profile the browser's default profile under the home folder is read.
+    void importsDefaultChromiumProfile()
+    {
+        TestFolders folders;
+        QTemporaryDir home;
+        const QString profile = home.filePath(QStringLiteral(".config/chromium/Default"));
+        QVERIFY(QDir().mkpath(profile));
+        QFile bookmarks(profile + QStringLiteral("/Bookmarks"));
+        QVERIFY(bookmarks.open(QIODevice::WriteOnly));
+        bookmarks.write("{\"roots\": {\"bookmark_bar\": {\"type\": \"folder\", \"name\": "
+                        "\"Bar\", \"children\": [{\"type\": \"folder\", \"name\": \"Reading\", "
+                        "\"children\": [{\"type\": \"url\", \"name\": \"Long Reads\", "
+                        "\"url\": \"https://read.example/\"}]}]}}}");
+        bookmarks.close();
+        const QByteArray previousHome = qgetenv("HOME");
+        qputenv("HOME", home.path().toUtf8());
+        const CliRun run = cli({"import", "--from", "chromium"});
+        qputenv("HOME", previousHome);
+        QCOMPARE(run.out, QStringLiteral("1 URL(s) imported.\n"));
+        QCOMPARE(storedCategories(), QStringList{"Reading https://read.example/"});
     }
 
     void clipboardScanListsTheFinds()
