@@ -1,10 +1,14 @@
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -80,6 +84,46 @@ private Q_SLOTS:
         QCOMPARE(ini.value("Import", "Type"), QStringLiteral("HTML Document"));
         QCOMPARE(ini.value("Import", "Categories"), QStringLiteral("Make Best Guess"));
         QCOMPARE(importHistory(), QStringList{file});
+    }
+
+    // "From Browser..." offers the browsers; Chromium's default profile under the home
+    // folder is imported with the window's method.
+    void importsFromBrowser()
+    {
+        StoreFixture f;
+        QTemporaryDir home;
+        const QString profile = home.filePath(QStringLiteral(".config/chromium/Default"));
+        QVERIFY(QDir().mkpath(profile));
+        QFile bookmarks(profile + QStringLiteral("/Bookmarks"));
+        QVERIFY(bookmarks.open(QIODevice::WriteOnly));
+        bookmarks.write("{\"roots\": {\"other\": {\"type\": \"folder\", \"name\": \"Other\", "
+                        "\"children\": [{\"type\": \"url\", \"name\": \"Long Reads\", "
+                        "\"url\": \"https://read.example/\"}]}}}");
+        bookmarks.close();
+        const QByteArray previousHome = qgetenv("HOME");
+        qputenv("HOME", home.path().toUtf8());
+
+        ImportMain window;
+        window.show();
+        QTest::mouseClick(withText<QRadioButton>(&window, "Make Best Guess"), Qt::LeftButton);
+        QStringList offered;
+        QTimer::singleShot(0, [&offered] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            for (QAction* action : menu->actions()) {
+                offered << action->text();
+                if (action->text() == QLatin1String("Chromium"))
+                    menu->setActiveAction(action);
+            }
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        QTest::mouseClick(withText<QPushButton>(&window, "From &Browser..."), Qt::LeftButton);
+        qputenv("HOME", previousHome);
+
+        QCOMPARE(offered, QStringList({"Firefox", "Chromium"}));
+        QCOMPARE(f.prompter.shown.size(), 1);
+        QCOMPARE(f.prompter.shown[0].text, QStringLiteral("1 URL(s) imported."));
+        QCOMPARE(categoriesStored(f.store), QStringList{"Other"});
     }
 
     // "Category to Import:" shows with "Selected Category" only; the choice is used and
