@@ -1,10 +1,9 @@
-#include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include "cli/cli_app.h"
+#include "support/chromium_home.h"
 #include "support/cli_runner.h"
 #include "support/test_folders.h"
 
@@ -123,20 +122,12 @@ private Q_SLOTS:
     void importsDefaultChromiumProfile()
     {
         TestFolders folders;
-        QTemporaryDir home;
-        const QString profile = home.filePath(QStringLiteral(".config/chromium/Default"));
-        QVERIFY(QDir().mkpath(profile));
-        QFile bookmarks(profile + QStringLiteral("/Bookmarks"));
-        QVERIFY(bookmarks.open(QIODevice::WriteOnly));
-        bookmarks.write("{\"roots\": {\"bookmark_bar\": {\"type\": \"folder\", \"name\": "
-                        "\"Bar\", \"children\": [{\"type\": \"folder\", \"name\": \"Reading\", "
-                        "\"children\": [{\"type\": \"url\", \"name\": \"Long Reads\", "
-                        "\"url\": \"https://read.example/\"}]}]}}}");
-        bookmarks.close();
-        const QByteArray previousHome = qgetenv("HOME");
-        qputenv("HOME", home.path().toUtf8());
+        const ChromiumHome home(
+            "{\"roots\": {\"bookmark_bar\": {\"type\": \"folder\", \"name\": "
+            "\"Bar\", \"children\": [{\"type\": \"folder\", \"name\": \"Reading\", "
+            "\"children\": [{\"type\": \"url\", \"name\": \"Long Reads\", "
+            "\"url\": \"https://read.example/\"}]}]}}}");
         const CliRun run = cli({"import", "--from", "chromium"});
-        qputenv("HOME", previousHome);
         QCOMPARE(run.out, QStringLiteral("1 URL(s) imported.\n"));
         QCOMPARE(storedCategories(), QStringList{"Reading https://read.example/"});
     }

@@ -1,14 +1,11 @@
 #include <QApplication>
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -17,6 +14,7 @@
 #include "import/import_help.h"
 #include "import/import_main.h"
 #include "import/import_settings.h"
+#include "support/chromium_home.h"
 #include "support/store_fixture.h"
 
 using namespace corvalle;
@@ -91,17 +89,10 @@ private Q_SLOTS:
     void importsFromBrowser()
     {
         StoreFixture f;
-        QTemporaryDir home;
-        const QString profile = home.filePath(QStringLiteral(".config/chromium/Default"));
-        QVERIFY(QDir().mkpath(profile));
-        QFile bookmarks(profile + QStringLiteral("/Bookmarks"));
-        QVERIFY(bookmarks.open(QIODevice::WriteOnly));
-        bookmarks.write("{\"roots\": {\"other\": {\"type\": \"folder\", \"name\": \"Other\", "
-                        "\"children\": [{\"type\": \"url\", \"name\": \"Long Reads\", "
-                        "\"url\": \"https://read.example/\"}]}}}");
-        bookmarks.close();
-        const QByteArray previousHome = qgetenv("HOME");
-        qputenv("HOME", home.path().toUtf8());
+        const ChromiumHome home(
+            "{\"roots\": {\"other\": {\"type\": \"folder\", \"name\": \"Other\", "
+            "\"children\": [{\"type\": \"url\", \"name\": \"Long Reads\", "
+            "\"url\": \"https://read.example/\"}]}}}");
 
         ImportMain window;
         window.show();
@@ -118,7 +109,6 @@ private Q_SLOTS:
             QTest::keyClick(menu, Qt::Key_Return);
         });
         QTest::mouseClick(withText<QPushButton>(&window, "From &Browser..."), Qt::LeftButton);
-        qputenv("HOME", previousHome);
 
         QCOMPARE(offered, QStringList({"Firefox", "Chromium"}));
         QCOMPARE(f.prompter.shown.size(), 1);
