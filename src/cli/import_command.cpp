@@ -5,6 +5,7 @@
 #include "categories/assign_category.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "import/browser_profile.h"
 #include "import/import_file.h"
 #include "import/scan_clipboard_text.h"
 
@@ -48,19 +49,31 @@ AskForCategory terminalAsk(const CliContext& c)
 
 int importCommand(const CliContext& c)
 {
-    const CommandLine line(
-        c.words, {QStringLiteral("type"), QStringLiteral("method"), QStringLiteral("category")},
-        {});
+    const CommandLine line(c.words,
+                           {QStringLiteral("type"), QStringLiteral("method"),
+                            QStringLiteral("category"), QStringLiteral("from"),
+                            QStringLiteral("profile")},
+                           {});
     if (!line.isValid())
         return c.usage(line.error());
-    if (line.positional().size() != 1)
+    const bool fromBrowser = line.has(QStringLiteral("from"));
+    const QString from = line.value(QStringLiteral("from"));
+    if (fromBrowser && from != QLatin1String("firefox") && from != QLatin1String("chromium"))
+        return c.usage(QStringLiteral("--from takes firefox or chromium"));
+    if (fromBrowser && (!line.positional().isEmpty() || line.has(QStringLiteral("type"))))
+        return c.usage(QStringLiteral("--from takes no file and no --type"));
+    if (!fromBrowser && line.has(QStringLiteral("profile")))
+        return c.usage(QStringLiteral("--profile goes with --from"));
+    if (!fromBrowser && line.positional().size() != 1)
         return c.usage(QStringLiteral("import takes one file"));
 
     ImportRequest request;
-    request.fileName = line.positional()[0];
-    request.type = importType(line.value(QStringLiteral("type")), request.fileName);
-    if (request.type.isEmpty())
-        return c.usage(QStringLiteral("--type takes html, csv or text"));
+    if (!fromBrowser) {
+        request.fileName = line.positional()[0];
+        request.type = importType(line.value(QStringLiteral("type")), request.fileName);
+        if (request.type.isEmpty())
+            return c.usage(QStringLiteral("--type takes html, csv or text"));
+    }
     const QString method = line.value(QStringLiteral("method"), QStringLiteral("guess"));
     if (method == QLatin1String("selected"))
         request.categories.method = CategoryMethod::SelectedCategory;
@@ -78,7 +91,11 @@ int importCommand(const CliContext& c)
     request.categories.ask = terminalAsk(c);
 
     DataStore::install(&c.store);
-    const ImportOutcome outcome = importFile(request);
+    const ImportOutcome outcome =
+        fromBrowser ? importBrowserProfile(
+                          from == QLatin1String("firefox") ? Browser::Firefox : Browser::Chromium,
+                          line.value(QStringLiteral("profile")), request.categories)
+                    : importFile(request);
     if (outcome.status == ImportOutcome::Refused)
         return ExitUsage;
     c.out << terminalText(completionMessage(outcome)) << '\n';
@@ -101,7 +118,9 @@ CliGroup importCommands()
 {
     return {{QStringLiteral("import"),
              {QStringLiteral("FILE [--type html|csv|text] [--method selected|guess|ask]"),
-              QStringLiteral("[--category C]")},
+              QStringLiteral("[--category C]"),
+              QStringLiteral("--from firefox|chromium [--profile DIR] imports a browser"),
+              QStringLiteral("profile's bookmarks (the default profile without --profile)")},
              importCommand},
             {QStringLiteral("clipboard-scan"),
              {QString(),

@@ -2,11 +2,13 @@
 
 #include <optional>
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
 #include "categories/guess_keyword.h"
+#include "data/dates.h"
 #include "data/messages.h"
 #include "data/prompter.h"
 #include "data/store.h"
@@ -122,6 +124,26 @@ public:
         return outcome_;
     }
 
+    // Finds read beforehand (a browser's bookmarks): progress goes by finds stored.
+    ImportOutcome run(const std::vector<ScanFind>& finds)
+    {
+        const qint64 total = static_cast<qint64>(finds.size());
+        qint64 done = 0;
+        batch_.begin();
+        for (const ScanFind& find : finds) {
+            if (stopped_)
+                break;
+            store(find);
+            if (hooks_.progress)
+                hooks_.progress(++done, total);
+            if (hooks_.cancelRequested && hooks_.cancelRequested())
+                stopped_ = true;
+        }
+        batch_.end();
+        outcome_.status = stopped_ ? ImportOutcome::Stopped : ImportOutcome::Completed;
+        return outcome_;
+    }
+
 private:
     void store(const ScanFind& find)
     {
@@ -137,6 +159,10 @@ private:
             return;
         }
         location.keyword = guessKeyword(location.description);
+        if (location.keyword.isBlank())
+            location.keyword = find.tags.section(QLatin1Char(','), 0, 0).trimmed();
+        if (find.lastVisit > 0)
+            location.lastVisit = dayOfDate(QDateTime::fromSecsSinceEpoch(find.lastVisit).date());
         if (location.location.str().startsWith(QLatin1Char('#')))
             return; // a place inside the page it came from
         location.originalFilename = request_.fileName;
@@ -189,20 +215,27 @@ private:
     bool stopped_ = false;
 };
 
+// The tables open and the selected category usable; false with the message shown.
+bool readyToImport(const CategoryAssignment& how)
+{
+    DataStore& store = DataStore::current();
+    return store.categories.open() == NoError && store.locations.open() == NoError &&
+           selectedCategoryUsable(how);
+}
+
+constexpr ImportOutcome refused{ImportOutcome::Refused, 0, 0};
+
 } // namespace
 
 ImportOutcome importFile(const ImportRequest& request, const ImportHooks& hooks)
 {
-    const ImportOutcome refused{ImportOutcome::Refused, 0, 0};
     const std::optional<ImportKind> kind = importKindOf(request.type);
     if (!kind) {
         Prompter::current().show(QStringLiteral("Unknown import type."), QStringLiteral("Error"),
                                  PromptIcon::Error);
         return refused;
     }
-    DataStore& store = DataStore::current();
-    if (store.categories.open() != NoError || store.locations.open() != NoError ||
-        !selectedCategoryUsable(request.categories))
+    if (!readyToImport(request.categories))
         return refused;
 
     // Read-only: a wrong name is an error, never a new empty file.
@@ -216,6 +249,14 @@ ImportOutcome importFile(const ImportRequest& request, const ImportHooks& hooks)
         return refused;
     }
     return ImportRun(request, hooks).run(file, *kind);
+}
+
+ImportOutcome importFinds(const ImportRequest& request, const std::vector<ScanFind>& finds,
+                          const ImportHooks& hooks)
+{
+    if (!readyToImport(request.categories))
+        return refused;
+    return ImportRun(request, hooks).run(finds);
 }
 
 QString completionMessage(const ImportOutcome& outcome)

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include <QString>
 
 #include "categories/assign_category.h"
+#include "import/scan_find.h"
 
 // The import of one file into the locations: every address its scanner finds is given a
 // category and a keyword and stored, the file streamed so that progress goes by bytes read.
@@ -44,6 +46,12 @@ inline constexpr int importBatchRows = 10000;
 // ends the run with what was stored and a message saying so. The completion message is
 // left to the caller.
 ImportOutcome importFile(const ImportRequest& request, const ImportHooks& hooks = {});
+
+// The same run over finds read beforehand (a browser's bookmarks); `request.fileName`
+// names where they came from and its type is not used. Refused only when the tables cannot
+// be opened or the selected category does not exist.
+ImportOutcome importFinds(const ImportRequest& request, const std::vector<ScanFind>& finds,
+                          const ImportHooks& hooks = {});
 
 // "12 URL(s) imported.", and when addresses were stored already a second sentence saying
 // how many.

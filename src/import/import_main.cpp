@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -93,6 +94,14 @@ ImportMain::ImportMain(QWidget* parent)
 
     auto* favorites = new QPushButton(QStringLiteral("Internet Explorer..."));
     favorites->setObjectName(QStringLiteral("favorites"));
+    auto* fromBrowser = new QPushButton(QStringLiteral("From &Browser..."));
+    fromBrowser->setObjectName(QStringLiteral("fromBrowser"));
+    fromBrowser->setToolTip(QStringLiteral("Import the bookmarks of a browser's default profile"));
+    auto* browsers = new QMenu(fromBrowser);
+    for (const Browser browser : {Browser::Firefox, Browser::Chromium})
+        browsers->addAction(browserName(browser), this,
+                            [this, browser] { importBrowser(browser); });
+    fromBrowser->setMenu(browsers);
     auto* okButton = new QPushButton(QStringLiteral("&OK"));
     okButton->setObjectName(QStringLiteral("ok"));
     okButton->setDefault(true);
@@ -118,6 +127,7 @@ ImportMain::ImportMain(QWidget* parent)
     categoryRow->addWidget(category_, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(favorites);
+    buttons->addWidget(fromBrowser);
     buttons->addStretch();
     buttons->addWidget(okButton);
     buttons->addWidget(cancel);
@@ -202,20 +212,40 @@ void ImportMain::ok()
     ImportRequest request;
     request.fileName = name;
     request.type = settings.type;
-    request.categories.method = categoryMethodFrom(settings.categories);
-    request.categories.selectedCategory = settings.category;
-    request.categories.ask = AskCategory::asker(this);
+    request.categories = categoryAssignment();
+    runImport([&request](const ImportHooks& hooks) { return importFile(request, hooks); });
+    fillHistory();
+}
+
+void ImportMain::importBrowser(Browser browser)
+{
+    const CategoryAssignment categories = categoryAssignment();
+    runImport([browser, &categories](const ImportHooks& hooks) {
+        return importBrowserProfile(browser, QString(), categories, hooks);
+    });
+}
+
+CategoryAssignment ImportMain::categoryAssignment()
+{
+    CategoryAssignment how;
+    how.method = categoryMethodFrom(checkedText(methods_));
+    how.selectedCategory = category_->currentText();
+    how.ask = AskCategory::asker(this);
+    return how;
+}
+
+void ImportMain::runImport(const std::function<ImportOutcome(const ImportHooks&)>& import)
+{
     ImportOutcome outcome;
     {
         ImportProgress progress(this);
         progress.show();
-        outcome = importFile(request, progress.hooks());
+        outcome = import(progress.hooks());
     }
     if (outcome.stored > 0) {
         Prompter::current().show(completionMessage(outcome), QStringLiteral("Complete"));
         RefreshThreads::current().notifyAll();
     }
-    fillHistory();
 }
 
 } // namespace corvalle

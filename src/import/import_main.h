@@ -1,7 +1,12 @@
 #pragma once
 
+#include <functional>
+
 #include <QButtonGroup>
 #include <QWidget>
+
+#include "categories/assign_category.h"
+#include "import/browser_profile.h"
 
 class QComboBox;
 class QLabel;
@@ -22,6 +27,10 @@ private:
     void showCategoryChoice();
     void browse();
     void ok();
+    void importBrowser(Browser browser);
+    CategoryAssignment categoryAssignment();
+    // Runs an import over the progress window and shows its completion message.
+    void runImport(const std::function<ImportOutcome(const ImportHooks&)>& import);
     QString checkedText(const QButtonGroup& group) const;
 
     QString workingFolder_; // the current folder when the window opened

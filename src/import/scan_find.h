@@ -28,7 +28,8 @@ struct ScanFind {
     QString tags;
     QString shortcut;
     qint64 addDate = 0;
-    Rating rating = 0; // the rating column of a comma-delimited row
+    qint64 lastVisit = 0; // the browser's last visit, seconds since 1970; 0 when unknown
+    Rating rating = 0;    // the rating column of a comma-delimited row
 };
 
 using FindHandler = std::function<void(const ScanFind&)>;

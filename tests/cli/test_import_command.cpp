@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "cli/cli_app.h"
+#include "support/chromium_home.h"
 #include "support/cli_runner.h"
 #include "support/test_folders.h"
 
@@ -91,6 +92,19 @@ private Q_SLOTS:
             << "--method takes";
         QTest::newRow("no file") << QStringList{"import"} << int(ExitUsage) << ""
                                  << "import takes one file";
+        QTest::newRow("unknown browser")
+            << QStringList{"import", "--from", "lynx"} << int(ExitUsage) << ""
+            << "--from takes";
+        QTest::newRow("browser and file")
+            << QStringList{"import", text, "--from", "firefox"} << int(ExitUsage) << ""
+            << "--from takes no file";
+        QTest::newRow("profile without browser")
+            << QStringList{"import", text, "--profile", "p"} << int(ExitUsage) << ""
+            << "--profile goes with --from";
+        QTest::newRow("missing profile")
+            << QStringList{"import", "--from", "firefox", "--profile", "nowhere-profile"}
+            << int(ExitUsage) << ""
+            << "does not exist";
     }
     void typesAndRefusals()
     {
@@ -102,6 +116,20 @@ private Q_SLOTS:
         QTEST(run.out, "out");
         QVERIFY2(run.err.contains(err), qPrintable(run.err));
         QVERIFY(!QFile::exists(folders.dataFile(QStringLiteral("nowhere.html"))));
+    }
+
+    // Without --profile the browser's default profile under the home folder is read.
+    void importsDefaultChromiumProfile()
+    {
+        TestFolders folders;
+        const ChromiumHome home(
+            "{\"roots\": {\"bookmark_bar\": {\"type\": \"folder\", \"name\": "
+            "\"Bar\", \"children\": [{\"type\": \"folder\", \"name\": \"Reading\", "
+            "\"children\": [{\"type\": \"url\", \"name\": \"Long Reads\", "
+            "\"url\": \"https://read.example/\"}]}]}}}");
+        const CliRun run = cli({"import", "--from", "chromium"});
+        QCOMPARE(run.out, QStringLiteral("1 URL(s) imported.\n"));
+        QCOMPARE(storedCategories(), QStringList{"Reading https://read.example/"});
     }
 
     void clipboardScanListsTheFinds()

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -13,6 +14,7 @@
 #include "import/import_help.h"
 #include "import/import_main.h"
 #include "import/import_settings.h"
+#include "support/chromium_home.h"
 #include "support/store_fixture.h"
 
 using namespace corvalle;
@@ -80,6 +82,38 @@ private Q_SLOTS:
         QCOMPARE(ini.value("Import", "Type"), QStringLiteral("HTML Document"));
         QCOMPARE(ini.value("Import", "Categories"), QStringLiteral("Make Best Guess"));
         QCOMPARE(importHistory(), QStringList{file});
+    }
+
+    // "From Browser..." offers the browsers; Chromium's default profile under the home
+    // folder is imported with the window's method.
+    void importsFromBrowser()
+    {
+        StoreFixture f;
+        const ChromiumHome home(
+            "{\"roots\": {\"other\": {\"type\": \"folder\", \"name\": \"Other\", "
+            "\"children\": [{\"type\": \"url\", \"name\": \"Long Reads\", "
+            "\"url\": \"https://read.example/\"}]}}}");
+
+        ImportMain window;
+        window.show();
+        QTest::mouseClick(withText<QRadioButton>(&window, "Make Best Guess"), Qt::LeftButton);
+        QStringList offered;
+        QTimer::singleShot(0, [&offered] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            for (QAction* action : menu->actions()) {
+                offered << action->text();
+                if (action->text() == QLatin1String("Chromium"))
+                    menu->setActiveAction(action);
+            }
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        QTest::mouseClick(withText<QPushButton>(&window, "From &Browser..."), Qt::LeftButton);
+
+        QCOMPARE(offered, QStringList({"Firefox", "Chromium"}));
+        QCOMPARE(f.prompter.shown.size(), 1);
+        QCOMPARE(f.prompter.shown[0].text, QStringLiteral("1 URL(s) imported."));
+        QCOMPARE(categoriesStored(f.store), QStringList{"Other"});
     }
 
     // "Category to Import:" shows with "Selected Category" only; the choice is used and
