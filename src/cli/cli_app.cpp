@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include <QDir>
+
 #include "cli/cli_prompter.h"
 #include "cli/commands.h"
 #include "data/paths.h"
@@ -106,6 +108,7 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err, QTe
         return ExitDone;
     }
 
+    const QString callerFolder = QDir::currentPath();
     QString problem;
     if (!enterFolder(dataFolder(dataDir), &problem)) {
         err << "corvalle-cli: " << terminalText(problem) << Qt::endl;
@@ -115,8 +118,8 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err, QTe
     PrompterScope scope(prompter);
     QTextStream standardInput(stdin);
     DataStore store;
-    const int result =
-        command->run(CliContext{*command, store, words, in ? *in : standardInput, out, err});
+    const int result = command->run(
+        CliContext{*command, store, words, in ? *in : standardInput, out, err, callerFolder});
     out.flush();
     err.flush();
     return result;

@@ -1,5 +1,7 @@
 #include "cli/cli_command.h"
 
+#include <QDir>
+
 #include "cli/cli_output.h"
 
 namespace corvalle {
@@ -27,6 +29,11 @@ int CliContext::fileError(const QString& reason) const
 void CliContext::warn(const QString& text) const
 {
     err << "corvalle-cli: " << terminalText(text) << Qt::endl;
+}
+
+QString CliContext::callerPath(const QString& fileName) const
+{
+    return fileName.isEmpty() ? fileName : QDir(callerFolder).absoluteFilePath(fileName);
 }
 
 bool CliContext::open(std::initializer_list<TableManagerBase*> tables) const

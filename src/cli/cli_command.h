@@ -26,6 +26,10 @@ struct CliContext {
     QTextStream& in;
     QTextStream& out;
     QTextStream& err;
+    QString callerFolder; // where the command was called from: it runs in the data folder
+
+    // `fileName` as the caller meant it: a relative name is taken in the caller's folder.
+    QString callerPath(const QString& fileName) const;
 
     // The problem and the command's usage lines on standard error; the usage exit code.
     int usage(const QString& problem) const;

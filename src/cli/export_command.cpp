@@ -1,5 +1,3 @@
-#include <QDir>
-
 #include "app/body_in_frame.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
@@ -24,16 +22,6 @@ ExportType typeOfWord(const QString& word)
         if (word.compare(QLatin1String(t.word), Qt::CaseInsensitive) == 0)
             return t.type;
     return ExportType::None;
-}
-
-// The command runs in the data folder; a relative name means the folder it was called from.
-QString absoluteName(const QString& fileName)
-{
-    if (QDir::isAbsolutePath(fileName))
-        return fileName;
-    const QString caller = qEnvironmentVariable("PWD");
-    return QDir(QDir::isAbsolutePath(caller) ? caller : QDir::currentPath())
-        .absoluteFilePath(fileName);
 }
 
 int exportCollection(const CliContext& c)
@@ -61,7 +49,7 @@ int exportCollection(const CliContext& c)
     options.rating = line.has(QStringLiteral("rating"));
     readBodyInFrame();
     options.bodyInFrame = bodyInFrame() == 1;
-    options.fileName = absoluteName(line.positional()[0]);
+    options.fileName = c.callerPath(line.positional()[0]);
 
     const ExportResult result = runExport(c.store, options);
     if (!result.written)

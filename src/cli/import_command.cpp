@@ -69,7 +69,7 @@ int importCommand(const CliContext& c)
 
     ImportRequest request;
     if (!fromBrowser) {
-        request.fileName = line.positional()[0];
+        request.fileName = c.callerPath(line.positional()[0]);
         request.type = importType(line.value(QStringLiteral("type")), request.fileName);
         if (request.type.isEmpty())
             return c.usage(QStringLiteral("--type takes html, csv or text"));
@@ -94,7 +94,7 @@ int importCommand(const CliContext& c)
     const ImportOutcome outcome =
         fromBrowser ? importBrowserProfile(
                           from == QLatin1String("firefox") ? Browser::Firefox : Browser::Chromium,
-                          line.value(QStringLiteral("profile")), request.categories)
+                          c.callerPath(line.value(QStringLiteral("profile"))), request.categories)
                     : importFile(request);
     if (outcome.status == ImportOutcome::Refused)
         return ExitUsage;

@@ -10,7 +10,7 @@ int importOldCommand(const CliContext& c)
     if (c.words.size() != 1)
         return c.usage(QStringLiteral("import-old takes one file"));
     DataStore::install(&c.store);
-    const ImportOutcome outcome = importUrlProcess(c.words[0]);
+    const ImportOutcome outcome = importUrlProcess(c.callerPath(c.words[0]));
     if (outcome.status == ImportOutcome::Refused)
         return ExitUsage;
     c.out << terminalText(completionMessage(outcome)) << '\n';

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "import/windows_1252.h"
+#include "data/windows_1252.h"
 
 namespace corvalle {
 

@@ -71,12 +71,14 @@ private Q_SLOTS:
     {
         const QString caller = QDir(folders->config()).filePath("caller");
         QDir().mkpath(caller);
-        const QByteArray previous = qgetenv("PWD");
-        qputenv("PWD", caller.toUtf8());
-        const CliRun result = cli({"export", "list.txt", "--type", "csv"});
-        qputenv("PWD", previous);
-        QCOMPARE(result.code, int(ExitDone));
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(caller));
+        const CliRun exported = cli({"export", "list.txt", "--type", "csv"});
+        const CliRun imported = cli({"import", "list.txt"});
+        QDir::setCurrent(previous);
+        QCOMPARE(exported.code, int(ExitDone));
         QVERIFY(QFile::exists(caller + "/list.txt"));
+        QCOMPARE(imported.code, int(ExitDone));
     }
 
     void refusesWhatItCannotDo_data()

@@ -80,7 +80,7 @@ private Q_SLOTS:
             << "";
         QTest::newRow("missing file")
             << QStringList{"import", "nowhere.html"} << int(ExitUsage) << ""
-            << "File (nowhere.html) could not be opened.";
+            << "nowhere.html) could not be opened.";
         QTest::newRow("no category")
             << QStringList{"import", text, "--method", "selected"} << int(ExitUsage) << ""
             << "You must choose a Category";
