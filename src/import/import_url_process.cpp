@@ -33,6 +33,14 @@ bool oldFileReadable(const QString& fileName)
     return false;
 }
 
+// Whether the standard insert will refuse `location` with a message: no transaction may stay
+// open while a message waits for the user.
+bool insertRefuses(DataStore& store, const LocationRecord& location)
+{
+    return !store.categories.exists(location.category) ||
+           store.locations.find(LocationsTable::K_Location, location).has_value();
+}
+
 // Closes the old table (detaching its file) however the run ends.
 class OldTableUse {
 public:
@@ -78,13 +86,28 @@ ImportOutcome importUrlProcess(const QString& fileName, const ImportHooks& hooks
     const qint64 total = old.records();
     qint64 done = 0;
     auto cursor = old.read(storedOrder);
+    // The stores go in transactions of importBatchRows rows.
+    bool batchOpen = false;
+    int batchRows = 0;
+    auto endBatch = [&] {
+        if (batchOpen)
+            store.locations.flush();
+        batchOpen = false;
+        batchRows = 0;
+    };
     for (ImportRecord record; cursor.next(record);) {
         LocationRecord location = locationFrom(record);
+        if (insertRefuses(store, location))
+            endBatch();
+        else if (!batchOpen)
+            batchOpen = store.locations.stream();
         const ErrorCode code = store.locations.insert(location);
         if (code == NoError)
             ++outcome.stored;
         else if (code == DuplicateKeyError)
             ++outcome.alreadyStored;
+        if (batchOpen && ++batchRows >= importBatchRows)
+            endBatch();
         if (hooks.progress)
             hooks.progress(++done, total);
         if (hooks.cancelRequested && hooks.cancelRequested()) {
@@ -92,6 +115,7 @@ ImportOutcome importUrlProcess(const QString& fileName, const ImportHooks& hooks
             break;
         }
     }
+    endBatch();
     return outcome;
 }
 

@@ -28,6 +28,21 @@ QStringList captions(const ScriptedPrompter& prompter)
     return out;
 }
 
+// Notes whether a transaction was open on the store when each message was shown.
+struct BatchWatchingPrompter : ScriptedPrompter {
+    explicit BatchWatchingPrompter(DataStore& store)
+        : store(store)
+    {
+    }
+    PromptButton ask(const Prompt& prompt) override
+    {
+        inBatch << (store.database().batchDepth() > 0);
+        return ScriptedPrompter::ask(prompt);
+    }
+    DataStore& store;
+    QList<bool> inBatch;
+};
+
 // An old file beside a store holding "Work" and one of its addresses: the old file has a
 // full record, that address in other letter case, one of a category the store lacks, and
 // one more.
@@ -58,12 +73,15 @@ class TestImportOld : public QObject {
 private Q_SLOTS:
     // Each record goes through the standard insert in the file's order: the duplicate and
     // the missing category are refused with their messages, the rest stored as they were.
-    // The old file is only read, even when it may not be written.
+    // No transaction is open while a message waits. The old file is only read, even when it
+    // may not be written.
     void storesEachRecordWithTheStandardInsert()
     {
         OldFileFixture f;
         QFile::setPermissions(f.path, QFileDevice::ReadOwner | QFileDevice::ReadUser);
         const QByteArray before = contentsHash(f.path);
+        BatchWatchingPrompter prompter(f.store);
+        const PrompterScope scope(prompter);
 
         const ImportOutcome outcome = importUrlProcess(f.path);
         QCOMPARE(outcome.status, ImportOutcome::Completed);
@@ -71,8 +89,8 @@ private Q_SLOTS:
         QCOMPARE(outcome.alreadyStored, 1);
         QCOMPARE(completionMessage(outcome),
                  QStringLiteral("2 URL(s) imported. 1 URL(s) already stored were skipped."));
-        QCOMPARE(captions(f.prompter),
-                 (QStringList{"Duplicate Key Error", "Field contents error"}));
+        QCOMPARE(captions(prompter), (QStringList{"Duplicate Key Error", "Field contents error"}));
+        QCOMPARE(prompter.inBatch, (QList<bool>{false, false}));
         QCOMPARE(f.store.locations.records(), qint64(3));
         QCOMPARE(contentsHash(f.path), before);
 
@@ -91,11 +109,11 @@ private Q_SLOTS:
 
         // With the category made, a second run stores that one and refuses the rest.
         f.addCategory(QStringLiteral("Gone"));
-        f.prompter.shown.clear();
+        prompter.shown.clear();
         const ImportOutcome again = importUrlProcess(f.path);
         QCOMPARE(again.stored, 1);
         QCOMPARE(again.alreadyStored, 3);
-        QCOMPARE(captions(f.prompter), QStringList(3, QStringLiteral("Duplicate Key Error")));
+        QCOMPARE(captions(prompter), QStringList(3, QStringLiteral("Duplicate Key Error")));
     }
 
     void nameCheck_data()
