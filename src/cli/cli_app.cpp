@@ -114,14 +114,18 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err, QTe
         err << "corvalle-cli: " << terminalText(problem) << Qt::endl;
         return ExitUsage;
     }
-    CliPrompter prompter(err);
-    PrompterScope scope(prompter);
-    QTextStream standardInput(stdin);
-    DataStore store;
-    const int result = command->run(
-        CliContext{*command, store, words, in ? *in : standardInput, out, err, callerFolder});
+    int result;
+    {
+        CliPrompter prompter(err);
+        PrompterScope scope(prompter);
+        QTextStream standardInput(stdin);
+        DataStore store;
+        result = command->run(
+            CliContext{*command, store, words, in ? *in : standardInput, out, err, callerFolder});
+    }
     out.flush();
     err.flush();
+    QDir::setCurrent(callerFolder); // a caller in the same process keeps its folder
     return result;
 }
 

@@ -78,7 +78,7 @@ private Q_SLOTS:
         QDir::setCurrent(previous);
         QCOMPARE(exported.code, int(ExitDone));
         QVERIFY(QFile::exists(caller + "/list.txt"));
-        QCOMPARE(imported.code, int(ExitDone));
+        QVERIFY2(imported.code == ExitDone, qPrintable(imported.err));
     }
 
     void refusesWhatItCannotDo_data()
