@@ -1,5 +1,3 @@
-#include <sys/resource.h>
-
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -14,24 +12,6 @@
 using namespace corvalle;
 
 namespace {
-
-// The 100,000-bookmark export, written once per process.
-const QString& bookmarkFile()
-{
-    static QTemporaryDir folder;
-    static const QString name = folder.filePath(QStringLiteral("bookmarks.html"));
-    static const bool written = writeBookmarkFile(name, sampleSize);
-    if (!written)
-        qFatal("the bookmark file could not be written");
-    return name;
-}
-
-double peakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
-}
 
 // A 64 MB file that is one line (a page on one line, junk without line ends): the reader
 // hands it over in pieces, so the memory the scan takes stays that of one piece. Runs first,

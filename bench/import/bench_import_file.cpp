@@ -1,7 +1,4 @@
-#include <sys/resource.h>
-
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -14,17 +11,6 @@
 using namespace corvalle;
 
 namespace {
-
-// The 100,000-bookmark export, written once per process.
-const QString& bookmarkFile()
-{
-    static QTemporaryDir folder;
-    static const QString name = folder.filePath(QStringLiteral("bookmarks.html"));
-    static const bool written = writeBookmarkFile(name, sampleSize);
-    if (!written)
-        qFatal("the bookmark file could not be written");
-    return name;
-}
 
 // The locations the import stores from the export, as the store's own batch takes them.
 std::vector<LocationRecord> importedRows()
@@ -47,13 +33,6 @@ std::vector<LocationRecord> importedRows()
     while (scan.scanNextLine(handlers)) {
     }
     return rows;
-}
-
-double peakMegabytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024.0;
 }
 
 // The whole import of the export into an empty store, by the best guess.

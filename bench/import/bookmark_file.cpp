@@ -1,8 +1,11 @@
 #include "bookmark_file.h"
 
+#include <sys/resource.h>
+
 #include <random>
 
 #include <QFile>
+#include <QTemporaryDir>
 
 #include "support/sample_data.h"
 
@@ -99,6 +102,23 @@ bool writeBookmarkFile(const QString& fileName, int count)
     bookmarks(1, count - next); // what is left, at the top level
     out += "</DL>\n";
     return file.write(out) == out.size() && file.flush();
+}
+
+const QString& bookmarkFile()
+{
+    static QTemporaryDir folder;
+    static const QString name = folder.filePath(QStringLiteral("bookmarks.html"));
+    static const bool written = writeBookmarkFile(name, sampleSize);
+    if (!written)
+        qFatal("the bookmark file could not be written");
+    return name;
+}
+
+double peakMegabytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024.0;
 }
 
 } // namespace corvalle

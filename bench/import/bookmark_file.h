@@ -10,4 +10,10 @@ namespace corvalle {
 // Writes `count` bookmarks to `fileName`; false when it could not be written.
 bool writeBookmarkFile(const QString& fileName, int count);
 
+// The export of the whole sample, written once per process to a temporary folder.
+const QString& bookmarkFile();
+
+// The process's peak resident memory so far, in MB.
+double peakMegabytes();
+
 } // namespace corvalle
