@@ -1,5 +1,6 @@
 #include "export/bookmark_writer.h"
 
+#include <QStringBuilder>
 #include <QTimeZone>
 
 #include "export/html_escape.h"
@@ -11,7 +12,12 @@ namespace {
 // Seconds since 1970 at the start of `day` (UTC).
 QString epochSeconds(DayNumber day)
 {
-    return QString::number(dateOfDay(day).startOfDay(QTimeZone::utc()).toSecsSinceEpoch());
+    // Every UTC day has 86,400 seconds, so a valid day needs no time zone conversion.
+    const QDate date = dateOfDay(day);
+    if (!date.isValid())
+        return QString::number(date.startOfDay(QTimeZone::utc()).toSecsSinceEpoch());
+    constexpr qint64 epochJulianDay = 2440588; // 1 January 1970
+    return QString::number((date.toJulianDay() - epochJulianDay) * 86400);
 }
 
 } // namespace
@@ -54,19 +60,19 @@ bool BookmarkWriter::add(const LocationRecord& r)
     }
     const QString indent = folderOpen_ ? QStringLiteral("        ") : QStringLiteral("    ");
     const QString address = r.location.clippedText();
-    QString link = indent + QLatin1String("<DT><A HREF=\"") + escapeHtmlAttribute(address) +
-                   QLatin1String("\" ADD_DATE=\"") +
-                   epochSeconds(r.lastVisit ? r.lastVisit : options_.date) + QLatin1Char('"');
+    QString link = indent % QLatin1String("<DT><A HREF=\"") % escapeHtmlAttribute(address) %
+                   QLatin1String("\" ADD_DATE=\"") %
+                   epochSeconds(r.lastVisit ? r.lastVisit : options_.date) % QLatin1Char('"');
     if (!r.keyword.isBlank())
-        link += QLatin1String(" TAGS=\"") + escapeHtmlAttribute(r.keyword.clippedText()) +
+        link += QLatin1String(" TAGS=\"") % escapeHtmlAttribute(r.keyword.clippedText()) %
                 QLatin1Char('"');
     // A blank description stays a blank title: browsers show such a link by its address,
     // and an import reads it back as blank.
-    link += QLatin1Char('>') + escapeHtmlText(r.description.clippedText()) + QLatin1String("</A>");
+    link += QLatin1Char('>') % escapeHtmlText(r.description.clippedText()) % QLatin1String("</A>");
     if (!write(link))
         return false;
     return r.comments.isBlank() ||
-           write(indent + QLatin1String("<DD>") + escapeHtmlText(r.comments.clippedText()));
+           write(indent % QLatin1String("<DD>") % escapeHtmlText(r.comments.clippedText()));
 }
 
 bool BookmarkWriter::finish()

@@ -1,10 +1,21 @@
 #include "export/html_escape.h"
 
+#include <algorithm>
+
 namespace corvalle {
 namespace {
 
+bool needsEscape(QChar c, bool quotes)
+{
+    return c == QLatin1Char('&') || c == QLatin1Char('<') || c == QLatin1Char('>') ||
+           (quotes && c == QLatin1Char('"'));
+}
+
 QString escaped(const QString& text, bool quotes)
 {
+    // Most texts hold nothing to escape and are passed on without a copy.
+    if (std::none_of(text.begin(), text.end(), [&](QChar c) { return needsEscape(c, quotes); }))
+        return text;
     QString out;
     out.reserve(text.size() + text.size() / 8);
     for (const QChar c : text) {

@@ -1,6 +1,7 @@
 #include "export/html_writer.h"
 
 #include <QFileInfo>
+#include <QStringBuilder>
 
 #include "data/settings.h"
 #include "export/html_escape.h"
@@ -184,31 +185,32 @@ bool HtmlWriter::add(const LocationRecord& r)
     const QString category = r.category.clippedText();
     if (sections_ && category != previous_ && !startSection(category))
         return false;
-    const QString link = QLatin1String("<a href=\"") +
-                         escapeHtmlAttribute(r.location.clippedText()) + QLatin1String("\">") +
-                         linkText(r) + QLatin1String("</a></li>");
+    // Built with QStringBuilder: each line is put together in one allocation.
+    const QString link = QLatin1String("<a href=\"") %
+                         escapeHtmlAttribute(r.location.clippedText()) % QLatin1String("\">") %
+                         linkText(r) % QLatin1String("</a></li>");
     const QString siteInfo = escapeHtmlText(r.siteInfo.clippedText());
     const QString rating = QString::number(r.rating);
     if (simple_) {
-        return toMain(QLatin1String("<li>") + link) &&
+        return toMain(QLatin1String("<li>") % link) &&
                (!options_.siteInfo || siteInfo.isEmpty() || toMain(siteInfo)) &&
                (!options_.rating || r.rating == 0 ||
-                toMain(QLatin1String(" ** Rating: ") + rating + QLatin1String(" **")));
+                toMain(QLatin1String(" ** Rating: ") % rating % QLatin1String(" **")));
     }
-    if (!toMain(QLatin1String("<tr><td><li>") + link + QLatin1String("</td>")) ||
-        !toPage(QLatin1String("<li>") + link))
+    if (!toMain(QLatin1String("<tr><td><li>") % link % QLatin1String("</td>")) ||
+        (frame_ && !toPage(QLatin1String("<li>") % link)))
         return false;
     if (options_.siteInfo &&
         !(toMain(siteInfo.isEmpty() ? QStringLiteral("<td>No Description</td>")
-                                    : QLatin1String("<td>") + siteInfo + QLatin1String("</td>")) &&
+                                    : QLatin1String("<td>") % siteInfo % QLatin1String("</td>")) &&
           (siteInfo.isEmpty() || toPage(siteInfo))))
         return false;
     if (!options_.rating)
         return toMain(QStringLiteral("</tr>"));
     if (r.rating == 0)
         return toMain(QStringLiteral("<td>No Rating</td></tr>"));
-    return toMain(QLatin1String("<td>Rating:  ") + rating + QLatin1String("</td></tr>")) &&
-           toPage(QLatin1String(" ** Rating:  ") + rating + QLatin1String("**"));
+    return toMain(QLatin1String("<td>Rating:  ") % rating % QLatin1String("</td></tr>")) &&
+           (!frame_ || toPage(QLatin1String(" ** Rating:  ") % rating % QLatin1String("**")));
 }
 
 bool HtmlWriter::writeIndex()

@@ -13,7 +13,4 @@ public:
     virtual bool line(const QString& text) = 0;
 };
 
-// `text` without trailing blanks, ended with CR LF.
-QString lineWithEnd(const QString& text);
-
 } // namespace corvalle

@@ -1,5 +1,6 @@
 #include "export/staged_files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -7,8 +8,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
-
-#include "data/fixed_text.h"
 
 namespace corvalle {
 namespace {
@@ -22,14 +21,10 @@ QString systemError()
 
 } // namespace
 
-QString lineWithEnd(const QString& text)
-{
-    return clipped(text) + QLatin1String("\r\n");
-}
-
 StagedFile::StagedFile(QString target, bool byteOrderMark)
     : target_(std::move(target))
 {
+    buffer_.reserve(bufferLimit + 4096);
     if (byteOrderMark)
         buffer_ = QByteArrayLiteral("\xEF\xBB\xBF");
 }
@@ -71,7 +66,25 @@ bool StagedFile::open()
 
 bool StagedFile::line(const QString& text)
 {
-    buffer_ += lineWithEnd(text).toUtf8();
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    const QChar* chars = text.constData();
+    const bool ascii = std::all_of(chars, chars + end, [](QChar c) { return c.unicode() < 0x80; });
+    // Most lines are plain ASCII: their bytes go straight into the buffer, without the
+    // intermediate strings of a general conversion.
+    if (ascii) {
+        const qsizetype at = buffer_.size();
+        buffer_.resize(at + end + 2);
+        char* out = buffer_.data() + at;
+        for (qsizetype i = 0; i < end; ++i)
+            out[i] = static_cast<char>(chars[i].unicode());
+        out[end] = '\r';
+        out[end + 1] = '\n';
+    } else {
+        buffer_ += QStringView(text).left(end).toUtf8();
+        buffer_ += "\r\n";
+    }
     return buffer_.size() < bufferLimit || flushBuffer();
 }
 
@@ -92,7 +105,8 @@ bool StagedFile::flushBuffer()
         }
         written += n;
     }
-    buffer_.clear();
+    // Keeps the buffer's memory for the next lines.
+    buffer_.resize(0);
     return true;
 }
 

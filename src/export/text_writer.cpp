@@ -1,5 +1,7 @@
 #include "export/text_writer.h"
 
+#include <algorithm>
+
 #include "data/fixed_text.h"
 #include "export/staged_files.h"
 
@@ -8,40 +10,92 @@ namespace {
 
 constexpr int lineWidth = 1024;
 
-template <int W> QString column(const Text<W>& field)
+// Appends `field` as a column of `W` characters, its line breaks as blanks; false when the
+// field holds characters outside the basic plane, which the general helpers count.
+template <int W> bool appendColumn(QString& line, const Text<W>& field)
 {
-    QString text = field.str();
-    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return padded(text, W);
+    const QString& text = field.str();
+    if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); })) {
+        QString plain = text;
+        plain.replace(QLatin1String("\r\n"), QLatin1String(" "));
+        plain.replace(QLatin1Char('\r'), QLatin1Char(' '))
+            .replace(QLatin1Char('\n'), QLatin1Char(' '));
+        line += padded(plain, W);
+        return false;
+    }
+    // The field never holds more than `W` units, so its column is padded first and filled.
+    const qsizetype start = line.size();
+    line.resize(start + W, QLatin1Char(' '));
+    QChar* out = line.data() + start;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+        *out++ = (c == QLatin1Char('\r') || c == QLatin1Char('\n')) ? QLatin1Char(' ') : c;
+    }
+    return true;
 }
 
-template <int W> QString quoted(const Text<W>& field)
+// Appends `field` without its trailing blanks in double quotes, each quote doubled.
+template <int W> void appendQuoted(QString& line, const Text<W>& field)
 {
-    QString text = field.clippedText();
-    text.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + text + QLatin1Char('"');
+    const QString& text = field.str();
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    const qsizetype start = line.size();
+    line.resize(start + 2 * end + 2);
+    QChar* out = line.data() + start;
+    *out++ = QLatin1Char('"');
+    for (qsizetype i = 0; i < end; ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('"'))
+            *out++ = c;
+        *out++ = c;
+    }
+    *out++ = QLatin1Char('"');
+    line.truncate(out - line.constData());
 }
 
 } // namespace
 
 QString fixedColumnLine(const LocationRecord& r, bool siteInfo, bool rating)
 {
-    QString line = column(r.category) + QLatin1Char(' ') + column(r.location) + QLatin1Char(' ') +
-                   column(r.description);
-    if (siteInfo)
-        line += QLatin1Char(' ') + column(r.siteInfo);
+    QString line;
+    line.reserve(2 * lineWidth);
+    bool basicPlane = appendColumn(line, r.category);
+    line += QLatin1Char(' ');
+    basicPlane = appendColumn(line, r.location) && basicPlane;
+    line += QLatin1Char(' ');
+    basicPlane = appendColumn(line, r.description) && basicPlane;
+    if (siteInfo) {
+        line += QLatin1Char(' ');
+        basicPlane = appendColumn(line, r.siteInfo) && basicPlane;
+    }
     if (rating)
         line += QLatin1Char(' ') + QString::number(r.rating);
-    return cutToWidth(line, lineWidth);
+    if (!basicPlane)
+        return cutToWidth(line, lineWidth);
+    line.truncate(lineWidth);
+    return line;
 }
 
 QString commaDelimitedLine(const LocationRecord& r, bool siteInfo, bool rating)
 {
-    QString line = quoted(r.category) + QLatin1Char(',') + quoted(r.location) + QLatin1Char(',') +
-                   quoted(r.description);
-    if (siteInfo)
-        line += QLatin1Char(',') + quoted(r.siteInfo);
+    QString line;
+    // Room for every field with each character a doubled quote.
+    line.reserve(2 * (r.category.str().size() + r.location.str().size() +
+                      r.description.str().size() + (siteInfo ? r.siteInfo.str().size() : 0)) +
+                 32);
+    appendQuoted(line, r.category);
+    line += QLatin1Char(',');
+    appendQuoted(line, r.location);
+    line += QLatin1Char(',');
+    appendQuoted(line, r.description);
+    if (siteInfo) {
+        line += QLatin1Char(',');
+        appendQuoted(line, r.siteInfo);
+    }
     if (rating)
         line += QLatin1Char(',') + QString::number(r.rating);
     return line;

@@ -130,6 +130,15 @@ private Q_SLOTS:
         const QString withInfo = fixedColumnLine(r, true, true);
         QCOMPARE(withInfo.size(), 1024);
         QCOMPARE(withInfo.mid(563), QString(461, 's'));
+
+        // A character outside the basic plane is one column of two units.
+        r.category = QStringLiteral("Caf\u00e9 \U0001F600");
+        r.description = QStringLiteral("a\r\r\nb");
+        const QString wide = fixedColumnLine(r, true, true);
+        QCOMPARE(wide.left(52), r.category.str() + QString(44, ' ') + ' ');
+        QCOMPARE(wide.mid(52, 17), QStringLiteral("http://t.example/"));
+        QCOMPARE(wide.mid(308, 4), QStringLiteral("a  b"));
+        QCOMPARE(wide.size(), 1025);
     }
 };
 
