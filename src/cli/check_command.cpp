@@ -1,10 +1,8 @@
-#include <atomic>
-#include <csignal>
-
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include "cli/cli_interrupt.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "linkcheck/batch_check.h"
@@ -14,33 +12,6 @@ namespace corvalle {
 namespace {
 
 constexpr int maxJobs = 256;
-
-std::atomic<bool> interruptRequested{false};
-static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
-
-extern "C" void onInterrupt(int)
-{
-    interruptRequested.store(true);
-}
-
-// Ctrl+C asks the check to stop for as long as the guard lives.
-class InterruptGuard {
-public:
-    InterruptGuard()
-    {
-        interruptRequested = false;
-        struct sigaction action = {};
-        action.sa_handler = &onInterrupt;
-        sigemptyset(&action.sa_mask);
-        sigaction(SIGINT, &action, &previous_);
-    }
-    ~InterruptGuard() { sigaction(SIGINT, &previous_, nullptr); }
-    InterruptGuard(const InterruptGuard&) = delete;
-    InterruptGuard& operator=(const InterruptGuard&) = delete;
-
-private:
-    struct sigaction previous_ = {};
-};
 
 QString summaryLine(const BatchSummary& s)
 {
@@ -117,7 +88,7 @@ int runCheck(const CliContext& c)
 
     const InterruptGuard guard;
     const BatchSummary summary = runBatchCheck(
-        c.store.locations, request->options, interruptRequested, [&c](const BatchSummary& s) {
+        c.store.locations, request->options, guard.requested(), [&c](const BatchSummary& s) {
             c.err << "checked " << s.checked << " of " << s.selected << Qt::endl;
         });
     if (summary.unwritable)

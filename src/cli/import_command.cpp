@@ -5,6 +5,7 @@
 #include "categories/assign_category.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/import_run.h"
 #include "import/browser_profile.h"
 #include "import/import_file.h"
 #include "import/scan_clipboard_text.h"
@@ -91,15 +92,13 @@ int importCommand(const CliContext& c)
     request.categories.ask = terminalAsk(c);
 
     DataStore::install(&c.store);
-    const ImportOutcome outcome =
-        fromBrowser ? importBrowserProfile(
-                          from == QLatin1String("firefox") ? Browser::Firefox : Browser::Chromium,
-                          c.callerPath(line.value(QStringLiteral("profile"))), request.categories)
-                    : importFile(request);
-    if (outcome.status == ImportOutcome::Refused)
-        return ExitUsage;
-    c.out << terminalText(completionMessage(outcome)) << '\n';
-    return ExitDone;
+    return runImport(c, [&](const ImportHooks& hooks) {
+        if (!fromBrowser)
+            return importFile(request, hooks);
+        return importBrowserProfile(
+            from == QLatin1String("firefox") ? Browser::Firefox : Browser::Chromium,
+            c.callerPath(line.value(QStringLiteral("profile"))), request.categories, hooks);
+    });
 }
 
 int clipboardScan(const CliContext& c)

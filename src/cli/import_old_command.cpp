@@ -1,4 +1,5 @@
 #include "cli/commands.h"
+#include "cli/import_run.h"
 #include "import/import_url_process.h"
 
 // corvalle-cli import-old: a previous version's locations copied from its URL_L.TPS.
@@ -10,11 +11,9 @@ int importOldCommand(const CliContext& c)
     if (c.words.size() != 1)
         return c.usage(QStringLiteral("import-old takes one file"));
     DataStore::install(&c.store);
-    const ImportOutcome outcome = importUrlProcess(c.callerPath(c.words[0]));
-    if (outcome.status == ImportOutcome::Refused)
-        return ExitUsage;
-    c.out << terminalText(completionMessage(outcome)) << '\n';
-    return ExitDone;
+    return runImport(c, [&c](const ImportHooks& hooks) {
+        return importUrlProcess(c.callerPath(c.words[0]), hooks);
+    });
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include "data/messages.h"
+#include "data/new_file_lock.h"
 #include "data/sql_filter.h"
 
 namespace corvalle {
@@ -121,6 +122,38 @@ ErrorCode TableManagerBase::openQuietly(QString* errorText)
     if (code == NoError)
         code = createOrUpgrade(&text);
     if (code != NoError) {
+        if (errorText)
+            *errorText = text;
+        return fail(code, text);
+    }
+    open_ = true;
+    return fail(NoError, {});
+}
+
+ErrorCode TableManagerBase::openExisting(QString* errorText)
+{
+    if (open_ && db_.isAttached(layout_.file.alias))
+        return fail(NoError, {});
+    // An empty file would be set up by the attach.
+    const QString missing = QStringLiteral("It does not hold the table %1").arg(layout_.table);
+    if (isMissingOrEmpty(layout_.file.fileName)) {
+        if (errorText)
+            *errorText = missing;
+        return fail(FileNotFoundError, missing);
+    }
+    const bool wasAttached = db_.isAttached(layout_.file.alias);
+    QString text;
+    bool differs = false;
+    ErrorCode code = db_.attach(layout_.file, &text);
+    if (code == NoError)
+        code = matchStructure(false, &differs, &text);
+    if (code == NoError && differs) {
+        code = FileNotFoundError;
+        text = missing;
+    }
+    if (code != NoError) {
+        if (!wasAttached)
+            db_.detach(layout_.file.alias);
         if (errorText)
             *errorText = text;
         return fail(code, text);

@@ -52,6 +52,11 @@ public:
     ErrorCode open();
     // The same without any message (for callers that report themselves).
     ErrorCode openQuietly(QString* errorText = nullptr);
+    // Opens, without any message, a table that its file (named absolutely) already holds in
+    // the present structure, and writes nothing to that file: a file that is missing or
+    // empty, or lacks the table or a part of its structure, is refused with
+    // FileNotFoundError and left as it was.
+    ErrorCode openExisting(QString* errorText = nullptr);
     virtual void close();
     bool isOpen() const { return open_; }
 

@@ -47,16 +47,17 @@ QString firefoxRootTitle(const QString& guid, const QString& title)
     return title;
 }
 
-// Bookmarks (type 1) outside the tag folders, each with its folder, its place's last visit
-// and the first tag of its address. A tag is a folder under the tags root holding a
-// bookmark of the address.
+// Bookmarks (type 1) outside the tag folders, each with its folder, its place's last visit,
+// the first tag of its address and the keyword the user gave it. A tag is a folder under the
+// tags root holding a bookmark of the address.
 const char* const firefoxBookmarksSql = R"(
 SELECT p.url, COALESCE(b.title, p.title, ''), f.guid, COALESCE(f.title, ''),
        COALESCE(p.last_visit_date, 0), COALESCE(b.dateAdded, 0),
        (SELECT t.title FROM moz_bookmarks r
           JOIN moz_bookmarks t ON t.id = r.parent
           JOIN moz_bookmarks tr ON tr.id = t.parent
-         WHERE r.fk = b.fk AND tr.guid = ?2 ORDER BY r.id LIMIT 1)
+         WHERE r.fk = b.fk AND tr.guid = ?2 ORDER BY r.id LIMIT 1),
+       (SELECT k.keyword FROM moz_keywords k WHERE k.place_id = b.fk ORDER BY k.id LIMIT 1)
   FROM moz_bookmarks b
   JOIN moz_places p ON p.id = b.fk
   JOIN moz_bookmarks f ON f.id = b.parent
@@ -79,6 +80,15 @@ std::optional<std::vector<ScanFind>> readPlaces(const QString& path, QString* er
         *errorText = QString::fromUtf8(sqlite3_errmsg(connection.db));
         return std::nullopt;
     }
+    // A profile of a Firefox older than its keywords table reads as one without keywords; the
+    // stand-in lives only on this connection.
+    Statement keywords(connection.db, QStringLiteral("SELECT 1 FROM main.sqlite_master WHERE "
+                                                     "type = 'table' AND name = 'moz_keywords'"));
+    if (keywords.isValid() && keywords.step() == SQLITE_DONE)
+        sqlite3_exec(connection.db,
+                     "CREATE TEMP TABLE moz_keywords (id INTEGER PRIMARY KEY, keyword TEXT, "
+                     "place_id INTEGER)",
+                     nullptr, nullptr, nullptr);
     Statement query(connection.db, QString::fromLatin1(firefoxBookmarksSql));
     if (!query.isValid()) {
         *errorText = QString::fromUtf8(sqlite3_errmsg(connection.db));
@@ -97,6 +107,7 @@ std::optional<std::vector<ScanFind>> readPlaces(const QString& path, QString* er
         find.lastVisit = query.integer(4) / microsecondsPerSecond;
         find.addDate = query.integer(5) / microsecondsPerSecond;
         find.tags = query.text(6);
+        find.shortcut = query.text(7);
         finds.push_back(find);
     }
     if (rc != SQLITE_DONE) {

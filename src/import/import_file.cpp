@@ -158,7 +158,9 @@ private:
             stopped_ = true;
             return;
         }
-        location.keyword = guessKeyword(location.description);
+        // The browser's own keyword, when the user gave one, wins over the guess.
+        location.keyword =
+            find.shortcut.isEmpty() ? guessKeyword(location.description) : find.shortcut;
         if (location.keyword.isBlank())
             location.keyword = find.tags.section(QLatin1Char(','), 0, 0).trimmed();
         if (find.lastVisit > 0)

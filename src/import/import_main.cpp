@@ -94,7 +94,7 @@ ImportMain::ImportMain(QWidget* parent)
 
     auto* favorites = new QPushButton(QStringLiteral("Internet Explorer..."));
     favorites->setObjectName(QStringLiteral("favorites"));
-    auto* fromBrowser = new QPushButton(QStringLiteral("From &Browser..."));
+    auto* fromBrowser = new QPushButton(QStringLiteral("From Bro&wser..."));
     fromBrowser->setObjectName(QStringLiteral("fromBrowser"));
     fromBrowser->setToolTip(QStringLiteral("Import the bookmarks of a browser's default profile"));
     auto* browsers = new QMenu(fromBrowser);
@@ -122,6 +122,13 @@ ImportMain::ImportMain(QWidget* parent)
     auto* groups = new QHBoxLayout;
     groups->addWidget(types);
     groups->addWidget(methods);
+    // The category row keeps its room while hidden, so that choosing "Selected Category"
+    // does not squeeze the groups above it.
+    for (QWidget* w : {static_cast<QWidget*>(categoryPrompt_), static_cast<QWidget*>(category_)}) {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+    }
     auto* categoryRow = new QHBoxLayout;
     categoryRow->addWidget(categoryPrompt_);
     categoryRow->addWidget(category_, 1);

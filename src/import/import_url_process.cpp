@@ -79,8 +79,15 @@ ImportOutcome importUrlProcess(const QString& fileName, const ImportHooks& hooks
     ImportTable& old = store.import;
     const OldTableUse use(old);
     old.setFileName(QFileInfo(fileName).absoluteFilePath());
-    if (old.open() != NoError)
+    // The old file is read as it is: one without the table is not changed to hold one.
+    QString problem;
+    const ErrorCode opened = old.openExisting(&problem);
+    if (opened != NoError) {
+        reportFileAccess(fileName, opened == FileNotFoundError
+                                       ? QStringLiteral("It is not a previous version's database")
+                                       : problem);
         return outcome;
+    }
 
     outcome.status = ImportOutcome::Completed;
     const qint64 total = old.records();

@@ -1,3 +1,5 @@
+#include <csignal>
+
 #include <QFile>
 #include <QProcess>
 #include <QTest>
@@ -130,6 +132,37 @@ private Q_SLOTS:
         const CliRun run = cli({"import", "--from", "chromium"});
         QCOMPARE(run.out, QStringLiteral("1 URL(s) imported.\n"));
         QCOMPARE(storedCategories(), QStringList{"Reading https://read.example/"});
+    }
+
+    // Ctrl+C ends the run after the current find: what was stored stays, and the message
+    // tells how much.
+    void ctrlCStopsAndKeepsWhatWasStored()
+    {
+        TestFolders folders;
+        constexpr int count = 400000;
+        const QString name = folders.dataFile(QStringLiteral("many.txt"));
+        {
+            QFile file(name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            for (int i = 0; i < count; ++i)
+                file.write("http://many.example/page/" + QByteArray::number(i) + "\n");
+        }
+        QProcess import;
+        import.start(QStringLiteral(CORVALLE_CLI_PATH), {"import", name});
+        QVERIFY(import.waitForStarted());
+        QByteArray progress;
+        QTRY_VERIFY_WITH_TIMEOUT((progress += import.readAllStandardError()).contains("read 10%"),
+                                 60000);
+        ::kill(static_cast<pid_t>(import.processId()), SIGINT);
+        QVERIFY(import.waitForFinished(60000));
+        QCOMPARE(import.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(import.exitCode(), int(ExitInterrupted));
+
+        const QString message = QString::fromUtf8(import.readAllStandardOutput());
+        QVERIFY2(message.endsWith(QStringLiteral(" URL(s) imported.\n")), qPrintable(message));
+        const int stored = message.section(QLatin1Char(' '), 0, 0).toInt();
+        QVERIFY2(stored > 0 && stored < count, qPrintable(message));
+        QCOMPARE(lines(cli({"list"}).out).size(), stored);
     }
 
     void clipboardScanListsTheFinds()

@@ -58,7 +58,10 @@ public:
              " (4, 'https://soup.example/', 'Leek Soup');"
              "INSERT INTO moz_bookmarks (id, type, fk, parent, title) VALUES"
              " (20, 1, 1, 11, ''), (21, 1, 2, 3, 'Daily Headlines'), (22, 1, 3, 2, 'Tags'),"
-             " (23, 1, 4, 10, NULL), (32, 1, 1, 30, NULL), (33, 1, 1, 31, NULL);");
+             " (23, 1, 4, 10, NULL), (32, 1, 1, 30, NULL), (33, 1, 1, 31, NULL);"
+             "CREATE TABLE moz_keywords (id INTEGER PRIMARY KEY, keyword TEXT UNIQUE,"
+             " place_id INTEGER, post_data TEXT);"
+             "INSERT INTO moz_keywords (id, keyword, place_id) VALUES (1, 'dn', 2);");
         sqlite3_stmt* visit = nullptr;
         sqlite3_prepare_v2(db_, "UPDATE moz_places SET last_visit_date = ?1 WHERE id = 2", -1,
                            &visit, nullptr);
@@ -156,11 +159,11 @@ private Q_SLOTS:
             << "Cakes"
             << ""
             << "baking" << 0;
-        QTest::newRow("firefox toolbar, last visit")
+        QTest::newRow("firefox toolbar, last visit, its own keyword over the guess")
             << Browser::Firefox << 3 << "https://news.example/"
             << "Bookmarks Toolbar"
             << "Daily Headlines"
-            << "Headlines" << visited;
+            << "dn" << visited;
         QTest::newRow("firefox place title when untitled")
             << Browser::Firefox << 3 << "https://soup.example/"
             << "Recipes"

@@ -108,7 +108,7 @@ private Q_SLOTS:
             }
             QTest::keyClick(menu, Qt::Key_Return);
         });
-        QTest::mouseClick(withText<QPushButton>(&window, "From &Browser..."), Qt::LeftButton);
+        QTest::mouseClick(withText<QPushButton>(&window, "From Bro&wser..."), Qt::LeftButton);
 
         QCOMPARE(offered, QStringList({"Firefox", "Chromium"}));
         QCOMPARE(f.prompter.shown.size(), 1);
@@ -128,8 +128,12 @@ private Q_SLOTS:
             window.show();
             QComboBox* category = window.findChild<QComboBox*>(QStringLiteral("category"));
             QVERIFY(!category->isVisible());
-            QTest::mouseClick(withText<QRadioButton>(&window, "Selected Category"), Qt::LeftButton);
+            // Showing the list squeezes nothing above it.
+            QRadioButton* selected = withText<QRadioButton>(&window, "Selected Category");
+            const QRect before = selected->geometry();
+            QTest::mouseClick(selected, Qt::LeftButton);
             QVERIFY(category->isVisible());
+            QCOMPARE(selected->geometry(), before);
             category->setCurrentIndex(category->findText(QStringLiteral("Work")));
             fileName(&window)->setEditText(fixture("chromium_export.html"));
             QTest::mouseClick(withText<QPushButton>(&window, "&OK"), Qt::LeftButton);

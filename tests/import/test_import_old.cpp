@@ -1,5 +1,6 @@
 #include <QCryptographicHash>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "cli/cli_app.h"
@@ -29,6 +30,19 @@ QStringList captions(const ScriptedPrompter& prompter)
 }
 
 // Notes whether a transaction was open on the store when each message was shown.
+// A database of this engine that holds other tables: the categories file of a store.
+QByteArray databaseWithoutImportTable()
+{
+    const QTemporaryDir folder;
+    {
+        DataStore store(folder.path());
+        if (store.categories.openQuietly() != NoError)
+            qFatal("cannot make the categories file");
+    }
+    QFile file(QDir(folder.path()).filePath(QStringLiteral("URL_C.TPS")));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 struct BatchWatchingPrompter : ScriptedPrompter {
     explicit BatchWatchingPrompter(DataStore& store)
         : store(store)
@@ -145,6 +159,9 @@ private Q_SLOTS:
         QTest::newRow("folder") << "folder/URL_L.TPS/" << QByteArray() << "File Access Error";
         QTest::newRow("not a database")
             << "text/URL_L.TPS" << QByteArray("http://a.example/\n") << "File Access Error";
+        QTest::newRow("empty file") << "empty/URL_L.TPS" << QByteArray("") << "File Access Error";
+        QTest::newRow("a database without the table")
+            << "other/URL_L.TPS" << databaseWithoutImportTable() << "File Access Error";
     }
     void refusals()
     {
@@ -155,7 +172,7 @@ private Q_SLOTS:
         const QString path = f.folders.dataFile(name);
         if (QByteArray(QTest::currentDataTag()) == "folder")
             QDir().mkpath(path);
-        if (!contents.isEmpty()) {
+        if (!contents.isNull()) {
             QDir().mkpath(QFileInfo(path).path());
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
@@ -164,8 +181,11 @@ private Q_SLOTS:
 
         QCOMPARE(importUrlProcess(path).status, ImportOutcome::Refused);
         QCOMPARE(captions(f.prompter), QStringList{caption});
+        if (name.startsWith(QLatin1String("empty/")) || name.startsWith(QLatin1String("other/")))
+            QVERIFY2(f.prompter.shown[0].text.contains("not a previous version's database"),
+                     qPrintable(f.prompter.shown[0].text));
         QCOMPARE(f.store.locations.records(), qint64(0));
-        if (contents.isEmpty())
+        if (contents.isNull())
             QVERIFY(!QFileInfo(path).isFile());
         else
             QCOMPARE(contentsHash(path),

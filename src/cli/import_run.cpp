@@ -1,0 +1,31 @@
+#include "cli/import_run.h"
+
+#include "cli/cli_interrupt.h"
+#include "cli/cli_output.h"
+
+namespace corvalle {
+
+int runImport(const CliContext& c, const std::function<ImportOutcome(const ImportHooks&)>& run)
+{
+    const InterruptGuard guard;
+    qint64 shownTenths = 0;
+    ImportHooks hooks;
+    hooks.progress = [&c, &shownTenths](qint64 done, qint64 total) {
+        if (total <= 0)
+            return;
+        const qint64 tenths = done * 10 / total;
+        if (tenths <= shownTenths)
+            return;
+        shownTenths = tenths;
+        c.err << "read " << tenths * 10 << "%" << Qt::endl;
+    };
+    hooks.cancelRequested = [&guard] { return guard.requested().load(); };
+
+    const ImportOutcome outcome = run(hooks);
+    if (outcome.status == ImportOutcome::Refused)
+        return ExitUsage;
+    c.out << terminalText(completionMessage(outcome)) << '\n';
+    return guard.requested() ? ExitInterrupted : ExitDone;
+}
+
+} // namespace corvalle
