@@ -3,7 +3,9 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <unordered_map>
 
+#include <QHash>
 #include <QString>
 
 #include "data/clean_end_marker.h"
@@ -88,7 +90,8 @@ private:
     QString folder_;
     QString ownerPassword_;
     sqlite3* db_ = nullptr;
-    std::map<QString, std::unique_ptr<Statement>> statements_;
+    // Found by their text on every call: hashed, as the texts share long beginnings.
+    std::unordered_map<QString, std::unique_ptr<Statement>> statements_;
     std::map<QString, QString> attached_; // alias -> file name
     std::map<QString, std::unique_ptr<CleanEndMarker>> markers_;
     std::map<QString, qint64> dataVersions_;

@@ -52,6 +52,35 @@ QString TableManagerBase::keyExpression(const KeyComponent& c) const
     return c.descending ? column + QStringLiteral(" DESC") : column;
 }
 
+const TableManagerBase::RowSql& TableManagerBase::rowSql()
+{
+    if (rowSql_)
+        return *rowSql_;
+    RowSql sql;
+    QStringList columns, marks, assignments;
+    for (const FieldLayout& f : layout_.fields) {
+        columns << quoted(f.column);
+        marks << QStringLiteral("?");
+        assignments << quoted(f.column) + QStringLiteral(" = ?");
+    }
+    sql.insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                     .arg(qualifiedName(), columns.join(QLatin1String(", ")),
+                          marks.join(QLatin1String(", ")));
+    sql.update = QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                     .arg(qualifiedName(), assignments.join(QLatin1String(", ")));
+    sql.getById =
+        QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(selectList(), qualifiedName());
+    for (const KeyLayout& k : layout_.keys) {
+        QStringList conditions;
+        for (const KeyComponent& c : k.components)
+            conditions << quoted(layout_.fields[c.field].column) + QStringLiteral(" = ?");
+        sql.getByKey << QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY rowid LIMIT 1")
+                            .arg(selectList(), qualifiedName(),
+                                 conditions.join(QLatin1String(" AND ")));
+    }
+    return *(rowSql_ = std::move(sql));
+}
+
 ErrorCode TableManagerBase::fail(ErrorCode code, const QString& text)
 {
     lastError_ = code;
@@ -347,12 +376,7 @@ ErrorCode TableManagerBase::getRow(int key, const Row& probe, Row& out)
     if (!open_)
         return notOpen();
     const KeyLayout& k = layout_.keys.at(key);
-    QStringList conditions;
-    for (const KeyComponent& c : k.components)
-        conditions << quoted(layout_.fields[c.field].column) + QStringLiteral(" = ?");
-    auto s = db_.statement(
-        QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY rowid LIMIT 1")
-            .arg(selectList(), qualifiedName(), conditions.join(QLatin1String(" AND "))));
+    auto s = db_.statement(rowSql().getByKey.at(key));
     int index = 1;
     for (const KeyComponent& c : k.components) {
         const FieldValue& v = probe.values[c.field];
@@ -375,8 +399,7 @@ ErrorCode TableManagerBase::getRowById(RecordId id, Row& out)
 {
     if (!open_)
         return notOpen();
-    auto s = db_.statement(
-        QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(selectList(), qualifiedName()));
+    auto s = db_.statement(rowSql().getById);
     s->bind(1, id);
     const int rc = s->step();
     if (rc == SQLITE_ROW) {
@@ -675,14 +698,7 @@ ErrorCode TableManagerBase::addRow(Row& row)
         return notOpen();
     if (refusedAsDamaged())
         return lastError_;
-    QStringList columns, marks;
-    for (const FieldLayout& f : layout_.fields) {
-        columns << quoted(f.column);
-        marks << QStringLiteral("?");
-    }
-    auto s = db_.statement(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                               .arg(qualifiedName(), columns.join(QLatin1String(", ")),
-                                    marks.join(QLatin1String(", "))));
+    auto s = db_.statement(rowSql().insert);
     bindValues(*s, row, 1);
     const int rc = s->step();
     if (rc != SQLITE_DONE)
@@ -697,11 +713,7 @@ ErrorCode TableManagerBase::putRow(const Row& row)
         return notOpen();
     if (refusedAsDamaged())
         return lastError_;
-    QStringList assignments;
-    for (const FieldLayout& f : layout_.fields)
-        assignments << quoted(f.column) + QStringLiteral(" = ?");
-    auto s = db_.statement(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                               .arg(qualifiedName(), assignments.join(QLatin1String(", "))));
+    auto s = db_.statement(rowSql().update);
     bindValues(*s, row, 1);
     s->bind(static_cast<int>(row.values.size()) + 1, row.id);
     return stepOnStoredRow(*s);

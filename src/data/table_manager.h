@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <QList>
+#include <QStringList>
 
 #include "data/database.h"
 #include "data/records.h"
@@ -95,7 +96,11 @@ public:
     QString lastErrorText() const { return lastErrorText_; }
 
 protected:
-    TableLayout& mutableLayout() { return layout_; }
+    TableLayout& mutableLayout()
+    {
+        rowSql_.reset();
+        return layout_;
+    }
 
     ErrorCode getRow(int key, const Row& probe, Row& out);
     ErrorCode getRowById(RecordId id, Row& out);
@@ -139,6 +144,15 @@ private:
                                const QList<FieldValue>& params, int limit, qint64 offset);
     qint64 countWhere(const SqlFilter* filter, const QString& condition,
                       const QList<FieldValue>& params);
+    // The text of the statements that read or write one row, built once: a batch runs them
+    // for every row, and the kept statements are found by their text.
+    struct RowSql {
+        QString insert;
+        QString update;
+        QString getById;
+        QStringList getByKey; // by the index of the key
+    };
+    const RowSql& rowSql();
     QString qualifiedName() const;
     QString selectList() const;
     QString keyExpression(const KeyComponent& c) const;
@@ -168,6 +182,7 @@ private:
     ErrorCode lastError_ = NoError;
     QString lastErrorText_;
     bool readFailureShown_ = false;
+    std::optional<RowSql> rowSql_;
 };
 
 // The typed manager over one record type.

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -17,8 +18,14 @@
 namespace corvalle {
 namespace {
 
-// The writes of one run in transactions of importBatchRows rows. No transaction stays open
-// while the user is asked something.
+// The writes of one run in transactions that end after batchRows rows or a few seconds of
+// work, whichever comes first: each commit rewrites every index page its rows touched, so
+// few commits are fast, while the time bounds how long another process waits for the files
+// (well inside the wait for a busy file). No transaction stays open while the user is asked
+// something.
+constexpr int batchRows = 5 * importBatchRows;
+constexpr int batchMilliseconds = 3000;
+
 class ImportBatch {
 public:
     explicit ImportBatch(LocationsTable& table)
@@ -31,6 +38,7 @@ public:
     {
         if (!open_)
             open_ = table_.stream();
+        started_.start();
     }
     void end()
     {
@@ -41,7 +49,7 @@ public:
     }
     void rowWritten()
     {
-        if (++rows_ >= importBatchRows) {
+        if (++rows_ >= batchRows || started_.hasExpired(batchMilliseconds)) {
             end();
             begin();
         }
@@ -51,6 +59,7 @@ private:
     LocationsTable& table_;
     bool open_ = false;
     int rows_ = 0;
+    QElapsedTimer started_;
 };
 
 // "Selected Category" must name a category that exists (a blank one too, when it exists);
