@@ -17,12 +17,13 @@
 namespace corvalle {
 namespace {
 
-// The writes of one run in transactions of importBatchRows rows. No transaction stays open
+// The writes of one run in transactions of a request's batchRows rows. No transaction stays open
 // while the user is asked something.
 class ImportBatch {
 public:
-    explicit ImportBatch(LocationsTable& table)
+    ImportBatch(LocationsTable& table, int rows)
         : table_(table)
+        , batchRows_(rows)
     {
     }
     ~ImportBatch() { end(); }
@@ -41,7 +42,7 @@ public:
     }
     void rowWritten()
     {
-        if (++rows_ >= importBatchRows) {
+        if (++rows_ >= batchRows_) {
             end();
             begin();
         }
@@ -49,6 +50,7 @@ public:
 
 private:
     LocationsTable& table_;
+    const int batchRows_;
     bool open_ = false;
     int rows_ = 0;
 };
@@ -75,7 +77,7 @@ public:
         : request_(request)
         , hooks_(hooks)
         , locations_(DataStore::current().locations)
-        , batch_(locations_)
+        , batch_(locations_, request.batchRows)
     {
         how_ = request.categories;
         how_.stopRequested = hooks.cancelRequested;
@@ -165,7 +167,8 @@ private:
             location.lastVisit = dayOfDate(QDateTime::fromSecsSinceEpoch(find.lastVisit).date());
         if (location.location.str().startsWith(QLatin1Char('#')))
             return; // a place inside the page it came from
-        location.originalFilename = request_.fileName;
+        location.originalFilename =
+            find.originalFilename.isEmpty() ? request_.fileName : find.originalFilename;
         if (!categoryUsable(location))
             return;
         const ErrorCode code = locations_.add(location);
