@@ -1,0 +1,88 @@
+#include <QFileInfo>
+
+#include "cli/category_options.h"
+#include "cli/command_line.h"
+#include "cli/commands.h"
+#include "favorites/favorites_folder.h"
+#include "favorites/favorites_import.h"
+#include "favorites/list_shortcuts.h"
+
+// corvalle-cli favorites: the browser's Favorites tree listed and imported from a terminal.
+namespace corvalle {
+namespace {
+
+// The folder of --folder, or the Favorites folder setting; blank when it is no folder, the
+// problem shown.
+QString favoritesFolderOf(const CommandLine& line, const CliContext& c)
+{
+    const QString folder = normalisedFolder(line.has(QStringLiteral("folder"))
+                                                ? c.callerPath(line.value(QStringLiteral("folder")))
+                                                : favoritesFolder());
+    if (QFileInfo(folder).isDir())
+        return folder;
+    c.fileError(QStringLiteral("The Favorites folder %1 does not exist.").arg(folder));
+    return {};
+}
+
+void warnUnreadable(const CliContext& c, const QStringList& unreadable)
+{
+    for (const QString& path : unreadable)
+        c.warn(QStringLiteral("%1 could not be read").arg(path));
+}
+
+int favoritesList(const CliContext& c)
+{
+    const CommandLine line(c.words, {QStringLiteral("folder")}, {});
+    if (!line.isValid())
+        return c.usage(line.error());
+    if (!line.positional().isEmpty())
+        return c.usage(QStringLiteral("favorites list takes no file"));
+    const QString folder = favoritesFolderOf(line, c);
+    if (folder.isEmpty())
+        return ExitUsage; // the file-error code, the problem shown
+    const ShortcutListing listing = listFavorites(folder);
+    for (const ShortcutEntry& entry : listing.entries)
+        c.out << tsvLine({entry.path, entry.address}) << '\n';
+    warnUnreadable(c, listing.unreadable);
+    return ExitDone;
+}
+
+int favoritesImport(const CliContext& c)
+{
+    const CommandLine line(
+        c.words, {QStringLiteral("folder"), QStringLiteral("method"), QStringLiteral("category")},
+        {});
+    if (!line.isValid())
+        return c.usage(line.error());
+    if (!line.positional().isEmpty())
+        return c.usage(QStringLiteral("favorites import takes no file"));
+    ImportRequest request;
+    if (const QString problem = categoryOptions(line, c, request.categories); !problem.isEmpty())
+        return c.usage(problem);
+    const QString folder = favoritesFolderOf(line, c);
+    if (folder.isEmpty())
+        return ExitUsage; // the file-error code, the problem shown
+
+    DataStore::install(&c.store);
+    const FavoritesImportOutcome outcome = importFavorites(folder, request);
+    if (outcome.import.status == ImportOutcome::Refused)
+        return ExitRefused;
+    c.out << terminalText(favoritesCompletionMessage(outcome)) << '\n';
+    return ExitDone;
+}
+
+} // namespace
+
+CliGroup favoritesCommands()
+{
+    return {{QStringLiteral("favorites list"),
+             {QStringLiteral("[--folder DIR]"),
+              QStringLiteral("lists the Favorites tree: relative path and address")},
+             favoritesList},
+            {QStringLiteral("favorites import"),
+             {QStringLiteral("[--folder DIR] [--method selected|guess|ask] [--category C]"),
+              QStringLiteral("stores the Favorites tree's shortcuts, filed by their folders")},
+             favoritesImport}};
+}
+
+} // namespace corvalle
