@@ -51,7 +51,6 @@ FavoritesImportOutcome importFavorites(const QString& folder, ImportRequest requ
         if (!entry.address.trimmed().isEmpty())
             finds.push_back(favoritesFind(listing.folder, entry));
     request.fileName = listing.folder;
-    request.batchRows = favoritesBatchRows;
     return {importFinds(request, finds, hooks), listing.unreadable};
 }
 

@@ -13,10 +13,6 @@ namespace corvalle {
 // The category of a shortcut directly in the Favorites folder.
 inline constexpr const char* favoritesRootCategory = "Internet Explorer";
 
-// Rows stored before each commit, so that other windows can write meanwhile and what was
-// loaded survives a crash.
-inline constexpr int favoritesBatchRows = 20;
-
 // What one entry (a relative path) gives: the category from its folders ("Links/Tools"
 // gives "Links: Tools"; a category of 15 characters or more takes no further folder), the
 // file name cut before its first ".url" as the description, and the full path.
@@ -27,8 +23,9 @@ struct FavoritesImportOutcome {
     QStringList unreadable; // relative paths of shortcut files that could not be read
 };
 
-// Lists the tree and stores its shortcuts by the request's category method; files without
-// an address are passed over. `request.fileName` is not used.
+// Lists the tree and stores its shortcuts by the request's category method, committing every
+// `request.batchRows` rows (a window that shows the entries as they go commits each of its
+// steps); files without an address are passed over. `request.fileName` is not used.
 FavoritesImportOutcome importFavorites(const QString& folder, ImportRequest request,
                                        const ImportHooks& hooks = {});
 
