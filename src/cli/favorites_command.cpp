@@ -3,6 +3,7 @@
 #include "cli/category_options.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "favorites/check_favorites.h"
 #include "favorites/favorites_folder.h"
 #include "favorites/favorites_import.h"
 #include "favorites/list_shortcuts.h"
@@ -71,6 +72,34 @@ int favoritesImport(const CliContext& c)
     return ExitDone;
 }
 
+// Nothing is written, so Ctrl+C may end the check as it ends any program.
+int favoritesCheck(const CliContext& c)
+{
+    const CommandLine line(c.words, {QStringLiteral("folder")}, {});
+    if (!line.isValid())
+        return c.usage(line.error());
+    if (!line.positional().isEmpty())
+        return c.usage(QStringLiteral("favorites check takes no file"));
+    const QString folder = favoritesFolderOf(line, c);
+    if (folder.isEmpty())
+        return ExitUsage; // the file-error code, the problem shown
+
+    const std::atomic<bool> never{false};
+    const FavoritesCheck check =
+        checkFavorites(folder, BatchOptions(), never, [&c](const BatchSummary& s) {
+            c.err << "checked " << s.checked << " of " << s.selected << Qt::endl;
+        });
+    if (check.summary.unwritable)
+        return c.fileError(check.summary.saveError);
+    for (const InvalidShortcut& invalid : check.invalid)
+        c.out << tsvLine({invalid.entry.path, invalid.entry.address, invalid.reason}) << '\n';
+    c.out.flush();
+    warnUnreadable(c, check.listing.unreadable);
+    c.err << check.invalid.size() << " invalid of " << check.listing.entries.size()
+          << " shortcut(s)" << Qt::endl;
+    return ExitDone;
+}
+
 } // namespace
 
 CliGroup favoritesCommands()
@@ -82,7 +111,12 @@ CliGroup favoritesCommands()
             {QStringLiteral("favorites import"),
              {QStringLiteral("[--folder DIR] [--method selected|guess|ask] [--category C]"),
               QStringLiteral("stores the Favorites tree's shortcuts, filed by their folders")},
-             favoritesImport}};
+             favoritesImport},
+            {QStringLiteral("favorites check"),
+             {QStringLiteral("[--folder DIR]"),
+              QStringLiteral("lists the Favorites shortcuts whose address fails the link test:"),
+              QStringLiteral("relative path, address and why; stores nothing")},
+             favoritesCheck}};
 }
 
 } // namespace corvalle

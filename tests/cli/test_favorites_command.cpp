@@ -2,6 +2,7 @@
 
 #include "favorites_tree.h"
 #include "support/cli_runner.h"
+#include "support/http_test_server.h"
 #include "support/test_folders.h"
 
 // corvalle-cli favorites list and import over a Favorites tree.
@@ -48,6 +49,37 @@ private Q_SLOTS:
 
         run = cli({"favorites", "import", "--folder", tree.root});
         QCOMPARE(run.out, QStringLiteral("0 bookmark(s) imported.\n"));
+    }
+
+    // One good page, one gone, one refused connection and the files without an address;
+    // the store stays empty.
+    void checksTheShortcuts()
+    {
+        TestFolders folders;
+        HttpTestServer server;
+        RefusingPort refusing;
+        server.route("/ok", HttpTestServer::page("<title>Fine</title>"));
+        server.route("/gone",
+                     HttpTestServer::page("<h1>404 Not Found</h1>", "HTTP/1.1 404 Not Found"));
+        const QString root = folders.dataFile(QStringLiteral("Check"));
+        const auto shortcut = [&root](const char* name, const QString& address) {
+            FavoritesTree::writeFile(root + "/" + name,
+                                     "[InternetShortcut]\r\nURL=" + address.toUtf8() + "\r\n");
+        };
+        shortcut("Fine.url", server.url("/ok"));
+        shortcut("Links/Gone.url", server.url("/gone"));
+        shortcut("Links/Refused.url", refusing.url());
+        FavoritesTree::writeFile(root + "/Links/notes.txt", "text");
+
+        const CliRun run = cli({"favorites", "check", "--folder", root});
+        QCOMPARE(run.code, 0);
+        const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 3);
+        QVERIFY(lines[0].startsWith(QStringLiteral("Links/Gone.url\t") + server.url("/gone")));
+        QVERIFY(lines[1].startsWith(QStringLiteral("Links/Refused.url\t")));
+        QCOMPARE(lines[2], QStringLiteral("Links/notes.txt\t\tno address"));
+        QVERIFY(run.err.contains(QStringLiteral("3 invalid of 4 shortcut(s)")));
+        QCOMPARE(cli({"list"}).out, QString());
     }
 
     void refusesBadInput_data()

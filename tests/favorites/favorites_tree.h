@@ -34,7 +34,11 @@ struct FavoritesTree {
 
     void write(const char* relative, const QByteArray& contents) const
     {
-        const QString path = root + QLatin1Char('/') + QString::fromUtf8(relative);
+        writeFile(root + QLatin1Char('/') + QString::fromUtf8(relative), contents);
+    }
+
+    static void writeFile(const QString& path, const QByteArray& contents)
+    {
         QDir().mkpath(path.left(path.lastIndexOf(QLatin1Char('/'))));
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size())
