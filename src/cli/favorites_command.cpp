@@ -1,3 +1,5 @@
+#include <functional>
+
 #include <QFileInfo>
 
 #include "cli/category_options.h"
@@ -31,16 +33,22 @@ void warnUnreadable(const CliContext& c, const QStringList& unreadable)
         c.warn(QStringLiteral("%1 could not be read").arg(path));
 }
 
-int favoritesList(const CliContext& c)
+// A command that takes only --folder: `run` on the folder, or the problem shown.
+int onFolder(const CliContext& c, const std::function<int(const QString& folder)>& run)
 {
     const CommandLine line(c.words, {QStringLiteral("folder")}, {});
     if (!line.isValid())
         return c.usage(line.error());
     if (!line.positional().isEmpty())
-        return c.usage(QStringLiteral("favorites list takes no file"));
+        return c.usage(c.command.name + QStringLiteral(" takes no file"));
     const QString folder = favoritesFolderOf(line, c);
     if (folder.isEmpty())
         return ExitUsage; // the file-error code, the problem shown
+    return run(folder);
+}
+
+int listFolder(const CliContext& c, const QString& folder)
+{
     const ShortcutListing listing = listFavorites(folder);
     for (const ShortcutEntry& entry : listing.entries)
         c.out << tsvLine({entry.path, entry.address}) << '\n';
@@ -73,17 +81,8 @@ int favoritesImport(const CliContext& c)
 }
 
 // Nothing is written, so Ctrl+C may end the check as it ends any program.
-int favoritesCheck(const CliContext& c)
+int checkFolder(const CliContext& c, const QString& folder)
 {
-    const CommandLine line(c.words, {QStringLiteral("folder")}, {});
-    if (!line.isValid())
-        return c.usage(line.error());
-    if (!line.positional().isEmpty())
-        return c.usage(QStringLiteral("favorites check takes no file"));
-    const QString folder = favoritesFolderOf(line, c);
-    if (folder.isEmpty())
-        return ExitUsage; // the file-error code, the problem shown
-
     const std::atomic<bool> never{false};
     const FavoritesCheck check =
         checkFavorites(folder, BatchOptions(), never, [&c](const BatchSummary& s) {
@@ -107,7 +106,9 @@ CliGroup favoritesCommands()
     return {{QStringLiteral("favorites list"),
              {QStringLiteral("[--folder DIR]"),
               QStringLiteral("lists the Favorites tree: relative path and address")},
-             favoritesList},
+             [](const CliContext& c) {
+                 return onFolder(c, [&c](const QString& folder) { return listFolder(c, folder); });
+             }},
             {QStringLiteral("favorites import"),
              {QStringLiteral("[--folder DIR] [--method selected|guess|ask] [--category C]"),
               QStringLiteral("stores the Favorites tree's shortcuts, filed by their folders")},
@@ -116,7 +117,9 @@ CliGroup favoritesCommands()
              {QStringLiteral("[--folder DIR]"),
               QStringLiteral("lists the Favorites shortcuts whose address fails the link test:"),
               QStringLiteral("relative path, address and why; stores nothing")},
-             favoritesCheck}};
+             [](const CliContext& c) {
+                 return onFolder(c, [&c](const QString& folder) { return checkFolder(c, folder); });
+             }}};
 }
 
 } // namespace corvalle
