@@ -16,6 +16,7 @@ const std::vector<CliCommand>& cliCommands()
                  exportCommands(),
                  importCommands(),
                  importOldCommands(),
+                 favoritesCommands(),
              })
             all.insert(all.end(), group.begin(), group.end());
         return all;

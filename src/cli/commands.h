@@ -15,6 +15,7 @@ CliGroup checkCommands();
 CliGroup exportCommands();
 CliGroup importCommands();
 CliGroup importOldCommands();
+CliGroup favoritesCommands();
 
 // Every command, in the order the usage shows them.
 const std::vector<CliCommand>& cliCommands();

@@ -1,8 +1,6 @@
-#include <unistd.h>
-
 #include <QFileInfo>
 
-#include "categories/assign_category.h"
+#include "cli/category_options.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "cli/import_run.h"
@@ -27,25 +25,6 @@ QString importType(const QString& option, const QString& fileName)
     if (option.isEmpty() || kind == QLatin1String("html"))
         return QStringLiteral("HTML Document");
     return {};
-}
-
-// The question for each location on the terminal: Enter takes the best guess, a name files
-// the location under it (added when missing), the end of input stops the run.
-AskForCategory terminalAsk(const CliContext& c)
-{
-    return [&c](const LocationRecord& location, const QString& proposal) {
-        const QString guess = bestGuessCategory(proposal);
-        c.err << terminalText(location.location.clippedText()) << "  "
-              << terminalText(location.description.clippedText()) << "\nCategory ["
-              << terminalText(guess) << "]: " << Qt::flush;
-        QString answer;
-        if (!c.in.readLineInto(&answer))
-            return CategoryAnswer{CategoryAnswer::StopRun, {}};
-        answer = answer.trimmed();
-        if (answer.isEmpty() || !ensureCategoryExists(answer))
-            return CategoryAnswer{};
-        return CategoryAnswer{CategoryAnswer::Picked, answer};
-    };
 }
 
 int importCommand(const CliContext& c)
@@ -75,21 +54,8 @@ int importCommand(const CliContext& c)
         if (request.type.isEmpty())
             return c.usage(QStringLiteral("--type takes html, csv or text"));
     }
-    const QString method = line.value(QStringLiteral("method"), QStringLiteral("guess"));
-    if (method == QLatin1String("selected"))
-        request.categories.method = CategoryMethod::SelectedCategory;
-    else if (method == QLatin1String("guess"))
-        request.categories.method = CategoryMethod::MakeBestGuess;
-    else if (method == QLatin1String("ask"))
-        request.categories.method =
-            isatty(STDIN_FILENO) ? CategoryMethod::AskForEachUrl : CategoryMethod::MakeBestGuess;
-    else
-        return c.usage(QStringLiteral("--method takes selected, guess or ask"));
-    if (line.has(QStringLiteral("category")) &&
-        request.categories.method != CategoryMethod::SelectedCategory)
-        return c.usage(QStringLiteral("--category goes with --method selected"));
-    request.categories.selectedCategory = line.value(QStringLiteral("category"));
-    request.categories.ask = terminalAsk(c);
+    if (const QString problem = categoryOptions(line, c, request.categories); !problem.isEmpty())
+        return c.usage(problem);
 
     DataStore::install(&c.store);
     return runImport(c, [&](const ImportHooks& hooks) {

@@ -1,8 +1,32 @@
 #include "favorites/internet_shortcut.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include "data/ini_file.h"
 
 namespace corvalle {
+
+ShortcutFile readShortcutFile(const QString& fileName)
+{
+    const QString name = QFileInfo(fileName).fileName();
+    const bool internetShortcut = name.contains(QLatin1String(".url"), Qt::CaseInsensitive);
+    const bool desktopLink = name.endsWith(QLatin1String(".desktop"), Qt::CaseInsensitive);
+    if (!internetShortcut && !desktopLink)
+        return {};
+    // The INI reader takes an unreadable file for an empty one: ask first.
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return {false, {}};
+    file.close();
+    if (internetShortcut)
+        return {true, shortcutAddress(fileName)};
+    const IniFile ini(fileName);
+    const QString entry = QStringLiteral("Desktop Entry");
+    if (ini.value(entry, QStringLiteral("Type")) != QLatin1String("Link"))
+        return {};
+    return {true, ini.value(entry, QStringLiteral("URL"))};
+}
 
 QString shortcutAddress(const QString& fileName)
 {

@@ -4,8 +4,18 @@
 
 namespace corvalle {
 
-// The address an Internet shortcut file holds (the "URL" entry of its [InternetShortcut]
-// section); blank when the file has none or cannot be read.
+// What a file of the Favorites tree holds.
+struct ShortcutFile {
+    bool readable = true;
+    QString address; // blank for a file that is no shortcut or names no address
+};
+
+// An Internet shortcut (a name holding ".url", with the "URL" entry of its [InternetShortcut]
+// section) or a desktop link file (a ".desktop" file whose [Desktop Entry] has Type=Link and
+// a "URL" entry). The text is read as UTF-8 or else Windows-1252, whatever its line ends.
+ShortcutFile readShortcutFile(const QString& fileName);
+
+// The address an Internet shortcut file holds; blank when the file has none or cannot be read.
 QString shortcutAddress(const QString& fileName);
 
 } // namespace corvalle

@@ -18,18 +18,18 @@
 namespace corvalle {
 namespace {
 
-// The writes of one run in transactions that end after batchRows rows or a few seconds of
-// work, whichever comes first: each commit rewrites every index page its rows touched, so
-// few commits are fast, while the time bounds how long another process waits for the files
-// (well inside the wait for a busy file). No transaction stays open while the user is asked
-// something.
-constexpr int batchRows = 5 * importBatchRows;
+// The writes of one run in transactions that end after the request's batchRows rows or a few
+// seconds of work, whichever comes first: each commit rewrites every index page its rows
+// touched, so few commits are fast, while the time bounds how long another process waits for
+// the files (well inside the wait for a busy file). No transaction stays open while the user is
+// asked something.
 constexpr int batchMilliseconds = 3000;
 
 class ImportBatch {
 public:
-    explicit ImportBatch(LocationsTable& table)
+    ImportBatch(LocationsTable& table, int rows)
         : table_(table)
+        , batchRows_(rows)
     {
     }
     ~ImportBatch() { end(); }
@@ -49,7 +49,7 @@ public:
     }
     void rowWritten()
     {
-        if (++rows_ >= batchRows || started_.hasExpired(batchMilliseconds)) {
+        if (++rows_ >= batchRows_ || started_.hasExpired(batchMilliseconds)) {
             end();
             begin();
         }
@@ -57,6 +57,7 @@ public:
 
 private:
     LocationsTable& table_;
+    const int batchRows_;
     bool open_ = false;
     int rows_ = 0;
     QElapsedTimer started_;
@@ -84,7 +85,7 @@ public:
         : request_(request)
         , hooks_(hooks)
         , locations_(DataStore::current().locations)
-        , batch_(locations_)
+        , batch_(locations_, request.batchRows)
     {
         how_ = request.categories;
         how_.stopRequested = hooks.cancelRequested;
@@ -176,7 +177,8 @@ private:
             location.lastVisit = dayOfDate(QDateTime::fromSecsSinceEpoch(find.lastVisit).date());
         if (location.location.str().startsWith(QLatin1Char('#')))
             return; // a place inside the page it came from
-        location.originalFilename = request_.fileName;
+        location.originalFilename =
+            find.originalFilename.isEmpty() ? request_.fileName : find.originalFilename;
         if (!categoryUsable(location))
             return;
         const ErrorCode code = locations_.add(location);

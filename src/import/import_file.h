@@ -12,6 +12,9 @@
 // category and a keyword and stored, the file streamed so that progress goes by bytes read.
 namespace corvalle {
 
+// Rows stored in one transaction before it is committed and the next begins.
+inline constexpr int importBatchRows = 10000;
+
 struct ImportRequest {
     QString fileName;
     // "HTML Document", "Comma-delimited file" or "Any ASCII text file": only the first
@@ -20,6 +23,7 @@ struct ImportRequest {
     // The category method with the selected category and the question for each location.
     // Its stopRequested is set by importFile() from the hooks below.
     CategoryAssignment categories;
+    int batchRows = importBatchRows; // rows per transaction
 };
 
 struct ImportHooks {
@@ -36,9 +40,6 @@ struct ImportOutcome {
     int stored = 0;
     int alreadyStored = 0; // addresses refused as stored already
 };
-
-// Rows stored in one transaction before it is committed and the next begins.
-inline constexpr int importBatchRows = 10000;
 
 // Runs the import. Refused when nothing could be imported, its message shown: the file
 // cannot be opened or is a folder, the type is unknown, or "Selected Category" names no

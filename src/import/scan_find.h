@@ -30,6 +30,8 @@ struct ScanFind {
     qint64 addDate = 0;
     qint64 lastVisit = 0; // the browser's last visit, seconds since 1970; 0 when unknown
     Rating rating = 0;    // the rating column of a comma-delimited row
+    // The file the find was read from, when not the import's own file (a shortcut file).
+    QString originalFilename;
 };
 
 using FindHandler = std::function<void(const ScanFind&)>;

@@ -2,9 +2,15 @@
 #include <QFile>
 #include <QTest>
 
+#include <unistd.h>
+
 #include "data/registry.h"
 #include "favorites/favorites_folder.h"
+#include "favorites/favorites_import.h"
 #include "favorites/internet_shortcut.h"
+#include "favorites/list_shortcuts.h"
+#include "favorites_tree.h"
+#include "support/store_fixture.h"
 #include "support/test_folders.h"
 
 using namespace corvalle;
@@ -16,6 +22,14 @@ private Q_SLOTS:
     void folderComesFromTheRegistry();
     void shortcutAddress_data();
     void shortcutAddress();
+    void listsTheTree();
+    void folderSettingIsNormalised_data();
+    void folderSettingIsNormalised();
+    void unreadableShortcutIsNamed();
+    void folderPartsGiveTheCategory_data();
+    void folderPartsGiveTheCategory();
+    void importsByEachMethod_data();
+    void importsByEachMethod();
 };
 
 void TestFavorites::folderComesFromTheRegistry()
@@ -55,6 +69,184 @@ void TestFavorites::shortcutAddress()
     file.write(contents);
     file.close();
     QCOMPARE(corvalle::shortcutAddress(file.fileName()), address);
+}
+
+// Every file but the hidden and system ones, once each though a folder links back to the
+// top, sorted by relative path.
+void TestFavorites::listsTheTree()
+{
+    TestFolders folders;
+    const FavoritesTree tree(folders.dataFile(QStringLiteral("Favorites")));
+
+    QStringList lines;
+    for (const ShortcutEntry& entry : listFavorites(tree.root).entries)
+        lines << entry.path + QLatin1Char('\t') + entry.address;
+    const QStringList expected{
+        QStringLiteral("Computers and Internet/Programming/Code.url\thttp://code.example/"),
+        QStringLiteral("Docs/Editor.desktop\t"),
+        QStringLiteral("Docs/Manual.desktop\thttp://manual.example/"),
+        QStringLiteral("Docs/No address.url\t"),
+        QStringLiteral("Docs/notes.txt\t"),
+        QStringLiteral("Fourteen chars/A second folder with a name long enough to be "
+                       "cut/Deep.url\thttp://deep.example/"),
+        QStringLiteral("Links/Caf\u00e9.URL\thttp://example.com/caf\u00e9"),
+        QStringLiteral("Links/Tools/Site.url\thttp://tools.example/site"),
+        QStringLiteral("Links/my.url.example.url\thttp://my.example/"),
+        QStringLiteral("Weather.url\thttp://weather.example/"),
+    };
+    QCOMPARE(lines, expected);
+}
+
+void TestFavorites::folderSettingIsNormalised_data()
+{
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QString>("folder");
+
+    const QString home = QDir::homePath();
+    QTest::newRow("trailing separator") << "/srv/Favorites/"
+                                        << "/srv/Favorites";
+    QTest::newRow("doubled separators") << "/srv//Favorites"
+                                        << "/srv/Favorites";
+    QTest::newRow("the home folder") << "~" << home;
+    QTest::newRow("under the home folder") << "~/Favorites/" << home + "/Favorites";
+    QTest::newRow("the root") << "/"
+                              << "/";
+}
+
+void TestFavorites::folderSettingIsNormalised()
+{
+    QFETCH(QString, setting);
+    QFETCH(QString, folder);
+    QCOMPARE(normalisedFolder(setting), folder);
+}
+
+void TestFavorites::unreadableShortcutIsNamed()
+{
+    if (geteuid() == 0)
+        QSKIP("every file is readable to root");
+    StoreFixture f;
+    const FavoritesTree tree(f.folders.dataFile(QStringLiteral("Favorites")));
+    tree.write("Links/Locked.url", "[InternetShortcut]\nURL=http://locked.example/\n");
+    QFile::setPermissions(tree.root + QStringLiteral("/Links/Locked.url"), {});
+
+    const FavoritesImportOutcome outcome = importFavorites(tree.root, ImportRequest());
+    QCOMPARE(outcome.unreadable, QStringList{QStringLiteral("Links/Locked.url")});
+    QCOMPARE(favoritesCompletionMessage(outcome),
+             QStringLiteral("7 bookmark(s) imported. 1 shortcut file(s) could not be read: "
+                            "Links/Locked.url."));
+}
+
+void TestFavorites::folderPartsGiveTheCategory_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<QString>("description");
+
+    QTest::newRow("top folder") << "Weather.url"
+                                << "Internet Explorer"
+                                << "Weather";
+    QTest::newRow("two short folders") << "Links/Tools/Site.url"
+                                       << "Links: Tools"
+                                       << "Site";
+    QTest::newRow("three short folders") << "A/B/C/Site.url"
+                                         << "A: B: C"
+                                         << "Site";
+    QTest::newRow("15 characters take no more") << "Computers and Internet/Programming/Site.url"
+                                                << "Computers and Internet"
+                                                << "Site";
+    QTest::newRow("cut to 50")
+        << "Fourteen chars/A second folder with a name long enough to be cut/Deep.url"
+        << "Fourteen chars: A second folder with a name long e"
+        << "Deep";
+    QTest::newRow("cut before the first .url") << "my.url.example.url"
+                                               << "Internet Explorer"
+                                               << "my";
+    QTest::newRow("any case") << "Links/Site.URL"
+                              << "Links"
+                              << "Site";
+    QTest::newRow("a desktop link") << "Docs/Manual.desktop"
+                                    << "Docs"
+                                    << "Manual.desktop";
+}
+
+void TestFavorites::folderPartsGiveTheCategory()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, category);
+    QFETCH(QString, description);
+
+    const ScanFind find = favoritesFind(QStringLiteral("/home/u/Favorites"),
+                                        {path, QStringLiteral("http://example.com/")});
+    QCOMPARE(find.heading, category);
+    QCOMPARE(find.description, description);
+    QCOMPARE(find.originalFilename, QStringLiteral("/home/u/Favorites/") + path);
+    QCOMPARE(find.siteInfo, QStringLiteral("HTML:  Original link - ") + path);
+}
+
+void TestFavorites::importsByEachMethod_data()
+{
+    QTest::addColumn<int>("method");
+    QTest::addColumn<QString>("siteCategory");
+    QTest::addColumn<QString>("weatherCategory");
+
+    QTest::newRow("best guess") << int(CategoryMethod::MakeBestGuess) << "Links: Tools"
+                                << "Internet Explorer";
+    QTest::newRow("selected") << int(CategoryMethod::SelectedCategory) << "Chosen"
+                              << "Chosen";
+    // The question picks "Asked" for the weather and takes the proposal for the rest.
+    QTest::newRow("ask") << int(CategoryMethod::AskForEachUrl) << "Links: Tools"
+                         << "Asked";
+}
+
+void TestFavorites::importsByEachMethod()
+{
+    QFETCH(int, method);
+    QFETCH(QString, siteCategory);
+    QFETCH(QString, weatherCategory);
+
+    StoreFixture f;
+    f.addCategory(QStringLiteral("Chosen"));
+    f.addCategory(QStringLiteral("Asked"));
+    const FavoritesTree tree(f.folders.dataFile(QStringLiteral("Favorites")));
+
+    ImportRequest request;
+    request.categories.method = CategoryMethod(method);
+    request.categories.selectedCategory = QStringLiteral("Chosen");
+    QStringList asked;
+    request.categories.ask = [&asked](const LocationRecord& location, const QString& proposal) {
+        asked << location.location.clippedText();
+        if (proposal == QLatin1String("Internet Explorer"))
+            return CategoryAnswer{CategoryAnswer::Picked, QStringLiteral("Asked")};
+        return CategoryAnswer{};
+    };
+
+    const FavoritesImportOutcome outcome = importFavorites(tree.root + "/", request);
+    QCOMPARE(outcome.import.stored, 7);
+    QVERIFY(outcome.unreadable.isEmpty());
+    QCOMPARE(asked.size(), method == int(CategoryMethod::AskForEachUrl) ? 7 : 0);
+
+    const auto stored = [&f](const char* address) {
+        LocationRecord probe;
+        probe.location = QString::fromUtf8(address);
+        return f.store.locations.find(LocationsTable::K_Location, probe).value_or(probe);
+    };
+    const LocationRecord site = stored("http://tools.example/site");
+    QCOMPARE(site.category.clippedText(), siteCategory);
+    QCOMPARE(site.description.clippedText(), QStringLiteral("Site"));
+    QCOMPARE(site.originalFilename.clippedText(),
+             tree.root + QStringLiteral("/Links/Tools/Site.url"));
+    QCOMPARE(site.siteInfo.clippedText(),
+             QStringLiteral("HTML:  Original link - Links/Tools/Site.url"));
+    QCOMPARE(stored("http://weather.example/").category.clippedText(), weatherCategory);
+    QCOMPARE(stored("http://example.com/caf\u00e9").description.clippedText(),
+             QStringLiteral("Caf\u00e9"));
+    QVERIFY(f.store.categories.exists(siteCategory));
+
+    // The same tree again adds nothing.
+    request.categories.method = CategoryMethod::MakeBestGuess;
+    const FavoritesImportOutcome again = importFavorites(tree.root, request);
+    QCOMPARE(favoritesCompletionMessage(again), QStringLiteral("0 bookmark(s) imported."));
+    QCOMPARE(f.store.locations.records(), qint64(7));
 }
 
 QTEST_GUILESS_MAIN(TestFavorites)

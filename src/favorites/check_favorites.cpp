@@ -1,0 +1,54 @@
+#include "favorites/check_favorites.h"
+
+#include <QHash>
+#include <QTemporaryDir>
+
+#include "data/store.h"
+
+namespace corvalle {
+
+FavoritesCheck checkFavorites(const QString& folder, const BatchOptions& options,
+                              const std::atomic<bool>& stop, const BatchProgress& progress)
+{
+    FavoritesCheck check;
+    check.listing = listFavorites(folder);
+
+    // The batch check works on a locations table: a scratch one holds the addresses, each
+    // once, so that the real store is left alone.
+    QTemporaryDir scratchFolder;
+    DataStore scratch(scratchFolder.path());
+    if (!scratchFolder.isValid() || !scratch.openAll()) {
+        check.summary.unwritable = true;
+        check.summary.saveError = QStringLiteral("no scratch store could be made");
+        return check;
+    }
+    CategoryRecord category;
+    category.category = QStringLiteral("Favorites");
+    scratch.categories.add(category);
+    scratch.locations.stream();
+    for (const ShortcutEntry& entry : check.listing.entries) {
+        if (!isWebAddress(entry.address))
+            continue;
+        LocationRecord location;
+        location.location = entry.address;
+        location.category = category.category;
+        scratch.locations.add(location); // a second shortcut to one address is refused
+    }
+    scratch.locations.flush();
+
+    check.summary = runBatchCheck(scratch.locations, options, stop, progress);
+    QHash<QString, QString> failed;
+    for (const BatchFailure& failure : check.summary.failures)
+        failed.insert(failure.address.toCaseFolded(), failure.reason);
+    for (const ShortcutEntry& entry : check.listing.entries) {
+        if (entry.address.trimmed().isEmpty())
+            check.invalid.push_back({entry, QStringLiteral("no address")});
+        else if (const auto found =
+                     failed.constFind(clipped(cutToWidth(entry.address, 255)).toCaseFolded());
+                 found != failed.cend())
+            check.invalid.push_back({entry, *found});
+    }
+    return check;
+}
+
+} // namespace corvalle

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <vector>
+
+#include <QString>
+#include <QStringList>
+
+namespace corvalle {
+
+// One file of the Favorites tree.
+struct ShortcutEntry {
+    QString path;    // relative to the Favorites folder once the listing is done
+    QString address; // blank for a file that is no shortcut
+};
+
+struct ShortcutListing {
+    QString folder; // the Favorites folder as listed
+    std::vector<ShortcutEntry> entries;
+    QStringList unreadable; // shortcut files that could not be read, relative paths
+};
+
+// The folder setting as a path: "~" is the home folder, and the trailing separator and
+// doubled ones go (the root stays "/").
+QString normalisedFolder(const QString& folder);
+
+// Appends an entry for every file in the tree under `folder`, with its full path. Hidden
+// files and folders (a name beginning with ".") and desktop.ini are left out, and folder
+// links are not followed, so that a link to an ancestor cannot recurse without end.
+void listShortcuts(const QString& folder, ShortcutListing& listing);
+
+// The whole tree of `folder` (normalised first), the paths relative to it, sorted by path.
+ShortcutListing listFavorites(const QString& folder);
+
+} // namespace corvalle
