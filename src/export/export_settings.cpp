@@ -1,8 +1,7 @@
 #include "export/export_settings.h"
 
-#include <limits>
-
 #include "app/body_in_frame.h"
+#include "data/history_entries.h"
 #include "data/ini_file.h"
 #include "data/prompter.h"
 #include "data/settings.h"
@@ -12,32 +11,11 @@ namespace {
 
 const QString section = QStringLiteral("Export");
 const QString historyType = QStringLiteral("Export");
-constexpr int historyRoom = 10;
 
 QString keyValue(const IniFile& ini, const char* key, int width, const QString& fallback = {})
 {
     const QString value = cutToWidth(ini.value(section, QLatin1String(key)), width);
     return value.trimmed().isEmpty() ? fallback : value;
-}
-
-QStringList exportEntries(HistoryTable& history, std::vector<HistoryRecord>* records = nullptr)
-{
-    QStringList names;
-    if (!history.isOpen() && history.open() != NoError)
-        return names;
-    // The key runs newest first within a type: start beyond the newest possible entry.
-    HistoryRecord from;
-    from.type = historyType;
-    from.date = std::numeric_limits<DayNumber>::max();
-    from.time = std::numeric_limits<ClockTime>::max();
-    auto cursor = history.read(HistoryTable::KeyType, true, from);
-    HistoryRecord r;
-    while (cursor.next(r) && sameText(r.type, historyType, Qt::CaseInsensitive)) {
-        names << r.fieldContents.clippedText();
-        if (records)
-            records->push_back(r);
-    }
-    return names;
 }
 
 } // namespace
@@ -95,21 +73,12 @@ QString withExportExtension(const QString& name, const QString& typeText)
 
 QStringList exportHistory(HistoryTable& history)
 {
-    return exportEntries(history);
+    return historyNames(history, historyType);
 }
 
 void addExportHistory(HistoryTable& history, const QString& name)
 {
-    std::vector<HistoryRecord> entries;
-    exportEntries(history, &entries);
-    if (history.records() >= historyRoom && !entries.empty())
-        history.remove(entries.back());
-    HistoryRecord r;
-    r.type = historyType;
-    r.fieldContents = name;
-    r.date = today();
-    r.time = clockNow();
-    history.add(r);
+    addHistoryEntry(history, historyType, name);
 }
 
 std::optional<ExportResult> startExport(DataStore& store, const ExportSettings& settings,

@@ -1,7 +1,6 @@
 #include "import/import_settings.h"
 
-#include <optional>
-
+#include "data/history_entries.h"
 #include "data/ini_file.h"
 #include "data/settings.h"
 #include "data/store.h"
@@ -11,25 +10,11 @@ namespace {
 
 const QString section = QStringLiteral("Import");
 const QString historyType = QStringLiteral("Import");
-constexpr int historyEntries = 10;
 
 QString valueOr(const IniFile& ini, const QString& key, const QString& fallback)
 {
     const QString value = ini.value(section, key);
     return value.isEmpty() ? fallback : value;
-}
-
-// The History entries of imports, newest first.
-template <class Visit> void forEachImportEntry(Visit&& visit)
-{
-    HistoryTable& history = DataStore::current().history;
-    if (history.open() != NoError)
-        return;
-    // A short table: read whole, in key order (by type, then newest first).
-    auto cursor = history.read(HistoryTable::KeyType);
-    for (HistoryRecord r; cursor.next(r);)
-        if (r.type == historyType)
-            visit(r);
 }
 
 } // namespace
@@ -56,29 +41,12 @@ void writeImportSettings(const ImportSettings& s)
 
 QStringList importHistory()
 {
-    QStringList names;
-    forEachImportEntry(
-        [&names](const HistoryRecord& r) { names << r.fieldContents.clippedText(); });
-    return names;
+    return historyNames(DataStore::current().history, historyType);
 }
 
 void rememberImportFile(const QString& fileName)
 {
-    HistoryTable& history = DataStore::current().history;
-    if (history.open() != NoError)
-        return;
-    if (history.records() >= historyEntries) {
-        std::optional<HistoryRecord> oldest;
-        forEachImportEntry([&oldest](const HistoryRecord& r) { oldest = r; });
-        if (oldest)
-            history.remove(*oldest);
-    }
-    HistoryRecord entry;
-    entry.type = historyType;
-    entry.fieldContents = fileName;
-    entry.date = today();
-    entry.time = clockNow();
-    history.add(entry);
+    addHistoryEntry(DataStore::current().history, historyType, fileName);
 }
 
 } // namespace corvalle
