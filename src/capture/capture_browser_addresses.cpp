@@ -1,0 +1,50 @@
+#include "capture/capture_browser_addresses.h"
+
+#include <algorithm>
+
+namespace corvalle {
+namespace {
+
+// Window texts are read up to 254 characters, as the stored fields hold.
+constexpr qsizetype maxText = 254;
+
+bool looksLikeAddress(const QString& text)
+{
+    // The markers are matched in the letter case written: "HTTP" alone is not an address.
+    return text.contains(QLatin1String("http")) || text.contains(QLatin1String("ftp")) ||
+           text.contains(QLatin1String("www"));
+}
+
+void offer(QList<CapturedAddress>& found, CapturedAddress entry)
+{
+    const auto at = std::lower_bound(
+        found.begin(), found.end(), entry.url,
+        [](const CapturedAddress& stored, const QString& url) { return stored.url < url; });
+    if (at == found.end() || at->url != entry.url) {
+        found.insert(at, std::move(entry));
+        return;
+    }
+    // A title that is only the address itself gives way to a more telling one.
+    if (at->title == at->url)
+        *at = std::move(entry);
+}
+
+} // namespace
+
+QList<CapturedAddress> captureBrowserAddresses(WindowSource& source, std::uint64_t ownHandle)
+{
+    QList<CapturedAddress> found;
+    for (const SourceWindow& top : source.topWindows()) {
+        const QString title = top.text.left(maxText);
+        if (top.handle == ownHandle || title == QLatin1String("Corvalle"))
+            continue;
+        for (const SourceWindow& inner : source.childWindows(top.handle)) {
+            const QString text = inner.text.left(maxText);
+            if (looksLikeAddress(text))
+                offer(found, {text, title});
+        }
+    }
+    return found;
+}
+
+} // namespace corvalle
