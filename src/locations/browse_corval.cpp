@@ -21,6 +21,7 @@
 #include "app/dialog_units.h"
 #include "app/events.h"
 #include "app/window_position.h"
+#include "capture/new_url_wizard.h"
 #include "data/prompter.h"
 #include "data/store.h"
 #include "linkcheck/test_highlighted.h"
@@ -171,7 +172,7 @@ QToolBar* BrowseCORVAL::buildToolBar()
     grabUrl_ = bar->addAction(icon("grab-url"), QStringLiteral("Get current URL from browser"));
     grabUrl_->setToolTip(QStringLiteral("Get current URL from an open browser window"));
     grabUrl_->setObjectName(QStringLiteral("grabUrl"));
-    // The browser capture starts the new-location wizard once it exists.
+    connect(grabUrl_, &QAction::triggered, this, &BrowseCORVAL::addFromBrowser);
     if (auto* tool = qobject_cast<QToolButton*>(bar->widgetForAction(grabUrl_)))
         tool->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     bar->addSeparator();
@@ -368,6 +369,14 @@ void BrowseCORVAL::runForm(Request request)
         list_->highlightRow(std::min(row, model_->rowCount() - 1));
     else
         list_->highlightRecord(locations.record.id);
+}
+
+void BrowseCORVAL::addFromBrowser()
+{
+    if (!runNewUrlWizard(this))
+        return;
+    model_->refresh();
+    list_->highlightRecord(DataStore::current().locations.record.id);
 }
 
 void BrowseCORVAL::doubleClicked(const QModelIndex& index)

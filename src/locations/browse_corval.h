@@ -58,6 +58,8 @@ private:
     void saveListState();
 
     void runForm(Request request);
+    // Runs the new-location wizard and shows the location it added.
+    void addFromBrowser();
     void doubleClicked(const QModelIndex& index);
     void copyToClipboard();
     void launchHighlighted();

@@ -29,6 +29,15 @@ QStringList locationCategoryChoices()
     return names;
 }
 
+void loadCategoryOf(const LocationRecord& r)
+{
+    CategoriesTable& categories = DataStore::current().categories;
+    categories.record = CategoryRecord();
+    categories.record.category = r.category;
+    categories.fetch(CategoriesTable::K_Category);
+    categories.record.category = r.category;
+}
+
 QString keywordAfterDescription(Request request, const QString& keyword, const QString& description)
 {
     if (request == InsertRecord && keyword.trimmed().isEmpty())

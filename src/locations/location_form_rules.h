@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "data/dates.h"
+#include "data/records.h"
 #include "data/request.h"
 
 // The rules of the location form that need no window: what the category drop-down offers,
@@ -18,6 +19,10 @@ bool isPageHtmlCategory(const QString& category);
 
 // The names of every category a location can be filed under, by name.
 QStringList locationCategoryChoices();
+
+// Loads the category of `r` into the category record, keeping the name when no stored
+// category has it (a lookup then opens at the first one after it).
+void loadCategoryOf(const LocationRecord& r);
 
 // The keyword after the description was left: the guess from the description on an insert
 // whose keyword is blank, else the keyword as it is.

@@ -7,18 +7,18 @@
 #include "data/records.h"
 #include "data/request.h"
 
-class QComboBox;
 class QGroupBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
-class QSpinBox;
 class QTabWidget;
 
 // The location form: adds or changes the location in DataStore::current().locations.record,
 // or deletes it without showing a window.
 namespace corvalle {
+
+class LocationGeneralPage;
 
 class UpdateCORVAL : public QDialog {
     Q_OBJECT
@@ -35,11 +35,7 @@ public:
     // "Cancel": nothing is saved and the record is left as the caller loaded it.
     void reject() override;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    void buildGeneralTab(QTabWidget* tabs);
     void buildSiteInfoTab(QTabWidget* tabs);
     void buildCustomTab(QTabWidget* tabs);
     void showRecord();
@@ -48,30 +44,19 @@ private:
     bool applyFieldRules();
     // Moves what is on the screen into the record.
     void storeFields();
-    void descriptionLeft();
     bool categoryLeft();
     bool dateLeft(QLineEdit* field);
     // Whether a field was left for another control whose turn it is to run the field's rule:
     // not for Enter in the field, "&OK" (both run every rule themselves), "Cancel" or another
     // window.
     bool leftFor(const QWidget* field) const;
-    void browseCategories();
 
     Request request_;
     LocationRecord callersRecord_;
-    bool categoryLeftByMouse_ = false;
     RequiredFieldCheck requiredFields_;
     TabCaptionColours tabColours_;
     QTabWidget* tabs_ = nullptr;
-    QLineEdit* location_ = nullptr;
-    QLineEdit* description_ = nullptr;
-    QComboBox* category_ = nullptr;
-    QPushButton* browse_ = nullptr;
-    QSpinBox* rating_ = nullptr;
-    QLineEdit* keyword_ = nullptr;
-    QPlainTextEdit* comments_ = nullptr;
-    QLineEdit* userName_ = nullptr;
-    QLineEdit* password_ = nullptr;
+    LocationGeneralPage* general_ = nullptr;
     QPlainTextEdit* siteInfo_ = nullptr;
     QGroupBox* validated_ = nullptr;
     QRadioButton* validatedButtons_[3] = {};

@@ -1,0 +1,15 @@
+#include "capture/capture_windows.h"
+
+#include "app/command_table.h"
+#include "capture/wizard_new_url.h"
+
+namespace corvalle {
+
+void registerCaptureWindows()
+{
+    // Each start opens a wizard of its own.
+    registerChildWindow(
+        QLatin1String(WizardNewURL::procedure), [] { return WizardNewURL::open(nullptr); }, false);
+}
+
+} // namespace corvalle
