@@ -101,6 +101,10 @@ WizardNewURL::WizardNewURL(QWidget* parent, WindowSource& source)
             general_->categoryLeft();
     });
 
+    // Every control of the wizard shows its status-bar text as its tip too.
+    for (QWidget* control : findChildren<QWidget*>())
+        if (control->toolTip().isEmpty())
+            control->setToolTip(control->statusTip());
     markRequired(general_->location(), true, QStringLiteral("URL:Location"));
     requiredFields_.prepare(this, QStringLiteral("Missing Information"),
                             QStringLiteral("@PROMPT must be entered."));
@@ -120,6 +124,7 @@ QWidget* WizardNewURL::buildPickUrlPage()
     for (const CapturedAddress& a : captured_)
         new QTreeWidgetItem(addresses_, {a.title, a.url});
     addresses_->setCurrentItem(addresses_->topLevelItem(0));
+    connect(addresses_, &QTreeWidget::itemDoubleClicked, this, &WizardNewURL::next);
 
     auto* page = new QWidget;
     auto* layout = new QVBoxLayout(page);

@@ -112,11 +112,14 @@ void click(QWidget* wizard, const QString& text)
     QTest::mouseClick(button(wizard, text), Qt::LeftButton);
 }
 
-void pickRow(QWidget* wizard, int row)
+// Clicks the browser window of `row` in the address list, twice for a double click.
+void pickRow(QWidget* wizard, int row, bool doubleClick = false)
 {
     auto* list = wizard->findChild<QTreeWidget*>(QStringLiteral("addresses"));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      QPoint(10, list->visualItemRect(list->topLevelItem(row)).center().y()));
+    const QPoint at(10, list->visualItemRect(list->topLevelItem(row)).center().y());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    if (doubleClick)
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
 }
 
 } // namespace
@@ -220,6 +223,9 @@ private Q_SLOTS:
         for (int i = 0; i < category->count(); ++i)
             offered << category->itemText(i);
         QCOMPARE(offered, QStringList({"News", "Sport"}));
+        QCOMPARE(category->toolTip(), QStringLiteral("Category"));
+        QCOMPARE(button(wizard.get(), QStringLiteral("&Browse"))->toolTip(),
+                 QStringLiteral("Select Category"));
 
         auto* next = button(wizard.get(), QStringLiteral("&Next"));
         category->setFocus();
@@ -252,8 +258,7 @@ private Q_SLOTS:
         QTest::keyClicks(field(wizard.get(), QStringLiteral("&Description:")), QStringLiteral("!"));
         click(wizard.get(), QStringLiteral("&Back"));
         QCOMPARE(wizard->currentPage(), WizardPage::PickURL);
-        pickRow(wizard.get(), 2);
-        click(wizard.get(), QStringLiteral("&Next"));
+        pickRow(wizard.get(), 2, true); // a double click goes on as Next does
         QCOMPARE(field(wizard.get(), QStringLiteral("&Location:"))->text(),
                  QStringLiteral("https://c.example/weather"));
         QCOMPARE(field(wizard.get(), QStringLiteral("&Description:"))->text(),
