@@ -19,6 +19,7 @@
 #include "capture/wizard_window_source.h"
 #include "locations/browse_corval.h"
 #include "locations/location_list_view.h"
+#include "support/form_controls.h"
 #include "support/store_fixture.h"
 
 using namespace corvalle;
@@ -62,22 +63,6 @@ QList<CapturedAddress> browsers(int count)
 const QString noAddressText =
     QStringLiteral("No open browser window shows an address. A browser started before Corvalle "
                    "may need to be restarted before its address can be read.");
-
-template <class W = QLineEdit> W* field(QWidget* window, const QString& prompt)
-{
-    for (QLabel* label : window->findChildren<QLabel*>())
-        if (label->text() == prompt)
-            return qobject_cast<W*>(label->buddy());
-    return nullptr;
-}
-
-QPushButton* button(QWidget* window, const QString& text)
-{
-    for (QPushButton* b : window->findChildren<QPushButton*>())
-        if (b->text() == text)
-            return b;
-    return nullptr;
-}
 
 // The page in front and its buttons: "page back next finish default", with a "-" before a
 // disabled button and a "!" before a hidden one.

@@ -13,6 +13,7 @@
 #include "app/memo_edit.h"
 #include "categories/ask_category.h"
 #include "categories/update_categories_no_mdi.h"
+#include "support/form_controls.h"
 #include "support/store_fixture.h"
 
 using namespace corvalle;
@@ -20,22 +21,6 @@ using namespace corvalle;
 Q_DECLARE_METATYPE(CategoryAnswer::Kind)
 
 namespace {
-
-template <class W = QLineEdit> W* field(QWidget* window, const QString& prompt)
-{
-    for (QLabel* label : window->findChildren<QLabel*>())
-        if (label->text() == prompt)
-            return qobject_cast<W*>(label->buddy());
-    return nullptr;
-}
-
-QPushButton* button(QWidget* window, const QString& text)
-{
-    for (QPushButton* b : window->findChildren<QPushButton*>())
-        if (b->text() == text)
-            return b;
-    return nullptr;
-}
 
 QStringList listed(QWidget* window, int column = 0)
 {

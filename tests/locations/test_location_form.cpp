@@ -15,6 +15,7 @@
 #include "data/prompter.h"
 #include "data/store.h"
 #include "locations/update_corval.h"
+#include "support/form_controls.h"
 #include "support/store_fixture.h"
 
 using namespace corvalle;
@@ -23,23 +24,6 @@ namespace {
 
 const QString fieldContentsText =
     QStringLiteral("The value of Category must be found in the Categories file.");
-
-// The control a prompt of the form leads to.
-template <class W = QLineEdit> W* field(QWidget* form, const QString& prompt)
-{
-    for (QLabel* label : form->findChildren<QLabel*>())
-        if (label->text() == prompt)
-            return qobject_cast<W*>(label->buddy());
-    return nullptr;
-}
-
-QPushButton* button(QWidget* form, const QString& text)
-{
-    for (QPushButton* b : form->findChildren<QPushButton*>())
-        if (b->text() == text)
-            return b;
-    return nullptr;
-}
 
 // Types `text` into `control` and leaves it with Tab, as a user does.
 void typeAndLeave(QWidget* control, const QString& text)

@@ -9,19 +9,12 @@
 #include "data/prompter.h"
 #include "data/store.h"
 #include "locations/select_categories.h"
+#include "support/form_controls.h"
 #include "support/store_fixture.h"
 
 using namespace corvalle;
 
 namespace {
-
-QPushButton* button(QWidget* window, const QString& text)
-{
-    for (QPushButton* b : window->findChildren<QPushButton*>())
-        if (b->text() == text)
-            return b;
-    return nullptr;
-}
 
 QString highlighted(QWidget* window)
 {
