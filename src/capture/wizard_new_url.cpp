@@ -92,7 +92,6 @@ WizardNewURL::WizardNewURL(QWidget* parent, WindowSource& source)
     general_->attachTo(this, {back_, next_, finish_, cancel_});
 
     general_->showRecord(location());
-    siteInfo_->setPlainText(location().siteInfo.clippedText());
     connect(general_, &LocationGeneralPage::locationLeft, this, &WizardNewURL::addressLeft);
     connect(general_, &LocationGeneralPage::categoryChanged, this, &WizardNewURL::refreshButtons);
     // Enter on an unknown category finds Next disabled: the category's own rule answers it.
