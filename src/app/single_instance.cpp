@@ -29,6 +29,12 @@ void bringForward(QMdiArea* area, QMdiSubWindow* sub, QWidget* window)
 
 } // namespace
 
+QMdiArea* mdiAreaOf(QWidget* window)
+{
+    QMdiSubWindow* sub = subWindowOf(window);
+    return sub ? sub->mdiArea() : nullptr;
+}
+
 QMdiSubWindow* showChildWindow(QMdiArea* area, QWidget* window)
 {
     // Both are deleted when they close. A window that closes itself (its own close()) takes

@@ -2,6 +2,7 @@
 
 #include "categories/category_windows.h"
 #include "export/export_windows.h"
+#include "favorites/favorites_windows.h"
 #include "import/import_windows.h"
 #include "linkcheck/validate_windows.h"
 #include "locations/location_windows.h"
@@ -13,6 +14,7 @@ void registerWindowStarters()
     // One line a subsystem: its register...Windows() function.
     registerCategoryWindows();
     registerExportWindows();
+    registerFavoritesWindows();
     registerImportWindows();
     registerLinkCheckWindows();
     registerLocationWindows();
