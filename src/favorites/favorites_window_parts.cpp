@@ -48,6 +48,8 @@ FavoritesWindowParts addFavoritesWindowParts(QWidget* window, const QList<QWidge
     bottom->addWidget(parts.folder, 1);
     bottom->addWidget(exit);
     layout->addLayout(bottom);
+    // The sub-window takes the window's minimum: room for both columns.
+    window->setMinimumSize(dialogUnits(window, 300, 180));
     window->resize(dialogUnits(window, 320, 200));
     return parts;
 }
