@@ -35,6 +35,12 @@ QMdiArea* mdiAreaOf(QWidget* window)
     return sub ? sub->mdiArea() : nullptr;
 }
 
+void placeAtTopLeft(QWidget* window)
+{
+    if (QMdiSubWindow* sub = subWindowOf(window))
+        sub->move(1, 1);
+}
+
 QMdiSubWindow* showChildWindow(QMdiArea* area, QWidget* window)
 {
     // Both are deleted when they close. A window that closes itself (its own close()) takes

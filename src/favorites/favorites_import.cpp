@@ -55,16 +55,6 @@ ScanFind favoritesFind(const QString& folder, const ShortcutEntry& entry)
     return find;
 }
 
-CategoryMethod favoritesCategoryMethod(const QString& setting)
-{
-    const QChar first = setting.isEmpty() ? QChar() : setting.front().toUpper();
-    if (first == QLatin1Char('S'))
-        return CategoryMethod::SelectedCategory;
-    if (first == QLatin1Char('A'))
-        return CategoryMethod::AskForEachUrl;
-    return CategoryMethod::MakeBestGuess;
-}
-
 FavoritesImport::FavoritesImport(ShortcutListing listing, const ImportRequest& request,
                                  const ImportHooks& hooks)
     : listing_(std::move(listing))

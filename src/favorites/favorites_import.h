@@ -18,10 +18,6 @@ inline constexpr const char* favoritesRootCategory = "Internet Explorer";
 // file name cut before its first ".url" as the description, and the full path.
 ScanFind favoritesFind(const QString& folder, const ShortcutEntry& entry);
 
-// The Import window's category method as the Favorites import reads it: "S" takes the
-// selected category, "A" asks for each shortcut, anything else (blank too) the folders.
-CategoryMethod favoritesCategoryMethod(const QString& setting);
-
 struct FavoritesImportOutcome {
     ImportOutcome import;
     QStringList unreadable; // relative paths of shortcut files that could not be read

@@ -105,7 +105,9 @@ void Read_IE_URLs::listTree()
     }
     const ImportSettings settings = readImportSettings();
     ImportRequest request;
-    request.categories.method = favoritesCategoryMethod(settings.categories);
+    // Any method but "S" and "A" files the shortcuts by their folders.
+    request.categories.method =
+        categoryMethodFrom(settings.categories, CategoryMethod::MakeBestGuess);
     request.categories.selectedCategory = settings.category;
     request.categories.ask = AskCategory::asker(this);
     import_ = std::make_unique<FavoritesImport>(listFavorites(folder_), request);

@@ -2,10 +2,10 @@
 
 #include <QFileInfo>
 #include <QIcon>
-#include <QMdiSubWindow>
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "app/single_instance.h"
 #include "data/prompter.h"
 #include "favorites/favorites_folder.h"
 #include "linkcheck/curl_http_session.h"
@@ -43,9 +43,7 @@ void ValidateIELinks::showEvent(QShowEvent* event)
     if (started_)
         return;
     started_ = true;
-    // The window sits at the top left of the frame.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->move(1, 1);
+    placeAtTopLeft(this);
     QTimer::singleShot(0, this, &ValidateIELinks::listTree);
 }
 

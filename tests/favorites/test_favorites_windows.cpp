@@ -28,6 +28,7 @@
 #include "import/import_settings.h"
 #include "linkcheck/curl_http_session.h"
 #include "support/http_test_server.h"
+#include "support/refresh_listener.h"
 #include "support/store_fixture.h"
 
 using namespace corvalle;
@@ -67,18 +68,6 @@ QString line(QWidget* window, const char* name)
     return window->findChild<QLabel*>(QLatin1String(name))->text();
 }
 
-// A location list that counts the refresh notices it is posted.
-class RefreshListener : public QObject {
-public:
-    int refreshes = 0;
-    bool event(QEvent* e) override
-    {
-        if (e->type() == RefreshEvent)
-            ++refreshes;
-        return QObject::event(e);
-    }
-};
-
 } // namespace
 
 class TestFavoritesWindows : public QObject {
@@ -117,7 +106,7 @@ private Q_SLOTS:
         world = std::make_unique<StoreFixture>();
         pollers = std::make_unique<QObject>();
         RefreshThreads::current().add(&list);
-        list.refreshes = 0;
+        list.notices = 0;
         frame = std::make_unique<Main>();
         frame->show();
     }
@@ -164,7 +153,7 @@ private Q_SLOTS:
         QCOMPARE(world->prompter.shown[1].text, QStringLiteral("7 bookmark(s) imported."));
         QCOMPARE(stored(), qint64(7));
         QVERIFY(world->store.categories.exists(QStringLiteral("Links: Tools")));
-        QTRY_VERIFY(list.refreshes > 0);
+        QTRY_VERIFY(list.notices > 0);
     }
 
     void declinedImportOpensNothing()
@@ -208,7 +197,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!window);
         QCOMPARE(stored(), qint64(20));
         QVERIFY(world->prompter.shown.isEmpty());
-        QTRY_VERIFY(list.refreshes > 0);
+        QTRY_VERIFY(list.notices > 0);
     }
 
     // The method and category the Import window left in its settings; the Favorites import
