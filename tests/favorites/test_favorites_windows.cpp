@@ -27,6 +27,7 @@
 #include "import/import_main.h"
 #include "import/import_settings.h"
 #include "linkcheck/curl_http_session.h"
+#include "support/click_button.h"
 #include "support/http_test_server.h"
 #include "support/refresh_listener.h"
 #include "support/store_fixture.h"
@@ -41,16 +42,6 @@ void setFavoritesFolder(const QString& folder)
         QString::fromLatin1(RegistryAccessor::currentUser),
         QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders"),
         QStringLiteral("Favorites"), folder));
-}
-
-void clickButton(QWidget* window, const QString& text)
-{
-    for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
-        if (button->text() == text && button->isVisible()) {
-            QTest::mouseClick(button, Qt::LeftButton);
-            return;
-        }
-    QFAIL(qPrintable(QStringLiteral("no button %1").arg(text)));
 }
 
 // The rows of a shortcut list as "path<TAB>address".

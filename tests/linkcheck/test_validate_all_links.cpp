@@ -21,6 +21,7 @@
 #include "linkcheck/validate_all_links.h"
 #include "linkcheck/validate_links_type.h"
 #include "linkcheck/validate_selection.h"
+#include "support/click_button.h"
 #include "support/refresh_listener.h"
 #include "support/store_fixture.h"
 
@@ -92,16 +93,6 @@ private:
     Script current_;
     QObject receiver_;
 };
-
-void clickButton(QWidget* window, const QString& text)
-{
-    for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
-        if (button->text() == text && button->isVisible()) {
-            QTest::mouseClick(button, Qt::LeftButton);
-            return;
-        }
-    QFAIL(qPrintable(QStringLiteral("no button %1").arg(text)));
-}
 
 } // namespace
 
