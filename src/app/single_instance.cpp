@@ -29,6 +29,18 @@ void bringForward(QMdiArea* area, QMdiSubWindow* sub, QWidget* window)
 
 } // namespace
 
+QMdiArea* mdiAreaOf(QWidget* window)
+{
+    QMdiSubWindow* sub = subWindowOf(window);
+    return sub ? sub->mdiArea() : nullptr;
+}
+
+void placeAtTopLeft(QWidget* window)
+{
+    if (QMdiSubWindow* sub = subWindowOf(window))
+        sub->move(1, 1);
+}
+
 QMdiSubWindow* showChildWindow(QMdiArea* area, QWidget* window)
 {
     // Both are deleted when they close. A window that closes itself (its own close()) takes

@@ -14,6 +14,12 @@ namespace corvalle {
 // Makes a new window; null when it could not open (it has said why).
 using WindowFactory = std::function<QWidget*()>;
 
+// The MDI area `window` is shown in, or null when it is no child of one.
+QMdiArea* mdiAreaOf(QWidget* window);
+
+// Puts the sub-window of `window` at the top left of its MDI area (the position 1,1).
+void placeAtTopLeft(QWidget* window);
+
 // Adds `window` to `area` as a sub-window that is deleted when it closes, and shows it.
 QMdiSubWindow* showChildWindow(QMdiArea* area, QWidget* window);
 

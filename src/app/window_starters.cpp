@@ -3,6 +3,7 @@
 #include "capture/capture_windows.h"
 #include "categories/category_windows.h"
 #include "export/export_windows.h"
+#include "favorites/favorites_windows.h"
 #include "import/import_windows.h"
 #include "linkcheck/validate_windows.h"
 #include "locations/location_windows.h"
@@ -15,6 +16,7 @@ void registerWindowStarters()
     registerCaptureWindows();
     registerCategoryWindows();
     registerExportWindows();
+    registerFavoritesWindows();
     registerImportWindows();
     registerLinkCheckWindows();
     registerLocationWindows();

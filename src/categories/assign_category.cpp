@@ -19,14 +19,16 @@ QString proposalFrom(const QString& fileCategory)
 
 } // namespace
 
-CategoryMethod categoryMethodFrom(const QString& setting)
+CategoryMethod categoryMethodFrom(const QString& setting, CategoryMethod otherwise)
 {
     const QChar first = setting.isEmpty() ? QChar() : setting.front().toUpper();
+    if (first == QLatin1Char('S'))
+        return CategoryMethod::SelectedCategory;
     if (first == QLatin1Char('M'))
         return CategoryMethod::MakeBestGuess;
     if (first == QLatin1Char('A'))
         return CategoryMethod::AskForEachUrl;
-    return CategoryMethod::SelectedCategory;
+    return otherwise;
 }
 
 QString bestGuessCategory(const QString& fileCategory)

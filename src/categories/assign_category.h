@@ -11,10 +11,12 @@
 namespace corvalle {
 
 // The Import window's "Category Determination Method"; only the first letter of its text
-// counts: "M" makes a best guess, "A" asks for each location, anything else (blank too)
-// takes the selected category.
+// counts: "S" takes the selected category, "M" makes a best guess, "A" asks for each
+// location, anything else (blank too) is `otherwise`: the selected category for a file
+// import, the best guess for the Favorites import.
 enum class CategoryMethod { SelectedCategory, MakeBestGuess, AskForEachUrl };
-CategoryMethod categoryMethodFrom(const QString& setting);
+CategoryMethod categoryMethodFrom(const QString& setting,
+                                  CategoryMethod otherwise = CategoryMethod::SelectedCategory);
 
 // The category of a location whose file gave `fileCategory`: that one, or "New" when it is
 // blank.

@@ -23,7 +23,7 @@ QString favoritesFolderOf(const CommandLine& line, const CliContext& c)
                                                 : favoritesFolder());
     if (QFileInfo(folder).isDir())
         return folder;
-    c.fileError(QStringLiteral("The Favorites folder %1 does not exist.").arg(folder));
+    c.fileError(missingFavoritesFolderMessage(folder));
     return {};
 }
 

@@ -16,4 +16,9 @@ QString favoritesFolder()
                         QDir::homePath() + QStringLiteral("/Favorites"));
 }
 
+QString missingFavoritesFolderMessage(const QString& folder)
+{
+    return QStringLiteral("The Favorites folder %1 does not exist.").arg(folder);
+}
+
 } // namespace corvalle

@@ -8,4 +8,7 @@ namespace corvalle {
 // Folders key in the registry, or ~/Favorites when there is none.
 QString favoritesFolder();
 
+// What the user is told when the Favorites folder (normalised) is no folder.
+QString missingFavoritesFolderMessage(const QString& folder);
+
 } // namespace corvalle

@@ -1,5 +1,7 @@
 #include "favorites/favorites_import.h"
 
+#include <algorithm>
+
 #include "data/fixed_text.h"
 
 namespace corvalle {
@@ -9,6 +11,17 @@ const QChar separator = QLatin1Char('/');
 
 // A category this long takes no further folder after ": ".
 constexpr int joinedCategoryLimit = 15;
+
+bool hasAddress(const ShortcutEntry& entry)
+{
+    return !entry.address.trimmed().isEmpty();
+}
+
+ImportRequest fromFolder(ImportRequest request, const QString& folder)
+{
+    request.fileName = folder;
+    return request;
+}
 
 } // namespace
 
@@ -42,16 +55,35 @@ ScanFind favoritesFind(const QString& folder, const ShortcutEntry& entry)
     return find;
 }
 
-FavoritesImportOutcome importFavorites(const QString& folder, ImportRequest request,
+FavoritesImport::FavoritesImport(ShortcutListing listing, const ImportRequest& request,
+                                 const ImportHooks& hooks)
+    : listing_(std::move(listing))
+    , import_(fromFolder(request, listing_.folder), hooks,
+              std::count_if(listing_.entries.begin(), listing_.entries.end(), hasAddress))
+{
+}
+
+bool FavoritesImport::step(std::size_t count)
+{
+    std::vector<ScanFind> finds;
+    const std::size_t end = std::min(listing_.entries.size(), position_ + count);
+    for (; position_ < end; ++position_)
+        if (const ShortcutEntry& entry = listing_.entries[position_]; hasAddress(entry))
+            finds.push_back(favoritesFind(listing_.folder, entry));
+    return import_.store(finds) && position_ < listing_.entries.size();
+}
+
+FavoritesImportOutcome FavoritesImport::outcome() const
+{
+    return {import_.outcome(), listing_.unreadable};
+}
+
+FavoritesImportOutcome importFavorites(const QString& folder, const ImportRequest& request,
                                        const ImportHooks& hooks)
 {
-    const ShortcutListing listing = listFavorites(folder);
-    std::vector<ScanFind> finds;
-    for (const ShortcutEntry& entry : listing.entries)
-        if (!entry.address.trimmed().isEmpty())
-            finds.push_back(favoritesFind(listing.folder, entry));
-    request.fileName = listing.folder;
-    return {importFinds(request, finds, hooks), listing.unreadable};
+    FavoritesImport import(listFavorites(folder), request, hooks);
+    import.step(import.listing().entries.size());
+    return import.outcome();
 }
 
 QString favoritesCompletionMessage(const FavoritesImportOutcome& outcome)

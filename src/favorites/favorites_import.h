@@ -23,10 +23,32 @@ struct FavoritesImportOutcome {
     QStringList unreadable; // relative paths of shortcut files that could not be read
 };
 
-// Lists the tree and stores its shortcuts by the request's category method, committing every
-// `request.batchRows` rows (a window that shows the entries as they go commits each of its
-// steps); files without an address are passed over. `request.fileName` is not used.
-FavoritesImportOutcome importFavorites(const QString& folder, ImportRequest request,
+// The import of a listed tree, a few entries at a time in path order, by the request's
+// category method: the shortcuts of each step are stored and committed together, files
+// without an address passed over. `request.fileName` is not used.
+class FavoritesImport {
+public:
+    // Refused (isReady() false, its message shown) as a FindsImport is.
+    FavoritesImport(ShortcutListing listing, const ImportRequest& request,
+                    const ImportHooks& hooks = {});
+
+    bool isReady() const { return import_.isReady(); }
+    const ShortcutListing& listing() const { return listing_; }
+    // The entries handled so far.
+    std::size_t position() const { return position_; }
+    // Handles up to `count` more entries; false once the last one is handled or the run has
+    // stopped.
+    bool step(std::size_t count);
+    FavoritesImportOutcome outcome() const;
+
+private:
+    const ShortcutListing listing_;
+    FindsImport import_;
+    std::size_t position_ = 0;
+};
+
+// Lists the tree and imports it in one step, committing every `request.batchRows` rows.
+FavoritesImportOutcome importFavorites(const QString& folder, const ImportRequest& request,
                                        const ImportHooks& hooks = {});
 
 // "12 bookmark(s) imported.", with the files that could not be read named after it.

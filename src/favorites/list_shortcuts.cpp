@@ -3,7 +3,11 @@
 #include <algorithm>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
+
+#include <dirent.h>
 
 #include "favorites/internet_shortcut.h"
 
@@ -17,14 +21,42 @@ QString normalisedFolder(const QString& folder)
     return QDir::cleanPath(path);
 }
 
+namespace {
+
+bool leftOut(const QString& name)
+{
+    return name.startsWith(QLatin1Char('.')) ||
+           name.compare(QLatin1String("desktop.ini"), Qt::CaseInsensitive) == 0;
+}
+
+// The entries of `folder` whose names are not UTF-8, which Qt's listing leaves out and no
+// QString path can reach: named (their odd bytes shown as replacement characters) so that
+// they are reported rather than lost.
+QStringList unreachableNames(const QString& folder)
+{
+    QStringList names;
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString name = utf8(QByteArrayView(entry->d_name));
+        if (utf8.hasError() && !leftOut(name))
+            names << name;
+    }
+    ::closedir(dir);
+    return names;
+}
+
+} // namespace
+
 void listShortcuts(const QString& folder, ShortcutListing& listing)
 {
     const QFileInfoList found = QDir(folder).entryInfoList(
         QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot | QDir::System, QDir::NoSort);
     for (const QFileInfo& info : found) {
         const QString name = info.fileName();
-        if (name.startsWith(QLatin1Char('.')) ||
-            name.compare(QLatin1String("desktop.ini"), Qt::CaseInsensitive) == 0)
+        if (leftOut(name))
             continue;
         if (info.isDir()) {
             if (!info.isSymLink())
@@ -37,6 +69,11 @@ void listShortcuts(const QString& folder, ShortcutListing& listing)
         if (!file.readable)
             listing.unreadable.append(info.filePath());
         listing.entries.push_back({info.filePath(), file.address});
+    }
+    for (const QString& name : unreachableNames(folder)) {
+        const QString path = folder + QLatin1Char('/') + name;
+        listing.unreadable.append(path);
+        listing.entries.push_back({path, {}});
     }
 }
 

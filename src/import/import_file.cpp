@@ -78,14 +78,17 @@ bool selectedCategoryUsable(const CategoryAssignment& how)
     return false;
 }
 
+} // namespace
+
 // One run: the finds of the file stored in turn.
 class ImportRun {
 public:
-    ImportRun(const ImportRequest& request, const ImportHooks& hooks)
+    ImportRun(const ImportRequest& request, const ImportHooks& hooks, qint64 totalFinds = 0)
         : request_(request)
         , hooks_(hooks)
         , locations_(DataStore::current().locations)
         , batch_(locations_, request.batchRows)
+        , totalFinds_(totalFinds)
     {
         how_ = request.categories;
         how_.stopRequested = hooks.cancelRequested;
@@ -134,24 +137,28 @@ public:
         return outcome_;
     }
 
-    // Finds read beforehand (a browser's bookmarks): progress goes by finds stored.
-    ImportOutcome run(const std::vector<ScanFind>& finds)
+    // Finds read beforehand, a piece at a time: progress goes by finds handled.
+    bool run(std::span<const ScanFind> finds)
     {
-        const qint64 total = static_cast<qint64>(finds.size());
-        qint64 done = 0;
         batch_.begin();
         for (const ScanFind& find : finds) {
             if (stopped_)
                 break;
             store(find);
             if (hooks_.progress)
-                hooks_.progress(++done, total);
+                hooks_.progress(++findsDone_, totalFinds_);
             if (hooks_.cancelRequested && hooks_.cancelRequested())
                 stopped_ = true;
         }
         batch_.end();
-        outcome_.status = stopped_ ? ImportOutcome::Stopped : ImportOutcome::Completed;
-        return outcome_;
+        return !stopped_;
+    }
+
+    ImportOutcome outcome() const
+    {
+        ImportOutcome outcome = outcome_;
+        outcome.status = stopped_ ? ImportOutcome::Stopped : ImportOutcome::Completed;
+        return outcome;
     }
 
 private:
@@ -224,9 +231,13 @@ private:
     std::optional<LocationRecord> lastStored_;
     std::optional<LocationRecord> storedFromLine_;
     QSet<QString> usableCategories_;
+    const qint64 totalFinds_;
+    qint64 findsDone_ = 0;
     bool descriptionLine_ = false;
     bool stopped_ = false;
 };
+
+namespace {
 
 // The tables open and the selected category usable; false with the message shown.
 bool readyToImport(const CategoryAssignment& how)
@@ -264,12 +275,32 @@ ImportOutcome importFile(const ImportRequest& request, const ImportHooks& hooks)
     return ImportRun(request, hooks).run(file, *kind);
 }
 
+FindsImport::FindsImport(const ImportRequest& request, const ImportHooks& hooks, qint64 total)
+    : request_(request)
+    , hooks_(hooks)
+{
+    if (readyToImport(request_.categories))
+        run_ = std::make_unique<ImportRun>(request_, hooks_, total);
+}
+
+FindsImport::~FindsImport() = default;
+
+bool FindsImport::store(std::span<const ScanFind> finds)
+{
+    return run_ && run_->run(finds);
+}
+
+ImportOutcome FindsImport::outcome() const
+{
+    return run_ ? run_->outcome() : refused;
+}
+
 ImportOutcome importFinds(const ImportRequest& request, const std::vector<ScanFind>& finds,
                           const ImportHooks& hooks)
 {
-    if (!readyToImport(request.categories))
-        return refused;
-    return ImportRun(request, hooks).run(finds);
+    FindsImport import(request, hooks, static_cast<qint64>(finds.size()));
+    import.store(finds);
+    return import.outcome();
 }
 
 QString completionMessage(const ImportOutcome& outcome)

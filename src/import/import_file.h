@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <span>
 #include <vector>
 
 #include <QString>
@@ -48,9 +50,36 @@ struct ImportOutcome {
 // left to the caller.
 ImportOutcome importFile(const ImportRequest& request, const ImportHooks& hooks = {});
 
-// The same run over finds read beforehand (a browser's bookmarks); `request.fileName`
-// names where they came from and its type is not used. Refused only when the tables cannot
-// be opened or the selected category does not exist.
+class ImportRun;
+
+// The run over finds read beforehand (a browser's bookmarks, a Favorites tree), handed over
+// a piece at a time: every store() commits what it stored, so that a window that stores a
+// few finds a tick holds no transaction between its ticks. `request.fileName` names where
+// the finds came from and its type is not used.
+class FindsImport {
+public:
+    // Refused (isReady() false, its message shown) only when the tables cannot be opened or
+    // the selected category does not exist. Progress counts finds stored of `total`.
+    explicit FindsImport(const ImportRequest& request, const ImportHooks& hooks = {},
+                         qint64 total = 0);
+    ~FindsImport();
+    FindsImport(const FindsImport&) = delete;
+    FindsImport& operator=(const FindsImport&) = delete;
+
+    bool isReady() const { return run_ != nullptr; }
+    // Stores the finds in turn, committing every `request.batchRows` rows and at the end;
+    // false once the run has stopped (a cancel, or the user stopped it at a question) or was
+    // refused, when further finds are passed over.
+    bool store(std::span<const ScanFind> finds);
+    ImportOutcome outcome() const;
+
+private:
+    const ImportRequest request_;
+    const ImportHooks hooks_;
+    std::unique_ptr<ImportRun> run_;
+};
+
+// All the finds at once through a FindsImport.
 ImportOutcome importFinds(const ImportRequest& request, const std::vector<ScanFind>& finds,
                           const ImportHooks& hooks = {});
 

@@ -13,6 +13,8 @@
 #include <QVBoxLayout>
 
 #include "app/browse_registry.h"
+#include "app/command_table.h"
+#include "app/single_instance.h"
 #include "app/window_position.h"
 #include "categories/ask_category.h"
 #include "data/prompter.h"
@@ -20,7 +22,6 @@
 #include "import/import_file.h"
 #include "import/import_help.h"
 #include "import/import_progress.h"
-#include "import/import_settings.h"
 
 namespace corvalle {
 namespace {
@@ -94,6 +95,7 @@ ImportMain::ImportMain(QWidget* parent)
 
     auto* favorites = new QPushButton(QStringLiteral("Internet Explorer..."));
     favorites->setObjectName(QStringLiteral("favorites"));
+    connect(favorites, &QPushButton::clicked, this, &ImportMain::importFavorites);
     auto* fromBrowser = new QPushButton(QStringLiteral("From Bro&wser..."));
     fromBrowser->setObjectName(QStringLiteral("fromBrowser"));
     fromBrowser->setToolTip(QStringLiteral("Import the bookmarks of a browser's default profile"));
@@ -212,8 +214,7 @@ void ImportMain::ok()
         return;
     }
     rememberImportFile(name);
-    const ImportSettings settings{name, checkedText(types_), checkedText(methods_),
-                                  category_->currentText()};
+    const ImportSettings settings = shownSettings();
     writeImportSettings(settings);
 
     ImportRequest request;
@@ -222,6 +223,22 @@ void ImportMain::ok()
     request.categories = categoryAssignment();
     runImport([&request](const ImportHooks& hooks) { return importFile(request, hooks); });
     fillHistory();
+}
+
+ImportSettings ImportMain::shownSettings() const
+{
+    return {fileName_->currentText(), checkedText(types_), checkedText(methods_),
+            category_->currentText()};
+}
+
+void ImportMain::importFavorites()
+{
+    // The Favorites import reads the method and category from the settings: those shown
+    // here are the ones the user means.
+    writeImportSettings(shownSettings());
+    if (QMdiArea* area = mdiAreaOf(this))
+        startWindow(QStringLiteral("Read_IE_URLs"), area);
+    close();
 }
 
 void ImportMain::importBrowser(Browser browser)

@@ -7,6 +7,7 @@
 
 #include "categories/assign_category.h"
 #include "import/browser_profile.h"
+#include "import/import_settings.h"
 
 class QComboBox;
 class QLabel;
@@ -27,7 +28,9 @@ private:
     void showCategoryChoice();
     void browse();
     void ok();
+    void importFavorites();
     void importBrowser(Browser browser);
+    ImportSettings shownSettings() const;
     CategoryAssignment categoryAssignment();
     // Runs an import over the progress window and shows its completion message.
     void runImport(const std::function<ImportOutcome(const ImportHooks&)>& import);

@@ -4,7 +4,6 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -12,6 +11,7 @@
 
 #include "app/browse_registry.h"
 #include "app/frame_status.h"
+#include "app/single_instance.h"
 #include "data/prompter.h"
 #include "data/store.h"
 #include "linkcheck/curl_http_session.h"
@@ -73,9 +73,7 @@ void ValidateAllLinks::showEvent(QShowEvent* event)
     if (started_)
         return;
     started_ = true;
-    // The run's window sits at the top left of the frame.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->move(1, 1);
+    placeAtTopLeft(this);
     QTimer::singleShot(0, this, &ValidateAllLinks::testNext);
 }
 

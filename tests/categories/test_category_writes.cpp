@@ -10,6 +10,7 @@
 #include "categories/category_writes.h"
 #include "category_names.h"
 #include "data/store.h"
+#include "support/refresh_listener.h"
 #include "support/store_fixture.h"
 
 using namespace corvalle;
@@ -18,20 +19,6 @@ namespace {
 
 const QString duplicateCategory =
     QStringLiteral("Adding this record creates a duplicate entry for the key: Category");
-
-// Counts the refresh notices a location list would get.
-class RefreshListener : public QObject {
-public:
-    int notices = 0;
-
-protected:
-    bool event(QEvent* e) override
-    {
-        if (e->type() == RefreshEvent)
-            ++notices;
-        return QObject::event(e);
-    }
-};
 
 CatHtmlRecord piece(const QString& category, const QString& type)
 {

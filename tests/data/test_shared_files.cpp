@@ -11,6 +11,7 @@
 #include "app/frame.h"
 #include "app/window_starters.h"
 #include "data/sql_filter.h"
+#include "support/refresh_listener.h"
 #include "support/store_fixture.h"
 
 using namespace corvalle;
@@ -75,22 +76,6 @@ bool shownWith(const ScriptedPrompter& prompter, const QString& text)
             return true;
     return false;
 }
-
-// Records the refresh notices it is sent.
-class RefreshListener : public QObject {
-public:
-    int notices = 0;
-
-protected:
-    bool event(QEvent* e) override
-    {
-        if (e->type() == RefreshEvent) {
-            ++notices;
-            return true;
-        }
-        return QObject::event(e);
-    }
-};
 
 } // namespace
 

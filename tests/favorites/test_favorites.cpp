@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QTest>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "data/registry.h"
@@ -30,6 +31,7 @@ private Q_SLOTS:
     void folderPartsGiveTheCategory();
     void importsByEachMethod_data();
     void importsByEachMethod();
+    void badInputIsStoredOnce();
 };
 
 void TestFavorites::folderComesFromTheRegistry()
@@ -247,6 +249,48 @@ void TestFavorites::importsByEachMethod()
     const FavoritesImportOutcome again = importFavorites(tree.root, request);
     QCOMPARE(favoritesCompletionMessage(again), QStringLiteral("0 bookmark(s) imported."));
     QCOMPARE(f.store.locations.records(), qint64(7));
+}
+
+// Files a real tree may hold that are no tidy shortcut: each is listed once, whatever it
+// holds and whatever its name, and a second import stores nothing again.
+void TestFavorites::badInputIsStoredOnce()
+{
+    StoreFixture f;
+    const QString root = f.folders.dataFile(QStringLiteral("Favorites"));
+    const FavoritesTree tree(root);
+    const QByteArray longAddress = "http://long.example/" + QByteArray(4980, 'a');
+    tree.write("Odd/Long.url", "[InternetShortcut]\r\nURL=" + longAddress + "\r\n");
+    QByteArray binary;
+    for (int i = 0; i < 4096; ++i)
+        binary += char(i * 7 % 256);
+    tree.write("Odd/Binary.url", binary);
+    tree.write("Odd/Binary.dat", binary);
+    QFile::link(root + QStringLiteral("/Odd"), root + QStringLiteral("/Odd/Itself"));
+    // A name in another code page: its bytes are not UTF-8, and it is named unreadable.
+    struct RawFile {
+        QByteArray name;
+        ~RawFile() { ::unlink(name.constData()); }
+    } const codePageName{QFile::encodeName(root) + "/Odd/Caf\xe9.url"};
+    const int fd = ::open(codePageName.name.constData(), O_WRONLY | O_CREAT, 0644);
+    QVERIFY(fd >= 0);
+    ::close(fd);
+
+    const FavoritesImportOutcome first = importFavorites(root, ImportRequest());
+    QCOMPARE(first.import.stored, 8);
+    QCOMPARE(first.unreadable, QStringList{QStringLiteral("Odd/Caf\uFFFD.url")});
+    QCOMPARE(importFavorites(root, ImportRequest()).import.stored, 0);
+    QCOMPARE(f.store.locations.records(), qint64(8));
+
+    const ShortcutListing listing = listFavorites(root);
+    QStringList paths;
+    for (const ShortcutEntry& entry : listing.entries)
+        paths << entry.path;
+    QCOMPARE(paths.removeDuplicates(), 0);
+    for (const char* path : {"Odd/Binary.dat", "Odd/Binary.url", "Odd/Caf\uFFFD.url"})
+        QVERIFY2(paths.contains(QString::fromUtf8(path)), path);
+    LocationRecord probe;
+    probe.location = QString::fromLatin1(longAddress);
+    QVERIFY(f.store.locations.find(LocationsTable::K_Location, probe));
 }
 
 QTEST_GUILESS_MAIN(TestFavorites)

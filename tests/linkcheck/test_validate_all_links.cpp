@@ -21,6 +21,8 @@
 #include "linkcheck/validate_all_links.h"
 #include "linkcheck/validate_links_type.h"
 #include "linkcheck/validate_selection.h"
+#include "support/click_button.h"
+#include "support/refresh_listener.h"
 #include "support/store_fixture.h"
 
 using namespace corvalle;
@@ -92,28 +94,6 @@ private:
     QObject receiver_;
 };
 
-// A location list that counts the refresh notices it is posted.
-class RefreshListener : public QObject {
-public:
-    int refreshes = 0;
-    bool event(QEvent* e) override
-    {
-        if (e->type() == RefreshEvent)
-            ++refreshes;
-        return QObject::event(e);
-    }
-};
-
-void clickButton(QWidget* window, const QString& text)
-{
-    for (QAbstractButton* button : window->findChildren<QAbstractButton*>())
-        if (button->text() == text && button->isVisible()) {
-            QTest::mouseClick(button, Qt::LeftButton);
-            return;
-        }
-    QFAIL(qPrintable(QStringLiteral("no button %1").arg(text)));
-}
-
 } // namespace
 
 class TestValidateAllLinks : public QObject {
@@ -181,7 +161,7 @@ private Q_SLOTS:
         fetched.clear();
         pollers = std::make_unique<QObject>();
         RefreshThreads::current().add(&list);
-        list.refreshes = 0;
+        list.notices = 0;
         frame = std::make_unique<Main>();
         frame->show();
     }
@@ -262,7 +242,7 @@ private Q_SLOTS:
         QCOMPARE(question.icon, PromptIcon::Question);
         QCOMPARE(question.defaultButton, No);
         QCOMPARE(typeWindowShown, answer == Yes);
-        QCOMPARE(list.refreshes, 0);
+        QCOMPARE(list.notices, 0);
     }
 
     void testsTheHttpLocationsAndSavesTheirMarks()
@@ -290,7 +270,7 @@ private Q_SLOTS:
         QCOMPARE(stored(c).validated, quint8(ValidationFailed));
         QCOMPARE(stored(c).lastValidated, today());
         QVERIFY(world->prompter.shown.isEmpty());
-        QTRY_COMPARE(list.refreshes, 1);
+        QTRY_COMPARE(list.notices, 1);
         QCOMPARE(frameStatus(), QStringLiteral("Validated 5 links: 2 passed, 2 failed, 1 unknown"));
     }
 
@@ -309,7 +289,7 @@ private Q_SLOTS:
     {
         QCOMPARE(runToEnd({}), QStringLiteral("Processing Records"));
         QVERIFY(world->prompter.shown.isEmpty());
-        QTRY_COMPARE(list.refreshes, 1);
+        QTRY_COMPARE(list.notices, 1);
         QCOMPARE(frameStatus(), QStringLiteral("Validated 0 links: 0 passed, 0 failed"));
     }
 
@@ -327,7 +307,7 @@ private Q_SLOTS:
         QCOMPARE(stored(first).validated, quint8(ValidationPassed));
         QCOMPARE(stored(second).lastValidated, 0);
         QCOMPARE(stored(third).lastValidated, 0);
-        QTRY_COMPARE(list.refreshes, 1);
+        QTRY_COMPARE(list.notices, 1);
         QCOMPARE(frameStatus(),
                  QStringLiteral("Validated 1 link: 1 passed, 0 failed (stopped before the end)"));
     }
@@ -346,7 +326,7 @@ private Q_SLOTS:
                  QStringLiteral("Error (Record Not Found) attempting to change a record in "
                                 "Process:View."));
         QCOMPARE(stored(next).lastValidated, 0);
-        QTRY_COMPARE(list.refreshes, 1);
+        QTRY_COMPARE(list.notices, 1);
     }
 };
 
