@@ -1,0 +1,302 @@
+#include "capture/atspi_window_source.h"
+
+#include "capture/accessibility_bus.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QtGlobal>
+
+#include <atspi/atspi.h>
+
+#include <mutex>
+#include <vector>
+
+namespace corvalle {
+namespace {
+
+// Each call to an application waits at most this long, so that a hung program costs a
+// capture a quarter of a second instead of freezing it; the program is then left out.
+constexpr int callTimeoutMs = 250;
+// Window texts are read up to 254 characters, as the stored fields hold.
+constexpr int maxText = 254;
+// Where an application offers no search of its tree, the tree is walked, within these bounds.
+constexpr int walkDepth = 16;
+constexpr int walkNodes = 2000;
+
+struct GObjectUnref {
+    void operator()(gpointer object) const { g_object_unref(object); }
+};
+template <typename T> using Ref = std::unique_ptr<T, GObjectUnref>;
+
+// A call's result when it succeeded: the error, if any, is dropped and the result kept.
+struct Call {
+    GError* error = nullptr;
+    ~Call() { g_clear_error(&error); }
+    bool failed() const { return error != nullptr; }
+};
+
+QString takeText(gchar* text)
+{
+    QString out = QString::fromUtf8(text);
+    g_free(text);
+    return out;
+}
+
+QString nameOf(AtspiAccessible* object)
+{
+    Call call;
+    return takeText(atspi_accessible_get_name(object, &call.error));
+}
+
+QString roleName(AtspiRole role)
+{
+    return takeText(atspi_role_get_name(role));
+}
+
+bool hasState(AtspiAccessible* object, AtspiStateType state)
+{
+    const Ref<AtspiStateSet> states(atspi_accessible_get_state_set(object));
+    return states && atspi_state_set_contains(states.get(), state);
+}
+
+// The text an entry holds, blank when it has no text or does not answer.
+QString textOf(AtspiAccessible* object)
+{
+    const Ref<AtspiText> text(atspi_accessible_get_text_iface(object));
+    if (!text)
+        return {};
+    Call call;
+    return takeText(atspi_text_get_text(text.get(), 0, maxText, &call.error)).trimmed();
+}
+
+// The exact address of a document: the address bars show a shortened, decoded form.
+QString documentAddress(AtspiAccessible* document)
+{
+    const Ref<AtspiDocument> iface(atspi_accessible_get_document_iface(document));
+    if (!iface)
+        return {};
+    Call call;
+    GHashTable* attributes = atspi_document_get_document_attributes(iface.get(), &call.error);
+    if (!attributes)
+        return {};
+    QString address;
+    for (const char* key : {"DocURL", "URI"}) {
+        const auto* value = static_cast<const char*>(g_hash_table_lookup(attributes, key));
+        if (value && *value) {
+            address = QString::fromUtf8(value);
+            break;
+        }
+    }
+    g_hash_table_unref(attributes);
+    return address;
+}
+
+// The objects in `root`'s tree that a rule of roles (and states all required) matches, in
+// tree order; nothing when the application offers no search.
+std::vector<Ref<AtspiAccessible>> matches(AtspiAccessible* root,
+                                          std::initializer_list<AtspiRole> roles,
+                                          std::initializer_list<AtspiStateType> states)
+{
+    std::vector<Ref<AtspiAccessible>> found;
+    const Ref<AtspiCollection> collection(atspi_accessible_get_collection_iface(root));
+    if (!collection)
+        return found;
+    GArray* roleArray = g_array_new(false, false, sizeof(AtspiRole));
+    for (AtspiRole role : roles)
+        g_array_append_val(roleArray, role);
+    GArray* stateArray = g_array_new(false, false, sizeof(AtspiStateType));
+    for (AtspiStateType state : states)
+        g_array_append_val(stateArray, state);
+    const Ref<AtspiStateSet> stateSet(atspi_state_set_new(stateArray));
+    const Ref<AtspiMatchRule> rule(atspi_match_rule_new(
+        stateSet.get(), ATSPI_Collection_MATCH_ALL, nullptr, ATSPI_Collection_MATCH_ALL, roleArray,
+        ATSPI_Collection_MATCH_ANY, nullptr, ATSPI_Collection_MATCH_ALL, false));
+    g_array_free(roleArray, true);
+    g_array_free(stateArray, true);
+
+    Call call;
+    GArray* result = atspi_collection_get_matches(
+        collection.get(), rule.get(), ATSPI_Collection_SORT_ORDER_CANONICAL, 0, true, &call.error);
+    if (!result)
+        return found;
+    for (guint i = 0; i < result->len; ++i)
+        found.emplace_back(g_array_index(result, AtspiAccessible*, i));
+    g_array_free(result, true);
+    return found;
+}
+
+bool isField(AtspiRole role)
+{
+    return role == ATSPI_ROLE_ENTRY || role == ATSPI_ROLE_COMBO_BOX || role == ATSPI_ROLE_TEXT;
+}
+
+// What one frame shows: its fields outside documents and the address of its showing document.
+class FrameReader {
+public:
+    QList<SourceWindow> read(AtspiAccessible* frame)
+    {
+        // Some browsers build a frame's tree only once a client has asked it for something.
+        Call wake;
+        if (GHashTable* attributes = atspi_accessible_get_attributes(frame, &wake.error))
+            g_hash_table_unref(attributes);
+
+        if (!search(frame))
+            walk(frame, 0);
+        return windows_;
+    }
+
+private:
+    void add(const QString& text, const QString& className)
+    {
+        if (!text.isEmpty())
+            windows_.append({text, std::uint64_t(windows_.size() + 1), className});
+    }
+
+    void addShowingDocument(AtspiAccessible* document)
+    {
+        if (!documentTaken_ && hasState(document, ATSPI_STATE_SHOWING)) {
+            documentTaken_ = true;
+            add(documentAddress(document), QStringLiteral("document web"));
+        }
+    }
+
+    // The quick way: the application searches its own tree. The fields inside documents (a
+    // page's own forms) are found the same way and left out. False when it cannot search.
+    bool search(AtspiAccessible* frame)
+    {
+        const Ref<AtspiCollection> collection(atspi_accessible_get_collection_iface(frame));
+        if (!collection)
+            return false;
+        const auto fields = [](AtspiAccessible* root) {
+            return matches(root, {ATSPI_ROLE_ENTRY, ATSPI_ROLE_COMBO_BOX, ATSPI_ROLE_TEXT},
+                           {ATSPI_STATE_SINGLE_LINE});
+        };
+        std::vector<AtspiAccessible*> inDocuments;
+        const auto documents = matches(frame, {ATSPI_ROLE_DOCUMENT_WEB}, {});
+        for (const auto& document : documents) {
+            addShowingDocument(document.get());
+            for (const auto& field : fields(document.get()))
+                inDocuments.push_back(field.get()); // the library keeps one object per path
+        }
+        for (const auto& field : fields(frame)) {
+            if (std::find(inDocuments.begin(), inDocuments.end(), field.get()) == inDocuments.end())
+                add(textOf(field.get()), QStringLiteral("entry"));
+        }
+        return true;
+    }
+
+    // The slow way, for applications without a search: every object but the content of
+    // documents, terminals and password texts.
+    void walk(AtspiAccessible* object, int depth)
+    {
+        if (++visited_ > walkNodes || depth > walkDepth)
+            return;
+        Call call;
+        const AtspiRole role = atspi_accessible_get_role(object, &call.error);
+        if (call.failed() || role == ATSPI_ROLE_TERMINAL || role == ATSPI_ROLE_PASSWORD_TEXT)
+            return;
+        if (role == ATSPI_ROLE_DOCUMENT_WEB) {
+            addShowingDocument(object);
+            return;
+        }
+        if (isField(role) && hasState(object, ATSPI_STATE_SINGLE_LINE))
+            add(textOf(object), roleName(role));
+        const int count = atspi_accessible_get_child_count(object, &call.error);
+        for (int i = 0; i < count && !call.failed(); ++i) {
+            const Ref<AtspiAccessible> child(
+                atspi_accessible_get_child_at_index(object, i, &call.error));
+            if (child)
+                walk(child.get(), depth + 1);
+        }
+    }
+
+    QList<SourceWindow> windows_;
+    bool documentTaken_ = false;
+    int visited_ = 0;
+};
+
+class AtspiWindowSource final : public WindowSource {
+public:
+    QList<SourceWindow> topWindows() override
+    {
+        frames_.clear();
+        QList<SourceWindow> windows;
+        const Ref<AtspiAccessible> desktop(atspi_get_desktop(0));
+        if (!desktop)
+            return windows;
+        atspi_accessible_clear_cache(desktop.get()); // applications come and go between captures
+        Call call;
+        const int count = atspi_accessible_get_child_count(desktop.get(), &call.error);
+        for (int i = 0; i < count && !call.failed(); ++i) {
+            const Ref<AtspiAccessible> application(
+                atspi_accessible_get_child_at_index(desktop.get(), i, &call.error));
+            if (application)
+                addFrames(application.get(), windows);
+        }
+        return windows;
+    }
+
+    QList<SourceWindow> childWindows(std::uint64_t topHandle) override
+    {
+        if (topHandle == 0 || topHandle > frames_.size())
+            return {};
+        return FrameReader().read(frames_[topHandle - 1].get());
+    }
+
+private:
+    // The application's windows with a title. Our own process is never asked: it would have
+    // to answer while it waits for the answer. (The bus itself tells the process.)
+    void addFrames(AtspiAccessible* application, QList<SourceWindow>& windows)
+    {
+        Call call;
+        const guint process = atspi_accessible_get_process_id(application, &call.error);
+        if (call.failed() || qint64(process) == QCoreApplication::applicationPid())
+            return;
+        const int count = atspi_accessible_get_child_count(application, &call.error);
+        for (int i = 0; i < count && !call.failed(); ++i) {
+            Ref<AtspiAccessible> frame(
+                atspi_accessible_get_child_at_index(application, i, &call.error));
+            if (!frame)
+                continue;
+            const QString title = nameOf(frame.get()).trimmed();
+            if (title.isEmpty())
+                continue;
+            const AtspiRole role = atspi_accessible_get_role(frame.get(), nullptr);
+            const bool hidden = !hasState(frame.get(), ATSPI_STATE_SHOWING);
+            frames_.push_back(std::move(frame));
+            windows.append({title, std::uint64_t(frames_.size()), roleName(role), hidden});
+        }
+    }
+
+    std::vector<Ref<AtspiAccessible>> frames_; // handle n is frames_[n - 1]
+};
+
+// Connects the library to the bus once per process; false when there is no bus.
+bool connectOnce()
+{
+    static bool connected = false;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        const QString address = accessibilityBusAddress();
+        if (address.isEmpty())
+            return;
+        // The library would otherwise ask the session bus again, without a time limit.
+        if (qEnvironmentVariableIsEmpty("AT_SPI_BUS_ADDRESS"))
+            qputenv("AT_SPI_BUS_ADDRESS", address.toUtf8());
+        atspi_init();
+        atspi_set_timeout(callTimeoutMs, 0); // no longer grace for programs just started
+        connected = atspi_get_a11y_bus() != nullptr;
+    });
+    return connected;
+}
+
+} // namespace
+
+std::unique_ptr<WindowSource> makeAtspiWindowSource()
+{
+    if (!connectOnce())
+        return nullptr;
+    return std::make_unique<AtspiWindowSource>();
+}
+
+} // namespace corvalle
