@@ -91,16 +91,9 @@ QString documentAddress(AtspiAccessible* document)
     return address;
 }
 
-// The objects in `root`'s tree that a rule of roles (and states all required) matches, in
-// tree order; nothing when the application offers no search.
-std::vector<Ref<AtspiAccessible>> matches(AtspiAccessible* root,
-                                          std::initializer_list<AtspiRole> roles,
-                                          std::initializer_list<AtspiStateType> states)
+Ref<AtspiMatchRule> matchRule(std::initializer_list<AtspiRole> roles,
+                              std::initializer_list<AtspiStateType> states)
 {
-    std::vector<Ref<AtspiAccessible>> found;
-    const Ref<AtspiCollection> collection(atspi_accessible_get_collection_iface(root));
-    if (!collection)
-        return found;
     GArray* roleArray = g_array_new(false, false, sizeof(AtspiRole));
     for (AtspiRole role : roles)
         g_array_append_val(roleArray, role);
@@ -108,22 +101,57 @@ std::vector<Ref<AtspiAccessible>> matches(AtspiAccessible* root,
     for (AtspiStateType state : states)
         g_array_append_val(stateArray, state);
     const Ref<AtspiStateSet> stateSet(atspi_state_set_new(stateArray));
-    const Ref<AtspiMatchRule> rule(atspi_match_rule_new(
+    Ref<AtspiMatchRule> rule(atspi_match_rule_new(
         stateSet.get(), ATSPI_Collection_MATCH_ALL, nullptr, ATSPI_Collection_MATCH_ALL, roleArray,
         ATSPI_Collection_MATCH_ANY, nullptr, ATSPI_Collection_MATCH_ALL, false));
     g_array_free(roleArray, true);
     g_array_free(stateArray, true);
-
-    Call call;
-    GArray* result = atspi_collection_get_matches(
-        collection.get(), rule.get(), ATSPI_Collection_SORT_ORDER_CANONICAL, 0, true, &call.error);
-    if (!result)
-        return found;
-    for (guint i = 0; i < result->len; ++i)
-        found.emplace_back(g_array_index(result, AtspiAccessible*, i));
-    g_array_free(result, true);
-    return found;
+    return rule;
 }
+
+std::vector<Ref<AtspiAccessible>> takeObjects(GArray* found)
+{
+    std::vector<Ref<AtspiAccessible>> objects;
+    if (!found)
+        return objects;
+    for (guint i = 0; i < found->len; ++i)
+        objects.emplace_back(g_array_index(found, AtspiAccessible*, i));
+    g_array_free(found, true);
+    return objects;
+}
+
+// A search of one frame's tree that the application runs itself: one call instead of several
+// per object. Its cost grows with the part of the tree it passes, a long page included.
+class TreeSearch {
+public:
+    explicit TreeSearch(AtspiAccessible* root)
+        : collection_(atspi_accessible_get_collection_iface(root))
+    {
+    }
+    bool available() const { return collection_ != nullptr; }
+
+    // The first `count` objects (0: all) the rule matches, in tree order.
+    std::vector<Ref<AtspiAccessible>> find(AtspiMatchRule* rule, int count = 0) const
+    {
+        Call call;
+        return takeObjects(atspi_collection_get_matches(collection_.get(), rule,
+                                                        ATSPI_Collection_SORT_ORDER_CANONICAL,
+                                                        count, true, &call.error));
+    }
+    // The objects the rule matches that come before `boundary` in tree order: never the
+    // boundary's own descendants.
+    std::vector<Ref<AtspiAccessible>> findBefore(AtspiMatchRule* rule,
+                                                 AtspiAccessible* boundary) const
+    {
+        Call call;
+        return takeObjects(atspi_collection_get_matches_to(
+            collection_.get(), boundary, rule, ATSPI_Collection_SORT_ORDER_CANONICAL,
+            ATSPI_Collection_TREE_INORDER, false, 0, true, &call.error));
+    }
+
+private:
+    Ref<AtspiCollection> collection_;
+};
 
 bool isField(AtspiRole role)
 {
@@ -152,36 +180,35 @@ private:
             windows_.append({text, std::uint64_t(windows_.size() + 1), className});
     }
 
-    void addShowingDocument(AtspiAccessible* document)
+    void addDocument(AtspiAccessible* document)
     {
-        if (!documentTaken_ && hasState(document, ATSPI_STATE_SHOWING)) {
-            documentTaken_ = true;
-            add(documentAddress(document), QStringLiteral("document web"));
-        }
+        documentTaken_ = true;
+        add(documentAddress(document), QStringLiteral("document web"));
     }
 
-    // The quick way: the application searches its own tree. The fields inside documents (a
-    // page's own forms) are found the same way and left out. False when it cannot search.
+    // The quick way: the application searches its own tree. A browser's address bar comes
+    // before the page in the tree, so the fields are looked for up to the page, which is
+    // neither passed (a long page costs a browser a quarter of a second a search) nor offered
+    // (its own forms). False when the application cannot search.
     bool search(AtspiAccessible* frame)
     {
-        const Ref<AtspiCollection> collection(atspi_accessible_get_collection_iface(frame));
-        if (!collection)
+        const TreeSearch tree(frame);
+        if (!tree.available())
             return false;
-        const auto fields = [](AtspiAccessible* root) {
-            return matches(root, {ATSPI_ROLE_ENTRY, ATSPI_ROLE_COMBO_BOX, ATSPI_ROLE_TEXT},
-                           {ATSPI_STATE_SINGLE_LINE});
-        };
-        std::vector<AtspiAccessible*> inDocuments;
-        const auto documents = matches(frame, {ATSPI_ROLE_DOCUMENT_WEB}, {});
-        for (const auto& document : documents) {
-            addShowingDocument(document.get());
-            for (const auto& field : fields(document.get()))
-                inDocuments.push_back(field.get()); // the library keeps one object per path
-        }
-        for (const auto& field : fields(frame)) {
-            if (std::find(inDocuments.begin(), inDocuments.end(), field.get()) == inDocuments.end())
-                add(textOf(field.get()), QStringLiteral("entry"));
-        }
+        // The page shown; a window that shows none (minimised, say) gives its first one.
+        auto documents =
+            tree.find(matchRule({ATSPI_ROLE_DOCUMENT_WEB}, {ATSPI_STATE_SHOWING}).get(), 1);
+        if (documents.empty())
+            documents = tree.find(matchRule({ATSPI_ROLE_DOCUMENT_WEB}, {}).get(), 1);
+        const auto rule = matchRule({ATSPI_ROLE_ENTRY, ATSPI_ROLE_COMBO_BOX, ATSPI_ROLE_TEXT},
+                                    {ATSPI_STATE_SINGLE_LINE});
+        const auto fields = documents.empty()
+                                ? tree.find(rule.get())
+                                : tree.findBefore(rule.get(), documents.front().get());
+        for (const auto& field : fields)
+            add(textOf(field.get()), QStringLiteral("entry"));
+        if (!documents.empty())
+            addDocument(documents.front().get());
         return true;
     }
 
@@ -196,7 +223,8 @@ private:
         if (call.failed() || role == ATSPI_ROLE_TERMINAL || role == ATSPI_ROLE_PASSWORD_TEXT)
             return;
         if (role == ATSPI_ROLE_DOCUMENT_WEB) {
-            addShowingDocument(object);
+            if (!documentTaken_ && hasState(object, ATSPI_STATE_SHOWING))
+                addDocument(object);
             return;
         }
         if (isField(role) && hasState(object, ATSPI_STATE_SINGLE_LINE))
