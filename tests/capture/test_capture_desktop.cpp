@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "capture/capture_browser_addresses.h"
+#include "capture/accessibility_bus.h"
 #include "capture/x11_window_source.h"
 #include "support/browser_desktop.h"
 #include "support/cli_runner.h"
@@ -39,6 +39,9 @@ void TestCaptureDesktop::initTestCase()
     desktop_.emplace();
     if (!desktop_->error().isEmpty())
         QSKIP(qPrintable(desktop_->error()));
+    // As the program does at its start; a second time finds it on.
+    QVERIFY(enableDesktopAccessibility());
+    QVERIFY(enableDesktopAccessibility());
 
     // A long page, and a page with a non-ASCII path and query whose own form holds an
     // address-like text and a password: what a page holds is never offered.

@@ -86,7 +86,7 @@ BrowserDesktop::BrowserDesktop()
     const QDeadlineTimer deadline(10000);
     while (corvalle::accessibilityBusAddress().isEmpty() && !deadline.hasExpired())
         QThread::msleep(100);
-    if (!corvalle::enableDesktopAccessibility())
+    if (corvalle::accessibilityBusAddress().isEmpty())
         error_ = QStringLiteral("the accessibility bus did not start");
 }
 

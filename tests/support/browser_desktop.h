@@ -8,8 +8,9 @@
 #include <vector>
 
 // A private desktop for checking the capture against real browsers: an X server, a session
-// bus and the accessibility bus with its switch on, made this process's own (DISPLAY and
-// DBUS_SESSION_BUS_ADDRESS), and browsers started on it. Everything started is stopped when
+// bus and the accessibility bus, made this process's own (DISPLAY and
+// DBUS_SESSION_BUS_ADDRESS), and browsers started on it (after the accessibility switch is
+// turned on, or they show nothing). Everything started is stopped when
 // the object goes.
 class BrowserDesktop {
 public:
