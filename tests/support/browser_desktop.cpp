@@ -130,6 +130,9 @@ QProcess* BrowserDesktop::start(const QString& program, const QStringList& argum
 {
     auto process = std::make_unique<QProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // The accessibility bus keeps its switch in the desktop's settings: the user's stay as
+    // they are.
+    environment.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("memory"));
     if (!home.isEmpty())
         environment.insert(QStringLiteral("HOME"), home);
     process->setProcessEnvironment(environment);
