@@ -8,6 +8,7 @@
 
 #include <atspi/atspi.h>
 
+#include <algorithm>
 #include <mutex>
 #include <vector>
 
@@ -91,8 +92,10 @@ QString documentAddress(AtspiAccessible* document)
     return address;
 }
 
+// Objects of one of the roles whose states meet `states` as `stateMatch` says.
 Ref<AtspiMatchRule> matchRule(std::initializer_list<AtspiRole> roles,
-                              std::initializer_list<AtspiStateType> states)
+                              std::initializer_list<AtspiStateType> states,
+                              AtspiCollectionMatchType stateMatch = ATSPI_Collection_MATCH_ALL)
 {
     GArray* roleArray = g_array_new(false, false, sizeof(AtspiRole));
     for (AtspiRole role : roles)
@@ -102,7 +105,7 @@ Ref<AtspiMatchRule> matchRule(std::initializer_list<AtspiRole> roles,
         g_array_append_val(stateArray, state);
     const Ref<AtspiStateSet> stateSet(atspi_state_set_new(stateArray));
     Ref<AtspiMatchRule> rule(atspi_match_rule_new(
-        stateSet.get(), ATSPI_Collection_MATCH_ALL, nullptr, ATSPI_Collection_MATCH_ALL, roleArray,
+        stateSet.get(), stateMatch, nullptr, ATSPI_Collection_MATCH_ALL, roleArray,
         ATSPI_Collection_MATCH_ANY, nullptr, ATSPI_Collection_MATCH_ALL, false));
     g_array_free(roleArray, true);
     g_array_free(stateArray, true);
@@ -153,9 +156,15 @@ private:
     Ref<AtspiCollection> collection_;
 };
 
-bool isField(AtspiRole role)
+// The objects that may hold an address: entries, combo boxes and texts of one line. Not every
+// toolkit marks its line edits single-line, so anything not marked multi-line counts.
+const std::initializer_list<AtspiRole> fieldRoles{ATSPI_ROLE_ENTRY, ATSPI_ROLE_COMBO_BOX,
+                                                  ATSPI_ROLE_TEXT};
+
+bool isField(AtspiAccessible* object, AtspiRole role)
 {
-    return role == ATSPI_ROLE_ENTRY || role == ATSPI_ROLE_COMBO_BOX || role == ATSPI_ROLE_TEXT;
+    return std::find(fieldRoles.begin(), fieldRoles.end(), role) != fieldRoles.end() &&
+           !hasState(object, ATSPI_STATE_MULTI_LINE);
 }
 
 // What one frame shows: its fields outside documents and the address of its showing document.
@@ -200,8 +209,8 @@ private:
             tree.find(matchRule({ATSPI_ROLE_DOCUMENT_WEB}, {ATSPI_STATE_SHOWING}).get(), 1);
         if (documents.empty())
             documents = tree.find(matchRule({ATSPI_ROLE_DOCUMENT_WEB}, {}).get(), 1);
-        const auto rule = matchRule({ATSPI_ROLE_ENTRY, ATSPI_ROLE_COMBO_BOX, ATSPI_ROLE_TEXT},
-                                    {ATSPI_STATE_SINGLE_LINE});
+        const auto rule =
+            matchRule(fieldRoles, {ATSPI_STATE_MULTI_LINE}, ATSPI_Collection_MATCH_NONE);
         const auto fields = documents.empty()
                                 ? tree.find(rule.get())
                                 : tree.findBefore(rule.get(), documents.front().get());
@@ -227,7 +236,7 @@ private:
                 addDocument(object);
             return;
         }
-        if (isField(role) && hasState(object, ATSPI_STATE_SINGLE_LINE))
+        if (isField(object, role))
             add(textOf(object), roleName(role));
         const int count = atspi_accessible_get_child_count(object, &call.error);
         for (int i = 0; i < count && !call.failed(); ++i) {

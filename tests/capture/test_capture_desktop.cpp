@@ -60,6 +60,10 @@ void TestCaptureDesktop::initTestCase()
     foreignUrl_ = server_.url(foreignPath);
     desktop_->startFirefox(plainUrl_);
     desktop_->startChromium(foreignUrl_);
+    desktop_->startQtWindow(QStringLiteral(CAPTURE_TEST_WINDOW),
+                            {QStringLiteral("Qt Browser"), QStringLiteral("http://qt.example/bar"),
+                             QStringLiteral("http://secret.example/"),
+                             QStringLiteral("http://several.lines.example/\nsecond line")});
 }
 
 void TestCaptureDesktop::cleanupTestCase()
@@ -76,8 +80,10 @@ void TestCaptureDesktop::listsEachBrowsersAddress()
                              : QStringList{run.err};
     };
     // Each page's exact address with its window's title (the page's title and the browser's).
+    // A program that cannot search its own tree (the Qt window) is walked.
     const QStringList expected{foreignUrl_ + QStringLiteral("\tSeite Zwei - Chromium"),
-                               plainUrl_ + QStringLiteral("\tPlain Page \u2014 Mozilla Firefox")};
+                               plainUrl_ + QStringLiteral("\tPlain Page \u2014 Mozilla Firefox"),
+                               QStringLiteral("http://qt.example/bar\tQt Browser")};
     const auto found = [&](const QStringList& lines) {
         return std::all_of(expected.begin(), expected.end(),
                            [&](const QString& line) { return lines.contains(line); });
@@ -88,9 +94,10 @@ void TestCaptureDesktop::listsEachBrowsersAddress()
     while (!found(lines = captured()) && !deadline.hasExpired())
         QTest::qWait(500);
     QVERIFY2(found(lines), qPrintable(lines.join(QLatin1Char('\n'))));
-    QVERIFY2(!lines.join(QLatin1Char('\n')).contains(QLatin1String("page.example")) &&
-                 !lines.join(QLatin1Char('\n')).contains(QLatin1String("secret")),
-             qPrintable(lines.join(QLatin1Char('\n'))));
+    // Neither a page's own fields, nor password fields, nor texts of several lines.
+    const QString all = lines.join(QLatin1Char('\n'));
+    for (const char* hidden : {"page.example", "secret", "several.lines"})
+        QVERIFY2(!all.contains(QLatin1String(hidden)), qPrintable(all));
 }
 
 // Without an accessibility bus only the X server's titles are known.

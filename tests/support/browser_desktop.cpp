@@ -125,8 +125,16 @@ void BrowserDesktop::startChromium(const QString& url)
     start(QStringLiteral("chromium"), arguments, false, home);
 }
 
+void BrowserDesktop::startQtWindow(const QString& program, const QStringList& arguments)
+{
+    start(program, arguments, false, freshFolder(),
+          {{QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb")},
+           {QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"), QStringLiteral("1")}});
+}
+
 QProcess* BrowserDesktop::start(const QString& program, const QStringList& arguments,
-                                bool readOutput, const QString& home)
+                                bool readOutput, const QString& home,
+                                const QList<QPair<QString, QString>>& variables)
 {
     auto process = std::make_unique<QProcess>();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -135,6 +143,8 @@ QProcess* BrowserDesktop::start(const QString& program, const QStringList& argum
     environment.insert(QStringLiteral("GSETTINGS_BACKEND"), QStringLiteral("memory"));
     if (!home.isEmpty())
         environment.insert(QStringLiteral("HOME"), home);
+    for (const auto& [name, value] : variables)
+        environment.insert(name, value);
     process->setProcessEnvironment(environment);
     if (!readOutput)
         process->setStandardOutputFile(QProcess::nullDevice());

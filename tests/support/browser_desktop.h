@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
@@ -28,11 +30,13 @@ public:
     // Each browser runs in a fresh home and profile of its own.
     void startFirefox(const QString& url);
     void startChromium(const QString& url);
+    // A Qt program, with its accessibility bridge on.
+    void startQtWindow(const QString& program, const QStringList& arguments);
 
 private:
     // The program in a process group of its own; its output is read only when `readOutput`.
     QProcess* start(const QString& program, const QStringList& arguments, bool readOutput,
-                    const QString& home = {});
+                    const QString& home = {}, const QList<QPair<QString, QString>>& variables = {});
     // The first line the program writes, within `timeoutMs`; empty when none comes.
     static QString firstLine(QProcess& process, int timeoutMs);
     QString freshFolder();
