@@ -3,7 +3,7 @@
 #include "capture/accessibility_bus.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QThread>
 #include <QtGlobal>
 
 #include <atspi/atspi.h>
@@ -23,6 +23,9 @@ constexpr int maxText = 254;
 // Where an application offers no search of its tree, the tree is walked, within these bounds.
 constexpr int walkDepth = 16;
 constexpr int walkNodes = 2000;
+// How long one capture waits, at most, for browsers to build the trees of their pages.
+constexpr int pageWaitMs = 400;
+constexpr int pauseMs = 50;
 
 struct GObjectUnref {
     void operator()(gpointer object) const { g_object_unref(object); }
@@ -170,6 +173,12 @@ bool isField(AtspiAccessible* object, AtspiRole role)
 // What one frame shows: its fields outside documents and the address of its showing document.
 class FrameReader {
 public:
+    // `waitMs`: how long the reader may still wait for pages, taken from by each read.
+    explicit FrameReader(int& waitMs)
+        : waitMs_(waitMs)
+    {
+    }
+
     QList<SourceWindow> read(AtspiAccessible* frame)
     {
         // Some browsers build a frame's tree only once a client has asked it for something.
@@ -189,10 +198,10 @@ private:
             windows_.append({text, std::uint64_t(windows_.size() + 1), className});
     }
 
-    void addDocument(AtspiAccessible* document)
+    void addDocument(const QString& address)
     {
         documentTaken_ = true;
-        add(documentAddress(document), QStringLiteral("document web"));
+        add(address, QStringLiteral("document web"));
     }
 
     // The quick way: the application searches its own tree. A browser's address bar comes
@@ -204,11 +213,7 @@ private:
         const TreeSearch tree(frame);
         if (!tree.available())
             return false;
-        // The page shown; a window that shows none (minimised, say) gives its first one.
-        auto documents =
-            tree.find(matchRule({ATSPI_ROLE_DOCUMENT_WEB}, {ATSPI_STATE_SHOWING}).get(), 1);
-        if (documents.empty())
-            documents = tree.find(matchRule({ATSPI_ROLE_DOCUMENT_WEB}, {}).get(), 1);
+        auto documents = shownDocument(tree);
         const auto rule =
             matchRule(fieldRoles, {ATSPI_STATE_MULTI_LINE}, ATSPI_Collection_MATCH_NONE);
         const auto fields = documents.empty()
@@ -216,9 +221,31 @@ private:
                                 : tree.findBefore(rule.get(), documents.front().get());
         for (const auto& field : fields)
             add(textOf(field.get()), QStringLiteral("entry"));
-        if (!documents.empty())
-            addDocument(documents.front().get());
+        if (documents.empty())
+            return true;
+        // A browser builds its page's tree a few tenths of a second after a client first asks
+        // for it; until then the page has no address. It is asked again while the capture's
+        // waiting time lasts.
+        QString address = documentAddress(documents.front().get());
+        while (address.isEmpty() && waitMs_ >= pauseMs) {
+            QThread::msleep(pauseMs);
+            waitMs_ -= pauseMs;
+            documents = shownDocument(tree);
+            if (!documents.empty())
+                address = documentAddress(documents.front().get());
+        }
+        addDocument(address);
         return true;
+    }
+
+    // The page shown; a window that shows none (minimised, say) gives its first one.
+    static std::vector<Ref<AtspiAccessible>> shownDocument(const TreeSearch& tree)
+    {
+        auto documents =
+            tree.find(matchRule({ATSPI_ROLE_DOCUMENT_WEB}, {ATSPI_STATE_SHOWING}).get(), 1);
+        if (documents.empty())
+            documents = tree.find(matchRule({ATSPI_ROLE_DOCUMENT_WEB}, {}).get(), 1);
+        return documents;
     }
 
     // The slow way, for applications without a search: every object but the content of
@@ -233,7 +260,7 @@ private:
             return;
         if (role == ATSPI_ROLE_DOCUMENT_WEB) {
             if (!documentTaken_ && hasState(object, ATSPI_STATE_SHOWING))
-                addDocument(object);
+                addDocument(documentAddress(object));
             return;
         }
         if (isField(object, role))
@@ -247,6 +274,7 @@ private:
         }
     }
 
+    int& waitMs_;
     QList<SourceWindow> windows_;
     bool documentTaken_ = false;
     int visited_ = 0;
@@ -257,6 +285,7 @@ public:
     QList<SourceWindow> topWindows() override
     {
         frames_.clear();
+        waitMs_ = pageWaitMs;
         QList<SourceWindow> windows;
         const Ref<AtspiAccessible> desktop(atspi_get_desktop(0));
         if (!desktop)
@@ -277,7 +306,7 @@ public:
     {
         if (topHandle == 0 || topHandle > frames_.size())
             return {};
-        return FrameReader().read(frames_[topHandle - 1].get());
+        return FrameReader(waitMs_).read(frames_[topHandle - 1].get());
     }
 
 private:
@@ -306,6 +335,7 @@ private:
     }
 
     std::vector<Ref<AtspiAccessible>> frames_; // handle n is frames_[n - 1]
+    int waitMs_ = pageWaitMs;
 };
 
 // Connects the library to the bus once per process; false when there is no bus.
