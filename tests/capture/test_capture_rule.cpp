@@ -1,6 +1,8 @@
 #include <QTest>
 
+#include "capture/accessibility_bus.h"
 #include "capture/capture_browser_addresses.h"
+#include "capture/desktop_window_source.h"
 
 using namespace corvalle;
 
@@ -69,6 +71,7 @@ private Q_SLOTS:
     void capture_data();
     void capture();
     void skippedWindowsAreNotOpened();
+    void noDesktopShowsNoWindows();
 };
 
 void TestCaptureRule::capture_data()
@@ -133,6 +136,19 @@ void TestCaptureRule::skippedWindowsAreNotOpened()
     ScriptedSource source(Desktop{{"Corvalle", {}}, {"Browser", {}}, {"Own", {}}});
     captureBrowserAddresses(source, 3);
     QCOMPARE(source.opened, QList<std::uint64_t>{2});
+}
+
+// Without a session bus and an X display there is nothing to ask, and nothing waits for one.
+void TestCaptureRule::noDesktopShowsNoWindows()
+{
+    for (const char* variable : {"DBUS_SESSION_BUS_ADDRESS", "XDG_RUNTIME_DIR", "DISPLAY"})
+        qunsetenv(variable);
+    QCOMPARE(accessibilityBusAddress(), QString());
+    QVERIFY(!enableDesktopAccessibility());
+    const auto source = makeDesktopWindowSource();
+    QVERIFY(source);
+    QVERIFY(source->topWindows().isEmpty());
+    QVERIFY(captureBrowserAddresses(*source, 0).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestCaptureRule)
