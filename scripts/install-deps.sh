@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what Corvalle needs to build, run and test on Debian 12, as root or through sudo.
 # Packages already installed are not asked for again.
+#   --browsers  also the browsers and accessibility bus the browser capture's desktop test uses
 set -euo pipefail
 
 packages=(
@@ -11,6 +12,12 @@ packages=(
     libbenchmark-dev
     xvfb xdotool xauth
 )
+for option in "$@"; do
+    case "$option" in
+    --browsers) packages+=(firefox-esr chromium at-spi2-core dbus-daemon) ;;
+    *) echo "usage: $0 [--browsers]" >&2; exit 2 ;;
+    esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

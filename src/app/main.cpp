@@ -5,6 +5,7 @@
 #include "app/message_box_prompter.h"
 #include "app/start_options.h"
 #include "app/window_starters.h"
+#include "capture/accessibility_bus.h"
 #include "data/paths.h"
 #include "data/prompter.h"
 #include "data/settings.h"
@@ -49,6 +50,8 @@ int main(int argc, char* argv[])
         return 2; // the store has shown why
 
     registerWindowStarters();
+    // Browsers started from now on show their address fields to the capture.
+    enableDesktopAccessibility();
 
     // Leaving main ends the frame first, then the store with its tables, then the prompter.
     Main frame;

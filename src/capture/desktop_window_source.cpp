@@ -1,9 +1,12 @@
 #include "capture/desktop_window_source.h"
 
+#include "capture/atspi_window_source.h"
+#include "capture/x11_window_source.h"
+
 namespace corvalle {
 namespace {
 
-// Until a platform source is available the desktop shows no windows.
+// Where neither an accessibility bus nor an X display is reached, the desktop shows nothing.
 class NoWindows final : public WindowSource {
 public:
     QList<SourceWindow> topWindows() override { return {}; }
@@ -14,6 +17,10 @@ public:
 
 std::unique_ptr<WindowSource> makeDesktopWindowSource()
 {
+    if (auto source = makeAtspiWindowSource())
+        return source;
+    if (auto source = makeX11WindowSource())
+        return source;
     return std::make_unique<NoWindows>();
 }
 

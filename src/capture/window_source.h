@@ -12,7 +12,8 @@ namespace corvalle {
 struct SourceWindow {
     QString text;
     std::uint64_t handle = 0;
-    QString className; // recorded for diagnosis only
+    QString className;   // recorded for diagnosis only
+    bool hidden = false; // recorded for diagnosis only: hidden windows are read like others
 };
 
 // Where the desktop's windows come from: the accessibility tree, the X server, or a script in

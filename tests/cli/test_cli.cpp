@@ -89,6 +89,11 @@ private Q_SLOTS:
             << "categories takes list, add, rename, delete or html";
         QTest::newRow("option without value")
             << QStringList{"list", "--format"} << int(ExitUsage) << "--format needs a value";
+        QTest::newRow("capture with an argument")
+            << QStringList{"capture", "firefox"} << int(ExitUsage) << "capture takes no argument";
+        QTest::newRow("capture in an unknown format")
+            << QStringList{"capture", "--format", "xml"} << int(ExitUsage)
+            << "--format takes tsv or json";
     }
     void rulesRefuseWithTheStandardMessages()
     {

@@ -1,0 +1,144 @@
+#include "capture/accessibility_bus.h"
+
+#include <QFileInfo>
+#include <QtGlobal>
+
+#include <dbus/dbus.h>
+
+#include <memory>
+
+namespace corvalle {
+namespace {
+
+// No call may hold up the caller longer than this, however the other side behaves.
+constexpr int callTimeoutMs = 500;
+
+const char* const busName = "org.a11y.Bus";
+const char* const busPath = "/org/a11y/bus";
+const char* const statusInterface = "org.a11y.Status";
+const char* const enabledProperty = "IsEnabled";
+
+struct MessageUnref {
+    void operator()(DBusMessage* m) const { dbus_message_unref(m); }
+};
+using Message = std::unique_ptr<DBusMessage, MessageUnref>;
+
+// A private connection to the session bus. It is never started on demand (no autolaunch):
+// without a session bus there is no accessibility bus either.
+class SessionConnection {
+public:
+    SessionConnection()
+    {
+        QByteArray address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+        const QString runtimeBus = qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/bus");
+        if (address.isEmpty() && QFileInfo(runtimeBus).exists() &&
+            !qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+            address = "unix:path=" + runtimeBus.toLocal8Bit();
+        if (address.isEmpty())
+            return;
+        DBusError error;
+        dbus_error_init(&error);
+        connection_ = dbus_connection_open_private(address.constData(), &error);
+        if (connection_) {
+            dbus_connection_set_exit_on_disconnect(connection_, false);
+            if (!dbus_bus_register(connection_, &error))
+                close();
+        }
+        dbus_error_free(&error);
+    }
+    ~SessionConnection() { close(); }
+    SessionConnection(const SessionConnection&) = delete;
+    SessionConnection& operator=(const SessionConnection&) = delete;
+
+    // The reply to `call`, or null when there is none in time or it is an error.
+    Message send(const Message& call) const
+    {
+        if (!connection_ || !call)
+            return {};
+        DBusError error;
+        dbus_error_init(&error);
+        Message reply(dbus_connection_send_with_reply_and_block(connection_, call.get(),
+                                                                callTimeoutMs, &error));
+        dbus_error_free(&error);
+        return reply;
+    }
+
+private:
+    void close()
+    {
+        if (!connection_)
+            return;
+        dbus_connection_close(connection_);
+        dbus_connection_unref(connection_);
+        connection_ = nullptr;
+    }
+
+    DBusConnection* connection_ = nullptr;
+};
+
+Message statusCall(const char* method)
+{
+    Message call(dbus_message_new_method_call(busName, busPath, DBUS_INTERFACE_PROPERTIES, method));
+    if (call)
+        dbus_message_append_args(call.get(), DBUS_TYPE_STRING, &statusInterface, DBUS_TYPE_STRING,
+                                 &enabledProperty, DBUS_TYPE_INVALID);
+    return call;
+}
+
+// The switch as the bus reports it; false when it does not answer.
+bool switchIsOn(const SessionConnection& session)
+{
+    const Message reply = session.send(statusCall("Get"));
+    DBusMessageIter args;
+    DBusMessageIter variant;
+    if (!reply || !dbus_message_iter_init(reply.get(), &args) ||
+        dbus_message_iter_get_arg_type(&args) != DBUS_TYPE_VARIANT)
+        return false;
+    dbus_message_iter_recurse(&args, &variant);
+    if (dbus_message_iter_get_arg_type(&variant) != DBUS_TYPE_BOOLEAN)
+        return false;
+    dbus_bool_t on = false;
+    dbus_message_iter_get_basic(&variant, &on);
+    return on;
+}
+
+bool switchOn(const SessionConnection& session)
+{
+    Message call = statusCall("Set");
+    if (!call)
+        return false;
+    DBusMessageIter args;
+    DBusMessageIter variant;
+    const dbus_bool_t on = true;
+    dbus_message_iter_init_append(call.get(), &args);
+    if (!dbus_message_iter_open_container(&args, DBUS_TYPE_VARIANT, DBUS_TYPE_BOOLEAN_AS_STRING,
+                                          &variant) ||
+        !dbus_message_iter_append_basic(&variant, DBUS_TYPE_BOOLEAN, &on) ||
+        !dbus_message_iter_close_container(&args, &variant))
+        return false;
+    return session.send(call) != nullptr;
+}
+
+} // namespace
+
+QString accessibilityBusAddress()
+{
+    const SessionConnection session;
+    const Message reply = session.send(
+        Message(dbus_message_new_method_call(busName, busPath, busName, "GetAddress")));
+    const char* address = nullptr;
+    if (!reply ||
+        !dbus_message_get_args(reply.get(), nullptr, DBUS_TYPE_STRING, &address, DBUS_TYPE_INVALID))
+        return {};
+    return QString::fromUtf8(address);
+}
+
+bool enableDesktopAccessibility()
+{
+    const SessionConnection session;
+    if (switchIsOn(session))
+        return true;
+    return switchOn(session) && switchIsOn(session);
+}
+
+} // namespace corvalle
