@@ -1,5 +1,6 @@
 #include "app/window_starters.h"
 
+#include "app/options_windows.h"
 #include "categories/category_windows.h"
 #include "export/export_windows.h"
 #include "import/import_windows.h"
@@ -16,6 +17,7 @@ void registerWindowStarters()
     registerImportWindows();
     registerLinkCheckWindows();
     registerLocationWindows();
+    registerOptionsWindows();
 }
 
 } // namespace corvalle
