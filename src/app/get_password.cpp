@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "app/dialog_units.h"
 #include "app/ok_cancel_buttons.h"
 #include "app/window_position.h"
 
@@ -20,6 +21,7 @@ GetPassword::GetPassword(QWidget* parent)
     entry_->setObjectName(QStringLiteral("password"));
     entry_->setEchoMode(QLineEdit::Password);
     entry_->setMaxLength(32);
+    entry_->setMinimumWidth(dialogUnits(this, 120, 0).width()); // room for most passwords
 
     auto* prompt = new QLabel(QStringLiteral("Confirm Password:"));
     prompt->setBuddy(entry_);

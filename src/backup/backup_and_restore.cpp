@@ -44,6 +44,11 @@ QGroupBox* folderRow(const QString& title, QLineEdit* entry, QPushButton* action
     return group;
 }
 
+QString folderIn(const QLineEdit* entry)
+{
+    return QDir::fromNativeSeparators(entry->text().trimmed());
+}
+
 // The wait cursor while the files are copied.
 class BusyCursor {
 public:
@@ -87,7 +92,7 @@ BackupAndRestore::BackupAndRestore(std::function<bool()> closeWindows, QWidget* 
 
 void BackupAndRestore::backUpNow()
 {
-    const QString folder = QDir::fromNativeSeparators(backupFolder_->text().trimmed());
+    const QString folder = folderIn(backupFolder_);
     if (folder.isEmpty())
         return;
     QString error;
@@ -108,7 +113,7 @@ void BackupAndRestore::backUpNow()
 
 void BackupAndRestore::restoreNow()
 {
-    const QString folder = QDir::fromNativeSeparators(restoreFolder_->text().trimmed());
+    const QString folder = folderIn(restoreFolder_);
     if (folder.isEmpty())
         return;
     BackupManifest manifest;

@@ -68,8 +68,17 @@ int setSetting(const CliContext& c)
     StartupSettings::current() = {}; // the stored values, not an earlier command's
     loadSettings();
     StartupSettings edited = StartupSettings::current();
+    // "-" takes the password from the next line of standard input, out of the list of
+    // processes.
+    QString value = c.words[1];
+    if (value == QLatin1String("-") &&
+        c.words[0].compare(QLatin1String("Password"), Qt::CaseInsensitive) == 0) {
+        if (c.in.atEnd())
+            return c.usage(QStringLiteral("no password on standard input"));
+        value = c.in.readLine();
+    }
     QString typed;
-    if (!setField(edited, c.words[0], c.words[1], &typed))
+    if (!setField(edited, c.words[0], value, &typed))
         return c.usage(QStringLiteral("%1 cannot be set to \"%2\"").arg(c.words[0], c.words[1]));
     SetupResult result = acceptSetup(edited, typed, c.store.database());
     if (result == SetupResult::NeedsPassword) {
@@ -96,8 +105,8 @@ CliGroup settingsCommands()
          {QStringLiteral("NAME VALUE"),
           QStringLiteral("(DoubleClickAction \"Start URL\"|\"Edit Record\", NoTray 0|1, "
                          "Secure 0|1,"),
-          QStringLiteral(" Password TEXT (stored as its hash), StartupBrowse "
-                         "Location|Category)")},
+          QStringLiteral(" Password TEXT|- (stored as its hash; - reads standard input),"),
+          QStringLiteral(" StartupBrowse Location|Category)")},
          setSetting},
     };
 }

@@ -14,18 +14,11 @@
 #include "data/start_up_check.h"
 #include "data/window_positions.h"
 #include "support/store_fixture.h"
+#include "support/widget_with_text.h"
 
 using namespace corvalle;
 
 namespace {
-
-template <class W> W* named(QWidget* window, const QString& text)
-{
-    for (W* widget : window->findChildren<W*>())
-        if (widget->text() == text)
-            return widget;
-    return nullptr;
-}
 
 void click(QAbstractButton* button)
 {
@@ -68,7 +61,7 @@ void answerModal(const QString& typed, bool ok)
         QWidget* window = QApplication::activeModalWidget();
         QVERIFY(window);
         QTest::keyClicks(window->findChild<QLineEdit*>(QStringLiteral("password")), typed);
-        click(named<QPushButton>(window, ok ? "&OK" : "Cancel"));
+        click(widgetWithText<QPushButton>(window, ok ? "&OK" : "Cancel"));
     });
 }
 
@@ -109,19 +102,19 @@ void TestOptions::showsEveryControlWithItsTextAndTip()
     Setup window;
     QCOMPARE(window.windowTitle(), QStringLiteral("Options"));
     QCOMPARE(window.findChild<QTabWidget*>()->tabText(0), QStringLiteral("General"));
-    QVERIFY(named<QCheckBox>(&window, "Do not place in tray when minimized "));
-    QCOMPARE(named<QCheckBox>(&window, "Restrict using password")->toolTip(),
+    QVERIFY(widgetWithText<QCheckBox>(&window, "Do not place in tray when minimized "));
+    QCOMPARE(widgetWithText<QCheckBox>(&window, "Restrict using password")->toolTip(),
              QStringLiteral("Restrict access with password protection"));
-    QVERIFY(named<QLabel>(&window, "Password:"));
+    QVERIFY(widgetWithText<QLabel>(&window, "Password:"));
     auto* password = window.findChild<QLineEdit*>(QStringLiteral("password"));
     QCOMPARE(password->echoMode(), QLineEdit::Password);
     QCOMPARE(password->toolTip(), QStringLiteral("Password"));
     for (const char* choice : {"Start URL", "Edit Record", "Location", "Category"})
-        QVERIFY2(named<QRadioButton>(&window, choice), choice);
-    QVERIFY(named<QRadioButton>(&window, "Start URL")->isChecked());
-    QVERIFY(named<QRadioButton>(&window, "Location")->isChecked());
-    QVERIFY(named<QPushButton>(&window, "&OK"));
-    QVERIFY(named<QPushButton>(&window, "Cancel"));
+        QVERIFY2(widgetWithText<QRadioButton>(&window, choice), choice);
+    QVERIFY(widgetWithText<QRadioButton>(&window, "Start URL")->isChecked());
+    QVERIFY(widgetWithText<QRadioButton>(&window, "Location")->isChecked());
+    QVERIFY(widgetWithText<QPushButton>(&window, "&OK"));
+    QVERIFY(widgetWithText<QPushButton>(&window, "Cancel"));
 }
 
 void TestOptions::cancelPutsBackTheValuesAndWritesNothing()
@@ -129,13 +122,13 @@ void TestOptions::cancelPutsBackTheValuesAndWritesNothing()
     const QStringList before = stored(*f_);
     Setup window;
     window.show();
-    click(named<QRadioButton>(&window, "Edit Record"));
+    click(widgetWithText<QRadioButton>(&window, "Edit Record"));
     // Bound to the settings: the change holds before OK.
     QCOMPARE(StartupSettings::current().doubleClickAction, QStringLiteral("Edit Record"));
-    click(named<QCheckBox>(&window, "Restrict using password"));
-    click(named<QCheckBox>(&window, "Do not place in tray when minimized "));
+    click(widgetWithText<QCheckBox>(&window, "Restrict using password"));
+    click(widgetWithText<QCheckBox>(&window, "Do not place in tray when minimized "));
     QTest::keyClicks(window.findChild<QLineEdit*>(QStringLiteral("password")), "secret");
-    click(named<QPushButton>(&window, "Cancel"));
+    click(widgetWithText<QPushButton>(&window, "Cancel"));
 
     QVERIFY(!window.isVisible());
     const StartupSettings& s = StartupSettings::current();
@@ -151,12 +144,12 @@ void TestOptions::okSavesTheValuesAndRestrictsTheDataFile()
 {
     Setup window;
     window.show();
-    click(named<QCheckBox>(&window, "Do not place in tray when minimized "));
-    click(named<QRadioButton>(&window, "Category"));
-    click(named<QRadioButton>(&window, "Edit Record"));
-    click(named<QCheckBox>(&window, "Restrict using password"));
+    click(widgetWithText<QCheckBox>(&window, "Do not place in tray when minimized "));
+    click(widgetWithText<QRadioButton>(&window, "Category"));
+    click(widgetWithText<QRadioButton>(&window, "Edit Record"));
+    click(widgetWithText<QCheckBox>(&window, "Restrict using password"));
     QTest::keyClicks(window.findChild<QLineEdit*>(QStringLiteral("password")), "Secret ");
-    click(named<QPushButton>(&window, "&OK"));
+    click(widgetWithText<QPushButton>(&window, "&OK"));
 
     QVERIFY(!window.isVisible());
     QVERIFY(f_->prompter.shown.isEmpty());
@@ -183,7 +176,7 @@ void TestOptions::okSavesTheValuesAndRestrictsTheDataFile()
     loadSettings();
     Setup again;
     QVERIFY(again.findChild<QLineEdit*>(QStringLiteral("password"))->text().isEmpty());
-    QVERIFY(named<QCheckBox>(&again, "Restrict using password")->isChecked());
+    QVERIFY(widgetWithText<QCheckBox>(&again, "Restrict using password")->isChecked());
     DataStore::install(&f_->store);
 }
 
@@ -198,8 +191,8 @@ void TestOptions::untickingKeepsTheHashAndUnlocksTheFile()
 
     Setup window;
     window.show();
-    click(named<QCheckBox>(&window, "Restrict using password"));
-    click(named<QPushButton>(&window, "&OK"));
+    click(widgetWithText<QCheckBox>(&window, "Restrict using password"));
+    click(widgetWithText<QPushButton>(&window, "&OK"));
 
     QCOMPARE(valueOf(*f_, "Secure"), QStringLiteral("0"));
     QCOMPARE(valueOf(*f_, "Password"), s.password);
@@ -215,8 +208,8 @@ void TestOptions::tickingAgainWithoutThePasswordAsksForIt()
     saveSettings();
     Setup window;
     window.show();
-    click(named<QCheckBox>(&window, "Restrict using password"));
-    click(named<QPushButton>(&window, "&OK"));
+    click(widgetWithText<QCheckBox>(&window, "Restrict using password"));
+    click(widgetWithText<QPushButton>(&window, "&OK"));
 
     QVERIFY(window.isVisible());
     QCOMPARE(f_->prompter.shown.size(), 1);
@@ -225,7 +218,7 @@ void TestOptions::tickingAgainWithoutThePasswordAsksForIt()
     QCOMPARE(valueOf(*f_, "Secure"), QStringLiteral("0"));
 
     QTest::keyClicks(window.findChild<QLineEdit*>(QStringLiteral("password")), "secret");
-    click(named<QPushButton>(&window, "&OK"));
+    click(widgetWithText<QPushButton>(&window, "&OK"));
     QVERIFY(!window.isVisible());
     QCOMPARE(valueOf(*f_, "Secure"), QStringLiteral("1"));
     QVERIFY(!opensWithOwnerKey(f_->folders.data()));

@@ -28,13 +28,6 @@ QByteArray contentOf(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-void writeFile(const QString& path, const QByteArray& content)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
-}
-
 // Everything a restore may change, as bytes.
 QMap<QString, QByteArray> currentFiles(const TestFolders& folders)
 {
@@ -257,7 +250,9 @@ void TestBackup::backupIntoAFolderInUseIsRefused()
 {
     StoreFixture f;
     QTemporaryDir target;
-    writeFile(target.path() + "/notes.txt", "mine");
+    QFile notes(target.path() + "/notes.txt");
+    QVERIFY(notes.open(QIODevice::WriteOnly));
+    notes.close();
     QString error;
     QVERIFY(!backUp(f.store, target.path(), &error));
     QCOMPARE(error, QStringLiteral("%1 is not empty: choose a new or empty folder for the backup.")
