@@ -22,13 +22,16 @@
 #include "app/browse_registry.h"
 #include "app/command_table.h"
 #include "app/events.h"
+#include "app/get_password.h"
 #include "app/help_window.h"
 #include "app/shared_printer.h"
 #include "app/status_date.h"
 #include "app/window_position.h"
+#include "backup/backup_and_restore.h"
 #include "data/dates.h"
 #include "data/settings.h"
 #include "data/shell.h"
+#include "data/start_up_check.h"
 #include "data/store.h"
 
 namespace corvalle {
@@ -95,9 +98,10 @@ void Main::addOwnCommands()
     ownCommands_ = {
         {backupAndRestore,
          [this] {
-             // A backup program that is missing or fails to start is not reported.
-             Shell::current().createProcess(QStringLiteral("Quilbrook.EXE"));
-             update();
+             BackupAndRestore window([this] { return closeChildWindows(); }, this);
+             window.exec();
+             if (window.endsProgram())
+                 close();
          }},
         {printSetup,
          [this] {
@@ -236,16 +240,27 @@ void Main::showEvent(QShowEvent* event)
 void Main::closeEvent(QCloseEvent* event)
 {
     // The position keeper has saved the frame's place before this runs.
-    area_->closeAllSubWindows();
-    const QList<QMdiSubWindow*> children = area_->subWindowList();
-    if (std::any_of(children.begin(), children.end(),
-                    [](const QMdiSubWindow* sub) { return !sub->isHidden(); })) {
+    if (!closeChildWindows()) {
         // A child window refused to close (it may hold unsaved work): the frame stays.
         event->ignore();
         return;
     }
     event->accept();
     QCoreApplication::quit();
+}
+
+bool Main::closeChildWindows()
+{
+    area_->closeAllSubWindows();
+    const QList<QMdiSubWindow*> children = area_->subWindowList();
+    return std::none_of(children.begin(), children.end(),
+                        [](const QMdiSubWindow* sub) { return !sub->isHidden(); });
+}
+
+bool Main::passesStartupCheck()
+{
+    return corvalle::passesStartupCheck(DataStore::current().database(), StartupSettings::current(),
+                                        [this] { return GetPassword::ask(this); });
 }
 
 } // namespace corvalle

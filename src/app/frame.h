@@ -24,6 +24,10 @@ public:
 
     QMdiArea* mdiArea() const { return area_; }
 
+    // The start-up password check, the last step of the frame's opening: false when the
+    // password was wrong or cancelled, and the program is to end.
+    bool passesStartupCheck();
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -39,6 +43,8 @@ private:
     void noticeOtherProcesses();
     void listWindows();
     void arrangeMinimised();
+    // Closes every child window; false when one stays open.
+    bool closeChildWindows();
 
     QMdiArea* area_;
     QMenu* windowMenu_ = nullptr;

@@ -2,6 +2,7 @@
 #include <QIcon>
 
 #include "app/frame.h"
+#include "app/get_password.h"
 #include "app/message_box_prompter.h"
 #include "app/start_options.h"
 #include "app/window_starters.h"
@@ -9,6 +10,7 @@
 #include "data/paths.h"
 #include "data/prompter.h"
 #include "data/settings.h"
+#include "data/start_up_check.h"
 #include "data/store.h"
 #include "data/window_positions.h"
 
@@ -46,6 +48,11 @@ int main(int argc, char* argv[])
     // uses it, so that a damaged side file stops no more than that window.
     DataStore store(QStringLiteral("."), ownerPassword());
     DataStore::install(&store);
+    // A data file restricted with the start-up password opens only with its key; a wrong or
+    // cancelled password ends the program without a word. Other failures are shown below.
+    if (openDataFile(
+            store.database(), [] { return GetPassword::ask(); }, &error) == DataFileOpen::Refused)
+        return 1;
     if (store.configuration.open() != NoError)
         return 2; // the store has shown why
 
@@ -55,6 +62,8 @@ int main(int argc, char* argv[])
 
     // Leaving main ends the frame first, then the store with its tables, then the prompter.
     Main frame;
+    if (!frame.passesStartupCheck())
+        return 1;
     frame.show();
     return QApplication::exec();
 }

@@ -1,5 +1,6 @@
 #include "app/window_starters.h"
 
+#include "app/options_windows.h"
 #include "capture/capture_windows.h"
 #include "categories/category_windows.h"
 #include "export/export_windows.h"
@@ -20,6 +21,7 @@ void registerWindowStarters()
     registerImportWindows();
     registerLinkCheckWindows();
     registerLocationWindows();
+    registerOptionsWindows();
 }
 
 } // namespace corvalle

@@ -4,6 +4,7 @@
 
 #include <QDir>
 
+#include "cli/cli_password.h"
 #include "cli/cli_prompter.h"
 #include "cli/commands.h"
 #include "data/paths.h"
@@ -15,7 +16,8 @@ namespace {
 
 QString usageText()
 {
-    QString text = QStringLiteral("Usage: corvalle-cli [--data-dir DIR] COMMAND [ARGUMENTS]\n"
+    QString text = QStringLiteral("Usage: corvalle-cli [--data-dir DIR] [--password-stdin] COMMAND "
+                                  "[ARGUMENTS]\n"
                                   "       corvalle-cli --help | --version\n"
                                   "\n"
                                   "Commands:\n");
@@ -68,12 +70,29 @@ QString unknownCommand(const QStringList& words)
              actions.last());
 }
 
+// A data file restricted with the start-up password opens with its key; other failures are
+// left to the command, which shows them as it opens its tables.
+int unlockDataFile(DataStore& store, const PasswordAsker& ask, const CliPassword& password,
+                   QTextStream& err)
+{
+    QString problem;
+    if (openDataFile(store.database(), ask, &problem) != DataFileOpen::Refused)
+        return ExitDone;
+    err << "corvalle-cli: "
+        << (password.given() ? "the password is wrong"
+                             : "URLDATA.TPS is restricted with a password: type it on the "
+                               "terminal or give it with --password-stdin")
+        << Qt::endl;
+    return ExitUsage;
+}
+
 } // namespace
 
 int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err, QTextStream* in)
 {
     QStringList words = arguments;
     QString dataDir;
+    bool passwordFromInput = false;
     while (!words.isEmpty() && words.first().startsWith(QLatin1Char('-'))) {
         const QString option = words.takeFirst();
         if (option == QLatin1String("--help") || option == QLatin1String("-h")) {
@@ -83,6 +102,10 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err, QTe
         if (option == QLatin1String("--version")) {
             out << "corvalle-cli " << programVersion() << Qt::endl;
             return ExitDone;
+        }
+        if (option == QLatin1String("--password-stdin")) {
+            passwordFromInput = true;
+            continue;
         }
         if (option == QLatin1String("--data-dir"))
             dataDir = words.isEmpty() ? QString() : words.takeFirst();
@@ -119,9 +142,14 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err, QTe
         CliPrompter prompter(err);
         PrompterScope scope(prompter);
         QTextStream standardInput(stdin);
+        QTextStream& input = in ? *in : standardInput;
+        CliPassword password(passwordFromInput, input, err);
+        const PasswordAsker ask = [&password] { return password.get(); };
         DataStore store;
-        result = command->run(
-            CliContext{*command, store, words, in ? *in : standardInput, out, err, callerFolder});
+        result = unlockDataFile(store, ask, password, err);
+        if (result == ExitDone)
+            result = command->run(
+                CliContext{*command, store, words, input, out, err, callerFolder, ask});
     }
     out.flush();
     err.flush();

@@ -8,6 +8,7 @@
 #include <QTextStream>
 
 #include "data/fixed_text.h"
+#include "data/start_up_check.h"
 #include "data/store.h"
 
 // What every command of corvalle-cli is made of: a name of one or more words, the usage
@@ -26,7 +27,8 @@ struct CliContext {
     QTextStream& in;
     QTextStream& out;
     QTextStream& err;
-    QString callerFolder; // where the command was called from: it runs in the data folder
+    QString callerFolder;      // where the command was called from: it runs in the data folder
+    PasswordAsker askPassword; // the start-up password, from the terminal or standard input
 
     // `fileName` as the caller meant it: a relative name is taken in the caller's folder.
     QString callerPath(const QString& fileName) const;

@@ -18,6 +18,7 @@ const std::vector<CliCommand>& cliCommands()
                  importOldCommands(),
                  favoritesCommands(),
                  captureCommands(),
+                 backupCommands(),
              })
             all.insert(all.end(), group.begin(), group.end());
         return all;

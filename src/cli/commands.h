@@ -17,6 +17,7 @@ CliGroup importCommands();
 CliGroup importOldCommands();
 CliGroup favoritesCommands();
 CliGroup captureCommands();
+CliGroup backupCommands();
 
 // Every command, in the order the usage shows them.
 const std::vector<CliCommand>& cliCommands();

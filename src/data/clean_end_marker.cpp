@@ -20,11 +20,16 @@ QByteArray readState(int fd)
     return n > 0 ? QByteArray(buffer, static_cast<int>(n)).trimmed() : QByteArray();
 }
 
+int openMarker(const QString& dataPath)
+{
+    return ::open(QString(dataPath + QStringLiteral("-run")).toLocal8Bit().constData(),
+                  O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+}
+
 } // namespace
 
 CleanEndMarker::CleanEndMarker(const QString& dataPath)
-    : fd_(::open(QString(dataPath + QStringLiteral("-run")).toLocal8Bit().constData(),
-                 O_RDWR | O_CREAT | O_CLOEXEC, 0644))
+    : fd_(openMarker(dataPath))
 {
     if (fd_ < 0)
         return; // a folder that cannot take the marker: nothing is known of earlier runs
@@ -67,6 +72,19 @@ void CleanEndMarker::write(const char* state)
     const size_t length = std::strlen(state);
     if (::ftruncate(fd_, 0) == 0 && ::pwrite(fd_, state, length, 0) == ssize_t(length))
         ::fdatasync(fd_);
+}
+
+// A process opening the file waits on the marker's shared lock until this one lets go.
+SoleUse::SoleUse(const QString& dataPath)
+    : fd_(openMarker(dataPath))
+    , held_(fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0)
+{
+}
+
+SoleUse::~SoleUse()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
 }
 
 } // namespace corvalle

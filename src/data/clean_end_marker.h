@@ -32,4 +32,20 @@ private:
     bool damaged_ = false;
 };
 
+// Keeps other processes from opening the data file while its files are replaced: held only
+// when no other process has the file open, and then until it is destroyed.
+class SoleUse {
+public:
+    explicit SoleUse(const QString& dataPath);
+    ~SoleUse();
+    SoleUse(const SoleUse&) = delete;
+    SoleUse& operator=(const SoleUse&) = delete;
+
+    bool held() const { return held_; }
+
+private:
+    int fd_ = -1;
+    bool held_ = false;
+};
+
 } // namespace corvalle

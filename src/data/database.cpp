@@ -18,6 +18,7 @@ namespace {
 
 constexpr int busyTimeoutMs = 10'000; // wait this long for a lock another process holds
 constexpr char mainFileSettings[] = "PRAGMA cipher_page_size = 4096; PRAGMA cache_size = -65536;";
+constexpr qint64 encryptedPageSize = 4096; // as mainFileSettings sets it
 
 int trimmedLength(const char* text, int length)
 {
@@ -147,6 +148,16 @@ bool setUpOutlastsTheWait(const NewFileLock& setUp, QString* errorText)
     return setUp.timedOut();
 }
 
+// Whether a file the engine could not read may be one encrypted with another key: it is made
+// of whole encrypted pages and is not a plain database. Anything else is damaged.
+bool mayHaveAnotherKey(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() == 0 || file.size() % encryptedPageSize != 0)
+        return false;
+    return !file.read(16).startsWith("SQLite format 3");
+}
+
 bool isDataFolderFile(const DataFile& file)
 {
     for (const DataFile* own : {&urlDataFile, &categoriesFile, &catHtmlFile, &historyFile})
@@ -160,6 +171,12 @@ bool isDataFolderFile(const DataFile& file)
 QString damagedFileText()
 {
     return QStringLiteral("File is damaged; restore it from a backup");
+}
+
+QString keyChangedText()
+{
+    return QStringLiteral("The file's password was changed by another program; start Corvalle "
+                          "again to go on working with it");
 }
 
 int compareKeyText(const char* a, int lengthA, const char* b, int lengthB)
@@ -184,9 +201,9 @@ int compareKeyText(const char* a, int lengthA, const char* b, int lengthB)
     return lengthA == lengthB ? 0 : (lengthA < lengthB ? -1 : 1);
 }
 
-Database::Database(QString folder, QString ownerPassword)
+Database::Database(QString folder, QString key)
     : folder_(std::move(folder))
-    , ownerPassword_(std::move(ownerPassword))
+    , key_(std::move(key))
 {
 }
 
@@ -214,7 +231,7 @@ ErrorCode Database::openMain(QString* errorText)
     if (db)
         sqlite3_busy_timeout(db, busyTimeoutMs);
     if (rc == SQLITE_OK) {
-        const QByteArray key = ownerPassword_.toUtf8();
+        const QByteArray key = key_.toUtf8();
         rc = sqlite3_key(db, key.constData(), static_cast<int>(key.size()));
     }
     // Larger encrypted pages and a cache that holds a large collection's indexes: every page
@@ -229,6 +246,7 @@ ErrorCode Database::openMain(QString* errorText)
         rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK && setUp.setsUp())
         rc = writeHeader(db, urlDataFile.alias);
+    keyRefused_ = rc == SQLITE_NOTADB && existed && mayHaveAnotherKey(path);
     if (rc != SQLITE_OK) {
         if (errorText)
             *errorText = describe(rc, QString::fromUtf8(db ? sqlite3_errmsg(db) : "out of memory"));
@@ -292,7 +310,7 @@ ErrorCode Database::attach(const DataFile& file, QString* errorText)
     const bool existed = QFileInfo::exists(path);
     Statement attachStatement(db_, QStringLiteral("ATTACH DATABASE ? AS %1 KEY ?").arg(file.alias));
     attachStatement.bind(1, path);
-    attachStatement.bind(2, file.encrypted ? ownerPassword_ : QString());
+    attachStatement.bind(2, file.encrypted ? key_ : QString());
     int rc = attachStatement.isValid() ? attachStatement.step() : attachStatement.prepareResult();
     if (rc == SQLITE_DONE) {
         Statement probe(db_,
@@ -348,6 +366,78 @@ void Database::detach(const QString& alias)
 bool Database::isAttached(const QString& alias) const
 {
     return attached_.count(alias) > 0;
+}
+
+bool Database::rekey(const QString& newKey, QString* errorText)
+{
+    if (!db_ || depth_ > 0) {
+        if (errorText)
+            *errorText = QStringLiteral("File not open, or a change is in progress");
+        return false;
+    }
+    const QByteArray key = newKey.toUtf8();
+    const int rc = sqlite3_rekey(db_, key.constData(), static_cast<int>(key.size()));
+    if (rc != SQLITE_OK) {
+        if (errorText)
+            *errorText = lastErrorText();
+        return false;
+    }
+    key_ = newKey;
+    return true;
+}
+
+bool Database::keyStillMatches() const
+{
+    sqlite3* probe = nullptr;
+    int rc = sqlite3_open_v2(pathOf(urlDataFile.fileName).toUtf8().constData(), &probe,
+                             SQLITE_OPEN_READONLY, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(probe, busyTimeoutMs);
+        const QByteArray key = key_.toUtf8();
+        rc = sqlite3_key(probe, key.constData(), static_cast<int>(key.size()));
+    }
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(probe, mainFileSettings, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(probe, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    sqlite3_close(probe);
+    return rc != SQLITE_NOTADB;
+}
+
+bool Database::copyTo(const QString& alias, const QString& path, QString* errorText)
+{
+    const auto file = attached_.find(alias);
+    if (!db_ || file == attached_.end()) {
+        if (errorText)
+            *errorText = QStringLiteral("File not open");
+        return false;
+    }
+    const bool encrypted = alias == urlDataFile.alias;
+    sqlite3* copy = nullptr;
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &copy,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK && encrypted) {
+        const QByteArray key = key_.toUtf8();
+        rc = sqlite3_key(copy, key.constData(), static_cast<int>(key.size()));
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(copy, mainFileSettings, nullptr, nullptr, nullptr);
+    }
+    if (rc == SQLITE_OK) {
+        sqlite3_backup* backup = sqlite3_backup_init(copy, "main", db_, alias.toUtf8().constData());
+        if (backup) {
+            rc = sqlite3_backup_step(backup, -1);
+            sqlite3_backup_finish(backup);
+            rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
+        } else {
+            rc = sqlite3_errcode(copy);
+        }
+    }
+    if (rc != SQLITE_OK && errorText)
+        *errorText = describe(rc, QString::fromUtf8(copy ? sqlite3_errmsg(copy) : "out of memory"));
+    sqlite3_close(copy);
+    if (rc != SQLITE_OK)
+        QFile::remove(path);
+    return rc == SQLITE_OK;
 }
 
 bool Database::execute(const QString& sql, QString* errorText)

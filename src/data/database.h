@@ -15,11 +15,11 @@
 struct sqlite3;
 
 // One connection to the data files. URLDATA.TPS is the main database, encrypted with the
-// owner password; the plain files are attached to it as they are first needed, so that a
-// batch or a cascade that spans several files is one transaction. Other processes (the
-// command line tool) use the same files at the same time: no statement stays open between
-// calls, a lock another process holds is waited for, and a file the last run did not close
-// is checked before use.
+// owner password or, while access is restricted, with the start-up password; the plain files are
+// attached to it as they are first needed, so that a batch or a cascade that spans several files is
+// one transaction. Other processes (the command line tool) use the same files at the same time: no
+// statement stays open between calls, a lock another process holds is waited for, and a file the
+// last run did not close is checked before use.
 namespace corvalle {
 
 // A file the tables live in.
@@ -31,7 +31,8 @@ struct DataFile {
 
 class Database {
 public:
-    Database(QString folder, QString ownerPassword);
+    // URLDATA.TPS is opened with `key`, the text the engine derives its key from.
+    Database(QString folder, QString key);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -43,6 +44,23 @@ public:
     void detach(const QString& alias);
     bool isAttached(const QString& alias) const;
     QString pathOf(const QString& fileName) const;
+
+    // The key the main file is opened with; a new one applies from the next open.
+    const QString& key() const { return key_; }
+    void setKey(const QString& key) { key_ = key; }
+    // Whether the last open of the main file failed because the key does not match.
+    bool keyRefused() const { return keyRefused_; }
+    // Re-encrypts the main file with `newKey` in one transaction: a run that stops half-way
+    // leaves the file as it was. False with `errorText` on failure, the old key still valid.
+    bool rekey(const QString& newKey, QString* errorText);
+    // Whether the main file still opens with the key: false once another process has
+    // re-keyed it, which this connection then reads as damage.
+    bool keyStillMatches() const;
+
+    // The engine's online backup of the open file of `alias` into a new file at `path`,
+    // encrypted as the file is. Runs inside a read transaction when one is open, so that
+    // several files copied in it agree. False with `errorText` on failure.
+    bool copyTo(const QString& alias, const QString& path, QString* errorText);
 
     // Runs SQL without parameters (schema statements). False with `errorText` on failure.
     bool execute(const QString& sql, QString* errorText = nullptr);
@@ -88,7 +106,8 @@ private:
     void noteDataVersion(const QString& alias);
 
     QString folder_;
-    QString ownerPassword_;
+    QString key_;
+    bool keyRefused_ = false;
     sqlite3* db_ = nullptr;
     // Found by their text on every call: hashed, as the texts share long beginnings.
     std::unordered_map<QString, std::unique_ptr<Statement>> statements_;
@@ -101,6 +120,8 @@ private:
 
 // The error text of a damaged file.
 QString damagedFileText();
+// The error text of a main file another process has re-keyed since it opened here.
+QString keyChangedText();
 
 // The case-insensitive order of every text key, blind to trailing blanks. Exposed for tests.
 int compareKeyText(const char* a, int lengthA, const char* b, int lengthB);

@@ -93,7 +93,11 @@ ErrorCode TableManagerBase::fail(ErrorCode code, const QString& text)
 ErrorCode TableManagerBase::failFromEngine()
 {
     const int rc = db_.lastErrorCode();
-    // An open file that stops decrypting or reading well is damaged, whatever the engine calls it.
+    // An open file that stops decrypting or reading well is damaged, whatever the engine calls
+    // it, unless another process has re-keyed the main file under this one.
+    if ((rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB) && layout_.file.alias == urlDataFile.alias &&
+        !db_.keyStillMatches())
+        return fail(FileSystemError, keyChangedText());
     if (rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB) {
         db_.markDamaged(layout_.file.alias);
         return fail(FileSystemError, damagedFileText());

@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -170,8 +171,7 @@ private Q_SLOTS:
     void arrangeIconsLinesUpMinimisedWindows();
     void clipboardButtonsActOnTheFocusedField_data();
     void clipboardButtonsActOnTheFocusedField();
-    void backupAndRestoreStartsTheProgramQuietly_data();
-    void backupAndRestoreStartsTheProgramQuietly();
+    void backupAndRestoreOpensItsWindow();
     void helpAddressesOpenThroughTheShell_data();
     void helpAddressesOpenThroughTheShell();
     void printSetupWorksOnTheSharedPrinter();
@@ -715,25 +715,24 @@ void TestFrame::clipboardButtonsActOnTheFocusedField()
     QCOMPARE(QApplication::focusWidget(), field);
 }
 
-void TestFrame::backupAndRestoreStartsTheProgramQuietly_data()
+void TestFrame::backupAndRestoreOpensItsWindow()
 {
-    QTest::addColumn<int>("code");
-    QTest::newRow("started") << 42;
-    QTest::newRow("not started") << 2;
-}
-
-void TestFrame::backupAndRestoreStartsTheProgramQuietly()
-{
-    QFETCH(int, code);
-    shell_.codes = {code};
-
     QVERIFY(showFrame());
     Main& frame = *frame_;
+    QString title;
+    QString folder;
+    QTimer::singleShot(0, [&] {
+        QWidget* window = QApplication::activeModalWidget();
+        QVERIFY(window);
+        title = window->windowTitle();
+        folder = window->findChild<QLineEdit*>(QStringLiteral("backupFolder"))->text();
+        window->close();
+    });
     itemOf(&frame, "&File", "&Backup and Restore")->trigger();
-    QCOMPARE(shell_.requests.size(), 1);
-    QCOMPARE(shell_.requests[0].file, QStringLiteral("Quilbrook.EXE"));
-    QVERIFY(shell_.requests[0].created);
-    QVERIFY(prompter_->shown.isEmpty());
+    QCOMPARE(title, QStringLiteral("Backup and Restore"));
+    QVERIFY2(folder.startsWith(QDir::toNativeSeparators(QDir::homePath() + "/corvalle-backups/")),
+             qPrintable(folder));
+    QVERIFY(shell_.requests.isEmpty());
     QVERIFY(frame.isVisible());
 }
 

@@ -1,0 +1,156 @@
+#include "backup/backup_and_restore.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/get_password.h"
+#include "backup/back_up.h"
+#include "backup/backup_manifest.h"
+#include "backup/restore_backup.h"
+#include "data/prompter.h"
+#include "data/store.h"
+
+namespace corvalle {
+namespace {
+
+const QString caption = QStringLiteral("Backup and Restore");
+
+// A folder entry with its "Browse..." button and the button that acts on it.
+QGroupBox* folderRow(const QString& title, QLineEdit* entry, QPushButton* action, QWidget* parent)
+{
+    auto* group = new QGroupBox(title);
+    auto* browse = new QPushButton(QStringLiteral("B&rowse..."));
+    QObject::connect(browse, &QPushButton::clicked, parent, [entry, parent, title] {
+        const QString start = entry->text().isEmpty() ? QDir::homePath() : entry->text();
+        const QString chosen = QFileDialog::getExistingDirectory(parent, title, start);
+        if (!chosen.isEmpty())
+            entry->setText(QDir::toNativeSeparators(chosen));
+    });
+    auto* layout = new QGridLayout(group);
+    layout->addWidget(new QLabel(QStringLiteral("Folder:")), 0, 0);
+    layout->addWidget(entry, 0, 1);
+    layout->addWidget(browse, 0, 2);
+    layout->addWidget(action, 1, 2);
+    return group;
+}
+
+QString folderIn(const QLineEdit* entry)
+{
+    return QDir::fromNativeSeparators(entry->text().trimmed());
+}
+
+// The wait cursor while the files are copied.
+class BusyCursor {
+public:
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+} // namespace
+
+BackupAndRestore::BackupAndRestore(std::function<bool()> closeWindows, QWidget* parent)
+    : QDialog(parent)
+    , closeWindows_(std::move(closeWindows))
+    , backupFolder_(new QLineEdit(QDir::toNativeSeparators(defaultBackupFolder())))
+    , restoreFolder_(new QLineEdit)
+{
+    setWindowTitle(caption);
+    setWindowIcon(QIcon(QStringLiteral(":/icons/corval.svg")));
+    backupFolder_->setObjectName(QStringLiteral("backupFolder"));
+    restoreFolder_->setObjectName(QStringLiteral("restoreFolder"));
+    auto* backUpButton = new QPushButton(QStringLiteral("&Back up"));
+    auto* restoreButton = new QPushButton(QStringLiteral("R&estore"));
+    backUpButton->setToolTip(QStringLiteral("Copy the data files and settings into the folder"));
+    restoreButton->setToolTip(
+        QStringLiteral("Replace the data files and settings with the backup in the folder"));
+    connect(backUpButton, &QPushButton::clicked, this, &BackupAndRestore::backUpNow);
+    connect(restoreButton, &QPushButton::clicked, this, &BackupAndRestore::restoreNow);
+    auto* close = new QDialogButtonBox;
+    close->addButton(QStringLiteral("Cl&ose"), QDialogButtonBox::RejectRole);
+    connect(close, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(
+        folderRow(QStringLiteral("Back up into a new folder"), backupFolder_, backUpButton, this));
+    layout->addWidget(folderRow(QStringLiteral("Restore from a backup folder"), restoreFolder_,
+                                restoreButton, this));
+    layout->addWidget(close);
+    resize(520, sizeHint().height());
+}
+
+void BackupAndRestore::backUpNow()
+{
+    const QString folder = folderIn(backupFolder_);
+    if (folder.isEmpty())
+        return;
+    QString error;
+    bool done;
+    {
+        BusyCursor busy;
+        done = backUp(DataStore::current(), folder, &error);
+    }
+    if (!done) {
+        Prompter::current().show(error, caption, PromptIcon::Error);
+        return;
+    }
+    Prompter::current().show(
+        QStringLiteral("The backup is in %1.").arg(QDir::toNativeSeparators(folder)), caption);
+    restoreFolder_->setText(QDir::toNativeSeparators(folder));
+    backupFolder_->setText(QDir::toNativeSeparators(defaultBackupFolder()));
+}
+
+void BackupAndRestore::restoreNow()
+{
+    const QString folder = folderIn(restoreFolder_);
+    if (folder.isEmpty())
+        return;
+    BackupManifest manifest;
+    QString error;
+    if (!BackupManifest::read(folder, &manifest, &error)) {
+        Prompter::current().show(error, caption, PromptIcon::Error);
+        return;
+    }
+    if (!Prompter::current().confirm(
+            QStringLiteral("Replace the data files and settings with the backup in %1? The "
+                           "open windows are closed and the current files are moved aside "
+                           "first.")
+                .arg(QDir::toNativeSeparators(folder)),
+            caption))
+        return;
+    if (!closeWindows_())
+        return;
+    DataStore& store = DataStore::current();
+    QString aside;
+    bool done;
+    {
+        BusyCursor busy;
+        done = restoreBackup(store, folder, &aside, &error);
+    }
+    if (!reopenAfterRestore(store, [this] { return GetPassword::ask(this); })) {
+        endsProgram_ = true;
+        reject();
+        return;
+    }
+    if (!done) {
+        Prompter::current().show(error, caption, PromptIcon::Error);
+        return;
+    }
+    Prompter::current().show(QStringLiteral("The backup has been restored. The files it "
+                                            "replaced are in %1.")
+                                 .arg(QDir::toNativeSeparators(aside)),
+                             caption);
+}
+
+} // namespace corvalle

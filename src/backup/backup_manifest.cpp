@@ -1,0 +1,109 @@
+#include "backup/backup_manifest.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+#include "data/database.h"
+#include "data/ini_file.h"
+#include "data/settings.h"
+
+namespace corvalle {
+namespace {
+
+const QString manifestName = QStringLiteral("CORVALLE-BACKUP.INI");
+const QString backupSection = QStringLiteral("Backup");
+const QString dataSection = QStringLiteral("Data");
+const QString configSection = QStringLiteral("Config");
+
+bool listFiles(IniFile& ini, const QString& section, const QString& folder,
+               const QStringList& names)
+{
+    for (const QString& name : names)
+        if (!ini.setValue(section, name, QString::number(QFileInfo(folder + '/' + name).size())))
+            return false;
+    return true;
+}
+
+// The names a section lists, each a plain file name present with its recorded size.
+bool checkFiles(const IniFile& ini, const QString& section, const QString& folder,
+                QStringList* names, QString* error)
+{
+    for (const auto& [name, size] : ini.entries(section)) {
+        const QFileInfo file(folder + '/' + name);
+        if (name.isEmpty() || name.contains('/') || name == QLatin1String("..") ||
+            name == QLatin1String(".")) {
+            *error = QStringLiteral("its list names a file outside it (%1)").arg(name);
+            return false;
+        }
+        if (!file.isFile() || QString::number(file.size()) != size) {
+            *error = QStringLiteral("%1 is missing or incomplete").arg(name);
+            return false;
+        }
+        names->append(name);
+    }
+    return true;
+}
+
+} // namespace
+
+QString backupDataFolder(const QString& folder)
+{
+    return folder + QStringLiteral("/data");
+}
+
+QString backupConfigFolder(const QString& folder)
+{
+    return folder + QStringLiteral("/config");
+}
+
+BackupManifest BackupManifest::ofFolders(const QString& dataFolder, const QString& configFolder)
+{
+    BackupManifest files;
+    for (const DataFile* file : {&urlDataFile, &categoriesFile, &catHtmlFile, &historyFile})
+        if (QFileInfo::exists(dataFolder + '/' + file->fileName))
+            files.dataFiles << file->fileName;
+    if (QFileInfo::exists(dataFolder + QStringLiteral("/POSITION.INI")))
+        files.dataFiles << QStringLiteral("POSITION.INI");
+    files.configFiles =
+        QDir(configFolder)
+            .entryList({QStringLiteral("*.ini")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+    return files;
+}
+
+bool BackupManifest::write(const QString& folder) const
+{
+    IniFile ini(folder + '/' + manifestName);
+    return ini.setValue(backupSection, QStringLiteral("Program"), QStringLiteral("Corvalle")) &&
+           ini.setValue(backupSection, QStringLiteral("Version"), programVersion()) &&
+           ini.setValue(backupSection, QStringLiteral("Created"),
+                        QDateTime::currentDateTime().toString(Qt::ISODate)) &&
+           listFiles(ini, dataSection, backupDataFolder(folder), dataFiles) &&
+           listFiles(ini, configSection, backupConfigFolder(folder), configFiles);
+}
+
+bool BackupManifest::read(const QString& folder, BackupManifest* manifest, QString* error)
+{
+    const IniFile ini(folder + '/' + manifestName);
+    QString why;
+    if (!QFileInfo::exists(ini.path()))
+        why = QStringLiteral("it holds no %1").arg(manifestName);
+    else if (ini.value(backupSection, QStringLiteral("Program")) != QLatin1String("Corvalle"))
+        why = QStringLiteral("its %1 is not one of Corvalle's").arg(manifestName);
+    BackupManifest found;
+    if (why.isEmpty())
+        checkFiles(ini, dataSection, backupDataFolder(folder), &found.dataFiles, &why);
+    if (why.isEmpty())
+        checkFiles(ini, configSection, backupConfigFolder(folder), &found.configFiles, &why);
+    if (why.isEmpty() && !found.dataFiles.contains(QStringLiteral("URLDATA.TPS")))
+        why = QStringLiteral("it holds no URLDATA.TPS");
+    if (!why.isEmpty()) {
+        *error = QStringLiteral("%1 is not a Corvalle backup: %2.")
+                     .arg(QDir::toNativeSeparators(folder), why);
+        return false;
+    }
+    *manifest = found;
+    return true;
+}
+
+} // namespace corvalle

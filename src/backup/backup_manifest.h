@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// What a backup folder holds, listed in a small file at its top so that a folder that is
+// not a backup, or one whose copy did not finish, is never restored. The data folder's files
+// lie in its "data" folder, the config folder's in its "config" folder.
+namespace corvalle {
+
+struct BackupManifest {
+    QStringList dataFiles;   // URLDATA.TPS, ..., POSITION.INI
+    QStringList configFiles; // CORVAL.INI, ...
+
+    // The files of the data folder `dataFolder` and of the config folder that a backup
+    // takes, those present.
+    static BackupManifest ofFolders(const QString& dataFolder, const QString& configFolder);
+
+    // Writes the manifest of `folder` (the files listed must be in place, their sizes are
+    // recorded). False when it cannot be written.
+    bool write(const QString& folder) const;
+    // The manifest of `folder`, or nothing with `error` saying why the folder is not a
+    // complete backup.
+    static bool read(const QString& folder, BackupManifest* manifest, QString* error);
+};
+
+QString backupDataFolder(const QString& folder);
+QString backupConfigFolder(const QString& folder);
+
+} // namespace corvalle

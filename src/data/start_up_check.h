@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include <QString>
+
+#include "data/settings.h"
+
+// The start-up password guards the program and the data file. While access is restricted,
+// URLDATA.TPS is encrypted with a key the engine derives from the password (its salted key
+// derivation over the blank-trimmed, upper-cased text, as the check compares it); otherwise
+// with the owner password.
+namespace corvalle {
+
+class Database;
+
+// Asks the user for the start-up password: the typed text, or nothing when the user
+// cancelled (or no password can be had).
+using PasswordAsker = std::function<std::optional<QString>()>;
+
+// The key text of the data file restricted with `typed`.
+QString passwordKey(const QString& typed);
+
+// The key the data file is to have under `settings` (with `typed`, the password just typed,
+// blank when it stays as it was): the password's key while access is restricted with a
+// password, else the owner password. Nothing when the settings restrict access with a
+// stored password that was not typed again and the file is not keyed with it yet.
+std::optional<QString> keyFor(const StartupSettings& settings, const QString& typed,
+                              const QString& currentKey);
+
+enum class DataFileOpen { Opened, Refused, Failed };
+
+// Opens URLDATA.TPS on `database`. When its key does not match, the file is restricted: the
+// password is asked for and the file opened with its key. Refused when the password was
+// wrong or not given; Failed, with `errorText`, on any other failure.
+DataFileOpen openDataFile(Database& database, const PasswordAsker& ask, QString* errorText);
+
+// The start-up check of the frame: whether the start may go on. A file opened with a
+// password's key has been checked by opening it; otherwise the password is asked for when
+// the settings restrict access with one.
+bool passesStartupCheck(const Database& database, const StartupSettings& settings,
+                        const PasswordAsker& ask);
+
+} // namespace corvalle
