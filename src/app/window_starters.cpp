@@ -1,5 +1,6 @@
 #include "app/window_starters.h"
 
+#include "app/about.h"
 #include "categories/category_windows.h"
 #include "export/export_windows.h"
 #include "import/import_windows.h"
@@ -11,6 +12,7 @@ namespace corvalle {
 void registerWindowStarters()
 {
     // One line a subsystem: its register...Windows() function.
+    registerAboutWindow();
     registerCategoryWindows();
     registerExportWindows();
     registerImportWindows();

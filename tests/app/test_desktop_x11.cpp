@@ -1,0 +1,200 @@
+// The tray icon and the global hot key on a real X desktop: a virtual server with a window
+// manager and a notification area. Skipped, saying why, where those tools are missing.
+#include <memory>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QSystemTrayIcon>
+#include <QTest>
+
+#include "app/command_table.h"
+#include "app/frame.h"
+#include "data/settings.h"
+#include "data/window_positions.h"
+#include "support/splash_click.h"
+#include "support/store_fixture.h"
+#include "support/xvfb_desktop.h"
+
+// Xlib's macros clash with Qt's names: its header comes last.
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+
+using namespace corvalle;
+
+namespace {
+
+bool browseOpened = false;
+
+// The icon Qt embeds in the notification area, when it shows.
+bool iconEmbedded()
+{
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (qstrcmp(window->metaObject()->className(), "QSystemTrayIconSys") == 0 &&
+            window->isVisible())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+class TestDesktopX11 : public QObject {
+    Q_OBJECT
+public:
+    explicit TestDesktopX11(const XvfbDesktop& desktop)
+        : desktop_(desktop)
+    {
+    }
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void minimisingHidesInTheTrayAndTheHotKeyBringsItBack_data();
+    void minimisingHidesInTheTrayAndTheHotKeyBringsItBack();
+    void withNoTrayTheFrameMinimisesAndTheHotKeyRestoresIt();
+    void aKeyHeldByAnotherClientLeavesTheProgramWithoutIt();
+
+private:
+    bool openFrame(int noTray);
+    bool minimise();
+    bool pressKeys(const QString& keys) const;
+
+    const XvfbDesktop& desktop_;
+    std::unique_ptr<StoreFixture> world_;
+    std::unique_ptr<Main> frame_;
+};
+
+void TestDesktopX11::initTestCase()
+{
+    if (!desktop_.whyNot().isEmpty())
+        QSKIP(qPrintable(QStringLiteral("no X desktop for these tests: ") + desktop_.whyNot()));
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    QVERIFY2(QTest::qWaitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 10000),
+             "trayer gives no notification area");
+    registerChildWindow(
+        QStringLiteral("BrowseCORVAL"),
+        [] {
+            browseOpened = true;
+            return new QLineEdit;
+        },
+        true);
+}
+
+void TestDesktopX11::init()
+{
+    world_ = std::make_unique<StoreFixture>();
+    PositionStore::open(world_->folders.dataFile(QStringLiteral("POSITION.INI")));
+    browseOpened = false;
+}
+
+void TestDesktopX11::cleanup()
+{
+    if (frame_)
+        frame_->close();
+    frame_.reset();
+    world_.reset();
+}
+
+bool TestDesktopX11::openFrame(int noTray)
+{
+    if (!putSetting(QString::number(noTray), QStringLiteral("NoTray")))
+        return false;
+    frame_ = std::make_unique<Main>();
+    frame_->show();
+    return QTest::qWaitForWindowExposed(frame_.get()) && clickSplash() &&
+           QTest::qWaitFor([] { return browseOpened; }) &&
+           QTest::qWaitForWindowActive(frame_.get()) &&
+           QTest::qWaitFor([] { return iconEmbedded(); });
+}
+
+// Minimises the frame as its title bar's button does: a request to the window manager.
+bool TestDesktopX11::minimise()
+{
+    return desktop_.run(QStringLiteral("xdotool"),
+                        {QStringLiteral("windowminimize"), QString::number(frame_->winId())}) == 0;
+}
+
+bool TestDesktopX11::pressKeys(const QString& keys) const
+{
+    return desktop_.run(QStringLiteral("xdotool"), {QStringLiteral("key"), keys}) == 0;
+}
+
+void TestDesktopX11::minimisingHidesInTheTrayAndTheHotKeyBringsItBack_data()
+{
+    QTest::addColumn<QString>("lock");
+
+    QTest::newRow("no lock key on") << QString();
+    QTest::newRow("NumLock on") << "Num_Lock";
+    QTest::newRow("CapsLock on") << "Caps_Lock";
+}
+
+void TestDesktopX11::minimisingHidesInTheTrayAndTheHotKeyBringsItBack()
+{
+    QFETCH(QString, lock);
+
+    QVERIFY(openFrame(0));
+    QVERIFY(minimise());
+    QTRY_VERIFY(frame_->isHidden());
+    QVERIFY(iconEmbedded());
+
+    if (!lock.isEmpty())
+        QVERIFY(pressKeys(lock));
+    QVERIFY(pressKeys(QStringLiteral("super+u")));
+    QTRY_VERIFY(frame_->isVisible() && !frame_->isMinimized());
+    QTRY_VERIFY(frame_->isActiveWindow());
+    if (!lock.isEmpty())
+        QVERIFY(pressKeys(lock)); // off again
+}
+
+void TestDesktopX11::withNoTrayTheFrameMinimisesAndTheHotKeyRestoresIt()
+{
+    QVERIFY(openFrame(1));
+    QVERIFY(minimise());
+    QTRY_VERIFY(frame_->isMinimized());
+    QTest::qWait(200);
+    QVERIFY(!frame_->isHidden());
+    QVERIFY(iconEmbedded());
+
+    QVERIFY(pressKeys(QStringLiteral("super+u")));
+    QTRY_VERIFY(!frame_->isMinimized());
+    QTRY_VERIFY(frame_->isActiveWindow());
+}
+
+void TestDesktopX11::aKeyHeldByAnotherClientLeavesTheProgramWithoutIt()
+{
+    // Another program holds Super+U before the frame opens.
+    Display* other = XOpenDisplay(desktop_.display().constData());
+    QVERIFY(other);
+    const KeyCode u = XKeysymToKeycode(other, XK_u);
+    XGrabKey(other, u, Mod4Mask, DefaultRootWindow(other), False, GrabModeAsync, GrabModeAsync);
+    XSync(other, False);
+
+    QVERIFY(openFrame(0));
+    QVERIFY(world_->prompter.shown.isEmpty());
+    QVERIFY(minimise());
+    QTRY_VERIFY(frame_->isHidden());
+    QVERIFY(pressKeys(QStringLiteral("super+u")));
+    QTest::qWait(500);
+    QVERIFY(frame_->isHidden());
+    QVERIFY(world_->prompter.shown.isEmpty());
+
+    // The program goes on as before: the icon still brings it back.
+    Q_EMIT frame_->findChild<QSystemTrayIcon*>()->activated(QSystemTrayIcon::DoubleClick);
+    QTRY_VERIFY(frame_->isVisible());
+    XCloseDisplay(other);
+}
+
+int main(int argc, char* argv[])
+{
+    // The desktop must exist before the application connects to it.
+    XvfbDesktop desktop;
+    if (desktop.whyNot().isEmpty())
+        qputenv("QT_QPA_PLATFORM", "xcb");
+    QApplication app(argc, argv);
+    TestDesktopX11 test(desktop);
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_desktop_x11.moc"
