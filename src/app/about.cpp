@@ -74,6 +74,7 @@ About::About(QWidget* parent)
     buttons->addWidget(help);
 
     auto* layout = new QVBoxLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(panel);
     layout->addLayout(buttons);
     setFocusProxy(close);

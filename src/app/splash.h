@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -11,17 +10,20 @@ namespace corvalle {
 class Splash : public QWidget {
     Q_OBJECT
 public:
-    // Closes by itself after `showFor` milliseconds; `frame` gets the start-up browse event.
-    explicit Splash(QObject* frame, int showFor = 3000);
+    // A window of `frame`, which gets the start-up browse event when it closes; it closes by
+    // itself after `showFor` milliseconds. Closed, it is only hidden: a window opened over
+    // it meanwhile stays, and goes with the frame.
+    explicit Splash(QWidget* frame, int showFor = 3000);
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QPointer<QObject> frame_;
     QTimer timer_;
+    bool closed_ = false;
 };
 
 } // namespace corvalle

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -46,13 +47,13 @@ void registerStandIns()
 }
 
 // Counts the start-up browse events a splash sends.
-class Receiver : public QObject {
+class Receiver : public QWidget {
 public:
     bool event(QEvent* event) override
     {
         if (event->type() == StartupBrowseEvent)
             ++browses;
-        return QObject::event(event);
+        return QWidget::event(event);
     }
     int browses = 0;
 };
@@ -85,6 +86,7 @@ private Q_SLOTS:
     void splashClosesOnTheMouse_data();
     void splashClosesOnTheMouse();
     void splashClosesWhenTheProgramLosesTheFocus();
+    void windowOpenedOverTheSplashOutlivesIt();
     void frameOpensTheBrowseWhenTheSplashGoes();
     void commandWhileTheSplashShowsClosesIt();
     void frameClosingWhileTheSplashShowsOpensNoBrowse();
@@ -115,7 +117,7 @@ void TestSplashAbout::cleanup()
 void TestSplashAbout::splashShowsLogoAndVersion()
 {
     Receiver frame;
-    QPointer<Splash> splash = new Splash(&frame);
+    auto* splash = new Splash(&frame);
     splash->show();
     QVERIFY(QTest::qWaitForWindowExposed(splash));
     QCOMPARE(splash->findChild<QLabel*>("version")->text(), QStringLiteral("Version 2.1"));
@@ -123,18 +125,18 @@ void TestSplashAbout::splashShowsLogoAndVersion()
     QVERIFY(splash->windowTitle().isEmpty());
     QVERIFY(splash->windowFlags() & Qt::FramelessWindowHint);
     splash->close();
-    QTRY_VERIFY(splash.isNull());
+    QTRY_VERIFY(!splash->isVisible());
 }
 
 void TestSplashAbout::splashClosesAfterItsTime()
 {
     Receiver frame;
-    QPointer<Splash> splash = new Splash(&frame, 300);
+    auto* splash = new Splash(&frame, 300);
     splash->show();
     QTest::qWait(150);
-    QVERIFY(splash && splash->isVisible());
+    QVERIFY(splash->isVisible());
     QVERIFY(frame.browses == 0);
-    QTRY_VERIFY(splash.isNull());
+    QTRY_VERIFY(!splash->isVisible());
     QTRY_COMPARE(frame.browses, 1);
     QTest::qWait(350);
     QCOMPARE(frame.browses, 1);
@@ -159,7 +161,7 @@ void TestSplashAbout::splashClosesOnTheMouse()
     QFETCH(bool, closes);
 
     Receiver frame;
-    QPointer<Splash> splash = new Splash(&frame);
+    auto* splash = new Splash(&frame);
     splash->show();
     QVERIFY(QTest::qWaitForWindowExposed(splash));
     const auto mouse = static_cast<Qt::MouseButton>(button);
@@ -168,24 +170,45 @@ void TestSplashAbout::splashClosesOnTheMouse()
     else
         QTest::mouseClick(splash, mouse);
     QTest::qWait(20);
-    QCOMPARE(splash.isNull(), closes);
+    QCOMPARE(!splash->isVisible(), closes);
     QCOMPARE(frame.browses, closes ? 1 : 0);
-    delete splash;
 }
 
 void TestSplashAbout::splashClosesWhenTheProgramLosesTheFocus()
 {
     Receiver frame;
-    QPointer<Splash> splash = new Splash(&frame);
+    auto* splash = new Splash(&frame);
     splash->show();
     QVERIFY(QTest::qWaitForWindowExposed(splash));
     Q_EMIT qApp->applicationStateChanged(Qt::ApplicationActive);
     QTest::qWait(20);
-    QVERIFY(splash);
+    QVERIFY(splash->isVisible());
     // Another program took the focus.
     Q_EMIT qApp->applicationStateChanged(Qt::ApplicationInactive);
-    QTRY_VERIFY(splash.isNull());
+    QTRY_VERIFY(!splash->isVisible());
     QTRY_COMPARE(frame.browses, 1);
+    // Closed once, it tells the frame once.
+    Q_EMIT qApp->applicationStateChanged(Qt::ApplicationInactive);
+    splash->close();
+    QTest::qWait(20);
+    QCOMPARE(frame.browses, 1);
+}
+
+void TestSplashAbout::windowOpenedOverTheSplashOutlivesIt()
+{
+    Main frame;
+    frame.show();
+    Splash* splash = shownSplash();
+    QVERIFY(splash);
+    // A window that took the splash as its parent (the active window, say) while it showed.
+    QPointer<QDialog> dialog = new QDialog(splash);
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    splash->close();
+    QTRY_COMPARE(started, QStringList{"BrowseCORVAL"});
+    QVERIFY(dialog);
+    QVERIFY(dialog->isVisible());
+    delete dialog;
 }
 
 void TestSplashAbout::frameOpensTheBrowseWhenTheSplashGoes()
@@ -197,6 +220,9 @@ void TestSplashAbout::frameOpensTheBrowseWhenTheSplashGoes()
     QVERIFY(splash);
     QTest::qWait(100);
     QVERIFY(started.isEmpty());
+    // Windows asked for meanwhile go over the frame.
+    QVERIFY(QTest::qWaitForWindowActive(&frame));
+    QCOMPARE(QApplication::activeWindow(), &frame);
     QVERIFY(clickSplash());
     QTRY_COMPARE(started, QStringList{"BrowseCORVAL"});
     QVERIFY(!shownSplash());
@@ -207,11 +233,11 @@ void TestSplashAbout::commandWhileTheSplashShowsClosesIt()
     Main frame;
     frame.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frame));
-    QPointer<Splash> splash = shownSplash();
+    Splash* splash = shownSplash();
     QVERIFY(splash);
     menuItem(frame, "&Browse", "&Categories")->trigger();
     QCOMPARE(started, QStringList{"BrowseCategories"});
-    QTRY_VERIFY(splash.isNull());
+    QTRY_VERIFY(!splash->isVisible());
     QTRY_COMPARE(started, (QStringList{"BrowseCategories", "BrowseCORVAL"}));
 }
 
@@ -220,10 +246,10 @@ void TestSplashAbout::frameClosingWhileTheSplashShowsOpensNoBrowse()
     auto frame = std::make_unique<Main>();
     frame->show();
     QVERIFY(QTest::qWaitForWindowExposed(frame.get()));
-    QPointer<Splash> splash = shownSplash();
+    Splash* splash = shownSplash();
     QVERIFY(splash);
     QVERIFY(frame->close());
-    QTRY_VERIFY(splash.isNull());
+    QTRY_VERIFY(!splash->isVisible());
     QTest::qWait(50);
     QVERIFY(started.isEmpty());
     QVERIFY(frame->mdiArea()->subWindowList().isEmpty());
