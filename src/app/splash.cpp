@@ -17,7 +17,8 @@
 namespace corvalle {
 
 Splash::Splash(QWidget* frame, int showFor)
-    : QWidget(frame, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
+    : QWidget(frame, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                         Qt::WindowDoesNotAcceptFocus)
 {
     setObjectName(QStringLiteral("Splash"));
     // It leaves the focus to the frame, where the user's work goes on.

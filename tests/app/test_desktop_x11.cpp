@@ -2,13 +2,16 @@
 // manager and a notification area. Skipped, saying why, where those tools are missing.
 #include <memory>
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSystemTrayIcon>
 #include <QTest>
 
 #include "app/command_table.h"
 #include "app/frame.h"
+#include "app/tray_icon.h"
 #include "data/settings.h"
 #include "data/window_positions.h"
 #include "support/splash_click.h"
@@ -36,6 +39,41 @@ bool iconEmbedded()
     return false;
 }
 
+// The position of the top-level window holding `window` (the window manager's frame around
+// it) in the stacking order of the root's children, bottom first; -1 when not found.
+int stackingPlace(Display* display, Window window)
+{
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    while (XQueryTree(display, window, &root, &parent, &children, &count) && parent != root) {
+        XFree(children);
+        window = parent;
+    }
+    XFree(children);
+    if (!XQueryTree(display, root, &root, &parent, &children, &count))
+        return -1;
+    int place = -1;
+    for (unsigned i = 0; i < count; ++i) {
+        if (children[i] == window)
+            place = int(i);
+    }
+    XFree(children);
+    return place;
+}
+
+// Whether `upper` shows above `lower` on the desktop.
+bool stackedAbove(const QByteArray& display, WId upper, WId lower)
+{
+    Display* connection = XOpenDisplay(display.constData());
+    if (!connection)
+        return false;
+    const bool above = stackingPlace(connection, upper) > stackingPlace(connection, lower);
+    XCloseDisplay(connection);
+    return above;
+}
+
 } // namespace
 
 class TestDesktopX11 : public QObject {
@@ -55,11 +93,15 @@ private Q_SLOTS:
     void minimisingHidesInTheTrayAndTheHotKeyBringsItBack();
     void withNoTrayTheFrameMinimisesAndTheHotKeyRestoresIt();
     void aKeyHeldByAnotherClientLeavesTheProgramWithoutIt();
+    void theIconAnswersTheMouse();
 
 private:
     bool openFrame(int noTray);
     bool minimise();
     bool pressKeys(const QString& keys) const;
+    // Clicks `button` `clicks` times in the middle of `area` (global coordinates).
+    bool clickAt(const QRect& area, int button = 1, int clicks = 1) const;
+    bool clickAt(const QWidget* window) const;
 
     const XvfbDesktop& desktop_;
     std::unique_ptr<StoreFixture> world_;
@@ -103,7 +145,11 @@ bool TestDesktopX11::openFrame(int noTray)
         return false;
     frame_ = std::make_unique<Main>();
     frame_->show();
-    return QTest::qWaitForWindowExposed(frame_.get()) && clickSplash() &&
+    // The splash shows over the frame: a click on it reaches it and closes it.
+    Splash* splash = shownSplash();
+    return QTest::qWaitForWindowExposed(frame_.get()) && splash &&
+           QTest::qWaitForWindowExposed(splash) && QTest::qWaitForWindowActive(frame_.get()) &&
+           stackedAbove(desktop_.display(), splash->winId(), frame_->winId()) && clickAt(splash) &&
            QTest::qWaitFor([] { return browseOpened; }) &&
            QTest::qWaitForWindowActive(frame_.get()) &&
            QTest::qWaitFor([] { return iconEmbedded(); });
@@ -114,6 +160,21 @@ bool TestDesktopX11::minimise()
 {
     return desktop_.run(QStringLiteral("xdotool"),
                         {QStringLiteral("windowminimize"), QString::number(frame_->winId())}) == 0;
+}
+
+bool TestDesktopX11::clickAt(const QRect& area, int button, int clicks) const
+{
+    const QPoint centre = area.center();
+    return desktop_.run(QStringLiteral("xdotool"),
+                        {QStringLiteral("mousemove"), QString::number(centre.x()),
+                         QString::number(centre.y()), QStringLiteral("click"),
+                         QStringLiteral("--repeat"), QString::number(clicks),
+                         QString::number(button)}) == 0;
+}
+
+bool TestDesktopX11::clickAt(const QWidget* window) const
+{
+    return clickAt(QRect(window->mapToGlobal(QPoint(0, 0)), window->size()));
 }
 
 bool TestDesktopX11::pressKeys(const QString& keys) const
@@ -184,6 +245,27 @@ void TestDesktopX11::aKeyHeldByAnotherClientLeavesTheProgramWithoutIt()
     Q_EMIT frame_->findChild<QSystemTrayIcon*>()->activated(QSystemTrayIcon::DoubleClick);
     QTRY_VERIFY(frame_->isVisible());
     XCloseDisplay(other);
+}
+
+void TestDesktopX11::theIconAnswersTheMouse()
+{
+    QVERIFY(openFrame(0));
+    auto* icon = frame_->findChild<QSystemTrayIcon*>();
+    QVERIFY(icon->geometry().isValid());
+
+    // A right click offers the menu, with Restore greyed while the frame shows.
+    QVERIFY(clickAt(icon->geometry(), 3));
+    auto* menu = frame_->findChild<TrayIcon*>()->menu();
+    QTRY_VERIFY(menu->isVisible());
+    QVERIFY(!menu->actions().at(2)->isEnabled());
+    menu->hide();
+
+    // A double-click brings the hidden frame back.
+    QVERIFY(minimise());
+    QTRY_VERIFY(frame_->isHidden());
+    QVERIFY(clickAt(icon->geometry(), 1, 2));
+    QTRY_VERIFY(frame_->isVisible() && !frame_->isMinimized());
+    QTRY_VERIFY(frame_->isActiveWindow());
 }
 
 int main(int argc, char* argv[])
