@@ -1,6 +1,8 @@
 #include "app/desktop_hot_key_grabber.h"
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
@@ -144,22 +146,31 @@ public:
         if (eventType != "xcb_generic_event_t")
             return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7F) != XCB_KEY_PRESS)
+        const int type = event->response_type & 0x7F;
+        if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE)
             return false;
         const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(event);
         // Keys typed into the program's own windows are theirs.
         if (key->event != root_)
             return false;
-        const unsigned modifiers = key->state & hotKeyModifiers;
-        const auto grab = std::find_if(grabs_.cbegin(), grabs_.cend(), [&](const Grab& g) {
-            return g.keyCode == key->detail && g.modifiers == modifiers;
-        });
-        if (grab != grabs_.cend())
-            onPress_(grab->id, {});
-        else
-            onPress_(0, QString::number((unsigned(key->detail) << 16) | modifiers));
-        // Qt still sees the press: it takes the press's time as the user's last action, so
-        // that the window manager lets the frame brought forward have the focus.
+        if (type == XCB_KEY_RELEASE) {
+            // The press counts once the key is let go: while the key is down the server
+            // holds the keyboard for it, and the focus the window manager gives a window
+            // then is taken back when the key goes up.
+            if (pressed_ && pressed_->keyCode == key->detail)
+                onPress_(std::exchange(pressed_, std::nullopt)->id, {});
+        } else {
+            const unsigned modifiers = key->state & hotKeyModifiers;
+            const auto grab = std::find_if(grabs_.cbegin(), grabs_.cend(), [&](const Grab& g) {
+                return g.keyCode == key->detail && g.modifiers == modifiers;
+            });
+            if (grab != grabs_.cend())
+                pressed_ = *grab;
+            else
+                onPress_(0, QString::number((unsigned(key->detail) << 16) | modifiers));
+        }
+        // Qt still sees the key: it takes its time as the user's last action, so that the
+        // window manager lets the frame brought forward have the focus.
         return false;
     }
 
@@ -181,6 +192,7 @@ private:
     HotKeyPressHandler onPress_;
     QList<unsigned> locks_;
     QList<Grab> grabs_;
+    std::optional<Grab> pressed_; // down now
 };
 
 } // namespace

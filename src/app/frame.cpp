@@ -93,7 +93,7 @@ Main::Main(QWidget* parent)
     new WindowPositionKeeper(this, procedure);
     // Read only here: a change in Options counts from the next start.
     tray_->setMinimiseToTray(StartupSettings::current().noTray != 1);
-    // The tray menu, minimising to the tray and the start-up password check come here.
+    // The start-up password check comes here.
 
     // Forms and lookups are windows of their own, without a status bar: their controls'
     // status texts show in the frame's.

@@ -15,6 +15,7 @@
 #include "data/settings.h"
 #include "data/window_positions.h"
 #include "support/splash_click.h"
+#include "support/stand_in_windows.h"
 #include "support/store_fixture.h"
 #include "support/xvfb_desktop.h"
 
@@ -26,7 +27,7 @@ using namespace corvalle;
 
 namespace {
 
-bool browseOpened = false;
+QStringList started;
 
 // The icon Qt embeds in the notification area, when it shows.
 bool iconEmbedded()
@@ -115,20 +116,14 @@ void TestDesktopX11::initTestCase()
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
     QVERIFY2(QTest::qWaitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 10000),
              "trayer gives no notification area");
-    registerChildWindow(
-        QStringLiteral("BrowseCORVAL"),
-        [] {
-            browseOpened = true;
-            return new QLineEdit;
-        },
-        true);
+    registerStandInWindows(started, {"BrowseCORVAL"});
 }
 
 void TestDesktopX11::init()
 {
     world_ = std::make_unique<StoreFixture>();
     PositionStore::open(world_->folders.dataFile(QStringLiteral("POSITION.INI")));
-    browseOpened = false;
+    started.clear();
 }
 
 void TestDesktopX11::cleanup()
@@ -150,7 +145,7 @@ bool TestDesktopX11::openFrame(int noTray)
     return QTest::qWaitForWindowExposed(frame_.get()) && splash &&
            QTest::qWaitForWindowExposed(splash) && QTest::qWaitForWindowActive(frame_.get()) &&
            stackedAbove(desktop_.display(), splash->winId(), frame_->winId()) && clickAt(splash) &&
-           QTest::qWaitFor([] { return browseOpened; }) &&
+           QTest::qWaitFor([] { return !started.isEmpty(); }) &&
            QTest::qWaitForWindowActive(frame_.get()) &&
            QTest::qWaitFor([] { return iconEmbedded(); });
 }

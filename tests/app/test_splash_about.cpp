@@ -21,6 +21,7 @@
 #include "data/settings.h"
 #include "data/window_positions.h"
 #include "support/splash_click.h"
+#include "support/stand_in_windows.h"
 #include "support/store_fixture.h"
 
 using namespace corvalle;
@@ -28,23 +29,6 @@ using namespace corvalle;
 namespace {
 
 QStringList started;
-
-void registerStandIns()
-{
-    for (const char* procedure : {"BrowseCORVAL", "BrowseCategories"}) {
-        const QString name = QString::fromLatin1(procedure);
-        registerChildWindow(
-            name,
-            [name] {
-                started.append(name);
-                auto* window = new QLineEdit;
-                window->setWindowTitle(name);
-                return window;
-            },
-            true);
-    }
-    registerAboutWindow();
-}
 
 // Counts the start-up browse events a splash sends.
 class Receiver : public QWidget {
@@ -99,7 +83,8 @@ private:
 
 void TestSplashAbout::initTestCase()
 {
-    registerStandIns();
+    registerStandInWindows(started, {"BrowseCORVAL", "BrowseCategories"});
+    registerAboutWindow();
 }
 
 void TestSplashAbout::init()

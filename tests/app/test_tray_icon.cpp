@@ -17,6 +17,7 @@
 #include "data/shell.h"
 #include "data/window_positions.h"
 #include "support/splash_click.h"
+#include "support/stand_in_windows.h"
 #include "support/store_fixture.h"
 
 using namespace corvalle;
@@ -25,22 +26,6 @@ namespace {
 
 QStringList started;
 bool areaShown = true;
-
-void registerStandIns()
-{
-    for (const char* procedure : {"BrowseCORVAL", "Wizard:NewURL"}) {
-        const QString name = QString::fromLatin1(procedure);
-        registerChildWindow(
-            name,
-            [name] {
-                started.append(name);
-                auto* window = new QLineEdit;
-                window->setWindowTitle(name);
-                return window;
-            },
-            true);
-    }
-}
 
 // Records the tray's events as they reach the frame.
 class EventRecorder : public QObject {
@@ -111,7 +96,7 @@ private:
 
 void TestTrayIcon::initTestCase()
 {
-    registerStandIns();
+    registerStandInWindows(started, {"BrowseCORVAL", "Wizard:NewURL"});
     setNotificationAreaProbe([] { return areaShown; });
 }
 
