@@ -75,6 +75,19 @@ bool stackedAbove(const QByteArray& display, WId upper, WId lower)
     return above;
 }
 
+// Whether the desktop's keyboard focus is in `window`: where the window manager put it.
+bool hasInputFocus(const QByteArray& display, WId window)
+{
+    Display* connection = XOpenDisplay(display.constData());
+    if (!connection)
+        return false;
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(connection, &focus, &revert);
+    XCloseDisplay(connection);
+    return focus == window;
+}
+
 } // namespace
 
 class TestDesktopX11 : public QObject {
@@ -199,7 +212,7 @@ void TestDesktopX11::minimisingHidesInTheTrayAndTheHotKeyBringsItBack()
         QVERIFY(pressKeys(lock));
     QVERIFY(pressKeys(QStringLiteral("super+u")));
     QTRY_VERIFY(frame_->isVisible() && !frame_->isMinimized());
-    QTRY_VERIFY(frame_->isActiveWindow());
+    QTRY_VERIFY(hasInputFocus(desktop_.display(), frame_->winId()));
     if (!lock.isEmpty())
         QVERIFY(pressKeys(lock)); // off again
 }
@@ -215,7 +228,7 @@ void TestDesktopX11::withNoTrayTheFrameMinimisesAndTheHotKeyRestoresIt()
 
     QVERIFY(pressKeys(QStringLiteral("super+u")));
     QTRY_VERIFY(!frame_->isMinimized());
-    QTRY_VERIFY(frame_->isActiveWindow());
+    QTRY_VERIFY(hasInputFocus(desktop_.display(), frame_->winId()));
 }
 
 void TestDesktopX11::aKeyHeldByAnotherClientLeavesTheProgramWithoutIt()
@@ -260,7 +273,7 @@ void TestDesktopX11::theIconAnswersTheMouse()
     QTRY_VERIFY(frame_->isHidden());
     QVERIFY(clickAt(icon->geometry(), 1, 2));
     QTRY_VERIFY(frame_->isVisible() && !frame_->isMinimized());
-    QTRY_VERIFY(frame_->isActiveWindow());
+    QTRY_VERIFY(hasInputFocus(desktop_.display(), frame_->winId()));
 }
 
 int main(int argc, char* argv[])
