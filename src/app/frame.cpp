@@ -1,6 +1,7 @@
 #include "app/frame.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -21,11 +22,15 @@
 #include "app/body_in_frame.h"
 #include "app/browse_registry.h"
 #include "app/command_table.h"
+#include "app/desktop_hot_key_grabber.h"
 #include "app/events.h"
 #include "app/get_password.h"
 #include "app/help_window.h"
+#include "app/hot_keys.h"
 #include "app/shared_printer.h"
+#include "app/splash.h"
 #include "app/status_date.h"
+#include "app/tray_icon.h"
 #include "app/window_position.h"
 #include "backup/backup_and_restore.h"
 #include "data/dates.h"
@@ -38,6 +43,8 @@ namespace corvalle {
 namespace {
 
 const QString procedure = QStringLiteral("Main");
+// Brings the frame back from wherever it is.
+const QString restoreHotKey = QStringLiteral("WinU");
 
 // Clipboard commands act on the focused control as its own keys would.
 void sendStandardKey(QKeySequence::StandardKey key)
@@ -73,14 +80,22 @@ Main::Main(QWidget* parent)
     buildStatusBar();
 
     loadSettings();
-    // The tray icon and the global hot key are added here.
+    tray_ = new TrayIcon(this, run);
+    hotKeyGrabber_ = makeDesktopGrabber([this](int id, const QString& detail) {
+        hotKeys_->pressed(id, detail);
+        QCoreApplication::postEvent(this, new QEvent(HotKeyPressedEvent));
+    });
+    hotKeys_ = std::make_unique<HotKeys>(*hotKeyGrabber_);
+    hotKeys_->addHotKey(restoreHotKey);
+    hotKeys_->activate();
 
     // Nothing is asked when the session ends, so log-off is never refused; the place is
     // saved because the process may end without the frame being closed.
     connect(qApp, &QGuiApplication::commitDataRequest, this,
             [this](QSessionManager&) { savePosition(this, procedure); });
     new WindowPositionKeeper(this, procedure);
-    // The tray menu, minimising to the tray and the start-up password check come here.
+    // Read only here: a change in Options counts from the next start.
+    tray_->setMinimiseToTray(StartupSettings::current().noTray != 1);
 
     // Forms and lookups are windows of their own, without a status bar: their controls'
     // status texts show in the frame's.
@@ -91,6 +106,8 @@ Main::Main(QWidget* parent)
     clock_.start(1000);
     refreshStatusClock();
 }
+
+Main::~Main() = default;
 
 void Main::addOwnCommands()
 {
@@ -140,6 +157,15 @@ void Main::runCommand(const QString& command)
         (*own)();
     else
         startWindow(command, area_);
+    // A command chosen while the splash shows closes it; the start-up browse still opens.
+    closeSplash();
+}
+
+void Main::closeSplash()
+{
+    const QPointer<Splash> splash = std::exchange(splash_, nullptr);
+    if (splash)
+        splash->close();
 }
 
 void Main::refreshStatusClock()
@@ -205,7 +231,18 @@ void Main::arrangeMinimised()
 
 bool Main::event(QEvent* event)
 {
+    if (tray_->handleFrameEvent(event))
+        return true;
+    if (event->type() == HotKeyPressedEvent) {
+        if (hotKeys_->takePressed().id == parseKey(restoreHotKey))
+            tray_->restore();
+        return true;
+    }
     if (event->type() == StartupBrowseEvent) {
+        // The splash has gone; the frame may be closing already.
+        splash_ = nullptr;
+        if (closing_)
+            return true;
         const bool byCategory =
             StartupSettings::current().startupBrowse == QLatin1String("Category");
         startWindow(byCategory ? QStringLiteral("BrowseCategoriesAndURL")
@@ -233,7 +270,8 @@ void Main::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     if (!shown_) {
         shown_ = true;
-        QCoreApplication::postEvent(this, new QEvent(StartupBrowseEvent));
+        splash_ = new Splash(this);
+        splash_->show();
     }
 }
 
@@ -246,6 +284,10 @@ void Main::closeEvent(QCloseEvent* event)
         return;
     }
     event->accept();
+    closing_ = true;
+    closeSplash();
+    hotKeys_->kill();
+    tray_->removeIcon();
     QCoreApplication::quit();
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <QHash>
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <QTimer>
 
@@ -12,6 +14,13 @@ class QAction;
 class QLabel;
 class QMdiArea;
 class QMenu;
+
+namespace corvalle {
+class HotKeyGrabber;
+class HotKeys;
+class Splash;
+class TrayIcon;
+} // namespace corvalle
 
 // The application frame: the MDI area every window of the program opens in, with the menus,
 // the toolbar and the status bar that start them.
@@ -21,6 +30,7 @@ class Main : public QMainWindow {
     Q_OBJECT
 public:
     explicit Main(QWidget* parent = nullptr);
+    ~Main() override;
 
     QMdiArea* mdiArea() const { return area_; }
 
@@ -45,6 +55,7 @@ private:
     void arrangeMinimised();
     // Closes every child window; false when one stays open.
     bool closeChildWindows();
+    void closeSplash();
 
     QMdiArea* area_;
     QMenu* windowMenu_ = nullptr;
@@ -54,6 +65,11 @@ private:
     QTimer clock_;
     QHash<QString, std::function<void()>> ownCommands_;
     bool shown_ = false;
+    TrayIcon* tray_ = nullptr;
+    std::unique_ptr<HotKeyGrabber> hotKeyGrabber_;
+    std::unique_ptr<HotKeys> hotKeys_;
+    QPointer<Splash> splash_;
+    bool closing_ = false;
 };
 
 } // namespace corvalle

@@ -30,6 +30,9 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("Corvalle"));
     QApplication::setApplicationVersion(programVersion());
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/corval.svg")));
+    // The frame ends the program when it closes: hidden in the tray it is no window shown,
+    // and closing the last shown one must not end the program then.
+    QApplication::setQuitOnLastWindowClosed(false);
 
     // Every message of the run, the store's included, is a message box.
     MessageBoxPrompter prompter;

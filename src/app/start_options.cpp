@@ -4,7 +4,7 @@
 
 #include <QTextStream>
 
-#include "data/settings.h"
+#include "app/program_build.h"
 
 namespace corvalle {
 namespace {
@@ -51,7 +51,7 @@ int answerOnTerminal(const StartOptions& options)
     if (options.help)
         out << usage;
     else
-        out << "corvalle " << programVersion() << "\n";
+        out << "corvalle " << versionAndBuild() << "\n";
     return 0;
 }
 

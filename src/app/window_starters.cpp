@@ -1,5 +1,6 @@
 #include "app/window_starters.h"
 
+#include "app/about.h"
 #include "app/options_windows.h"
 #include "capture/capture_windows.h"
 #include "categories/category_windows.h"
@@ -14,6 +15,7 @@ namespace corvalle {
 void registerWindowStarters()
 {
     // One line a subsystem: its register...Windows() function.
+    registerAboutWindow();
     registerCaptureWindows();
     registerCategoryWindows();
     registerExportWindows();

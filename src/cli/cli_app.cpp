@@ -4,6 +4,7 @@
 
 #include <QDir>
 
+#include "app/program_build.h"
 #include "cli/cli_password.h"
 #include "cli/cli_prompter.h"
 #include "cli/commands.h"
@@ -100,7 +101,7 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err, QTe
             return ExitDone;
         }
         if (option == QLatin1String("--version")) {
-            out << "corvalle-cli " << programVersion() << Qt::endl;
+            out << "corvalle-cli " << versionAndBuild() << Qt::endl;
             return ExitDone;
         }
         if (option == QLatin1String("--password-stdin")) {

@@ -38,6 +38,7 @@
 #include "data/shell.h"
 #include "data/store.h"
 #include "data/window_positions.h"
+#include "support/splash_click.h"
 #include "support/test_folders.h"
 
 using namespace corvalle;
@@ -227,7 +228,7 @@ bool TestFrame::showFrame()
 {
     frame_ = std::make_unique<Main>();
     frame_->show();
-    if (!QTest::qWaitForWindowExposed(frame_.get()) ||
+    if (!QTest::qWaitForWindowExposed(frame_.get()) || !clickSplash() ||
         !QTest::qWaitFor([] { return started.size() == 1; }))
         return false;
     started.clear();
@@ -538,6 +539,7 @@ void TestFrame::startupBrowse()
     StartupSettings::current().startupBrowse = setting;
     QVERIFY(started.isEmpty());
     frame.show();
+    QVERIFY(clickSplash());
     QTRY_COMPARE(started, QStringList{procedure});
     QCOMPARE(visibleChildTitles(frame.mdiArea()), QStringList{procedure});
 

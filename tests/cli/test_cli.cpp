@@ -459,7 +459,7 @@ private Q_SLOTS:
         QTest::newRow("a command's help") << QStringList{"categories", "rename", "--help"}
                                           << QStringList{"Usage:\n  categories rename OLD NEW\n"};
         QTest::newRow("version") << QStringList{"--version"}
-                                 << QStringList{"corvalle-cli " + programVersion() + "\n"};
+                                 << QStringList{"corvalle-cli 2.1 (build 21)\n"};
     }
     void helpAndVersion()
     {

@@ -12,6 +12,7 @@
 #include "app/window_starters.h"
 #include "data/sql_filter.h"
 #include "support/refresh_listener.h"
+#include "support/splash_click.h"
 #include "support/store_fixture.h"
 
 using namespace corvalle;
@@ -206,6 +207,7 @@ private Q_SLOTS:
         QVERIFY(f.store.configuration.open() == NoError); // what the program opens at start
         Main frame;
         frame.show();
+        QVERIFY(clickSplash());
         const QString refused = QStringLiteral("File (%1) could not be opened.").arg(file);
         QVERIFY(QTest::qWaitFor([&] {
             return !frame.mdiArea()->subWindowList().isEmpty() || shownWith(f.prompter, refused);
