@@ -5,6 +5,7 @@
 #include "import/import_windows.h"
 #include "linkcheck/validate_windows.h"
 #include "locations/location_windows.h"
+#include "reports/report_windows.h"
 
 namespace corvalle {
 
@@ -16,6 +17,7 @@ void registerWindowStarters()
     registerImportWindows();
     registerLinkCheckWindows();
     registerLocationWindows();
+    registerReportWindows();
 }
 
 } // namespace corvalle

@@ -17,6 +17,7 @@ const std::vector<CliCommand>& cliCommands()
                  importCommands(),
                  importOldCommands(),
                  favoritesCommands(),
+                 reportCommands(),
              })
             all.insert(all.end(), group.begin(), group.end());
         return all;

@@ -16,6 +16,7 @@ CliGroup exportCommands();
 CliGroup importCommands();
 CliGroup importOldCommands();
 CliGroup favoritesCommands();
+CliGroup reportCommands();
 
 // Every command, in the order the usage shows them.
 const std::vector<CliCommand>& cliCommands();

@@ -31,7 +31,9 @@
 #include "locations/select_categories.h"
 #include "locations/shortcut_drop.h"
 #include "locations/update_corval.h"
+#include "reports/fixed_reports.h"
 #include "reports/query_builder.h"
+#include "reports/report_windows.h"
 
 namespace corvalle {
 namespace {
@@ -133,7 +135,7 @@ BrowseCORVAL::BrowseCORVAL(QWidget* parent)
     connect(delete_, &QPushButton::clicked, this, [this] { runForm(DeleteRecord); });
     connect(test_, &QPushButton::clicked, this, &BrowseCORVAL::testHighlighted);
     connect(close_, &QPushButton::clicked, this, &QWidget::close);
-    // &Print runs the printed list of the reports once they exist.
+    connect(print_, &QPushButton::clicked, this, &BrowseCORVAL::printList);
 
     connect(list_, &LocationListView::insertPressed, insert_, &QPushButton::click);
     connect(list_, &LocationListView::changePressed, change_, &QPushButton::click);
@@ -276,6 +278,13 @@ void BrowseCORVAL::buildTabs()
 ListOrder BrowseCORVAL::tabOrder(int tab) const
 {
     return browseTabOrders(category_).at(static_cast<size_t>(tab));
+}
+
+// The fixed list in the order of the tab shown.
+void BrowseCORVAL::printList()
+{
+    if (const FixedReport* report = fixedReportOfKey(tabOrder(tabs_->currentIndex()).key))
+        printFixedReport(*report, this);
 }
 
 void BrowseCORVAL::tabChanged(int tab)

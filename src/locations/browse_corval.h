@@ -62,6 +62,7 @@ private:
     void copyToClipboard();
     void launchHighlighted();
     void testHighlighted();
+    void printList();
     void query();
     void resetQuery();
     void selectCategory();
