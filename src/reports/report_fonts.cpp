@@ -1,6 +1,8 @@
 #include "reports/report_fonts.h"
 
 #include <array>
+#include <cmath>
+#include <vector>
 
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -9,6 +11,9 @@ namespace corvalle {
 namespace {
 
 const QString family = QStringLiteral("Liberation Sans");
+
+// Below the combining marks every character is one glyph of its own.
+constexpr char16_t plainLimit = 0x0300;
 
 void loadFontFiles()
 {
@@ -34,28 +39,43 @@ QFont makeFont(ReportFont role)
     const bool small = role == ReportFont::Small || role == ReportFont::SmallBold;
     font.setPixelSize(pixelsOfPoints(small ? 8 : 10));
     font.setBold(role == ReportFont::Bold || role == ReportFont::SmallBold);
-    // Glyphs placed at the layout's measures, not snapped to a screen's pixels.
+    // Glyphs placed at the layout's measures, each as wide as its advance: not snapped to a
+    // screen's pixels, not moved closer by kerning.
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setStyleStrategy(QFont::ForceOutline);
+    font.setKerning(false);
     return font;
 }
 
 struct Measured {
     QFont font;
     QFontMetricsF metrics;
+    QRawFont raw;
+    // The advance of each plain character; 0 for one the font has no glyph for.
+    std::vector<qreal> advances;
+
+    explicit Measured(ReportFont role)
+        : font(makeFont(role))
+        , metrics(font)
+        , raw(QRawFont::fromFont(font))
+        , advances(plainLimit, 0)
+    {
+        QString all;
+        for (char16_t c = 0; c < plainLimit; ++c)
+            all += QChar(c);
+        const QList<quint32> glyphs = raw.glyphIndexesForString(all);
+        const QList<QPointF> widths = raw.advancesForGlyphIndexes(glyphs);
+        for (char16_t c = 0x20; c < plainLimit && c < glyphs.size(); ++c)
+            if (glyphs[c] != 0)
+                advances[c] = widths[c].x();
+    }
 };
 
 const Measured& measured(ReportFont role)
 {
-    static const std::array<Measured, 4> all = [] {
-        std::array<Measured, 4> made{{
-            {makeFont(ReportFont::Body), QFontMetricsF(makeFont(ReportFont::Body))},
-            {makeFont(ReportFont::Bold), QFontMetricsF(makeFont(ReportFont::Bold))},
-            {makeFont(ReportFont::Small), QFontMetricsF(makeFont(ReportFont::Small))},
-            {makeFont(ReportFont::SmallBold), QFontMetricsF(makeFont(ReportFont::SmallBold))},
-        }};
-        return made;
-    }();
+    static const std::array<Measured, 4> all{Measured(ReportFont::Body), Measured(ReportFont::Bold),
+                                             Measured(ReportFont::Small),
+                                             Measured(ReportFont::SmallBold)};
     return all[static_cast<size_t>(role)];
 }
 
@@ -66,17 +86,51 @@ QFont reportFont(ReportFont font)
     return measured(font).font;
 }
 
+const QRawFont& reportRawFont(ReportFont font)
+{
+    return measured(font).raw;
+}
+
+bool isPlainText(const QString& text, ReportFont font)
+{
+    const std::vector<qreal>& advances = measured(font).advances;
+    for (QChar c : text)
+        if (c.unicode() >= plainLimit || advances[c.unicode()] == 0)
+            return false;
+    return true;
+}
+
+qreal textWidth(const QString& text, ReportFont font)
+{
+    const Measured& m = measured(font);
+    if (!isPlainText(text, font))
+        return m.metrics.horizontalAdvance(text);
+    qreal width = 0;
+    for (QChar c : text)
+        width += m.advances[c.unicode()];
+    return width;
+}
+
 QString fittedText(const QString& text, ReportFont font, int width)
 {
-    const QFontMetricsF& metrics = measured(font).metrics;
-    if (metrics.horizontalAdvance(text) <= width)
+    const Measured& m = measured(font);
+    if (isPlainText(text, font)) {
+        qreal used = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            used += m.advances[text[i].unicode()];
+            if (used > width)
+                return text.left(i);
+        }
+        return text;
+    }
+    if (m.metrics.horizontalAdvance(text) <= width)
         return text;
     // The longest start that fits, found by halving.
     qsizetype fits = 0;
     qsizetype tooLong = text.size();
     while (tooLong - fits > 1) {
         const qsizetype middle = (fits + tooLong) / 2;
-        if (metrics.horizontalAdvance(text.left(middle)) <= width)
+        if (m.metrics.horizontalAdvance(text.left(middle)) <= width)
             fits = middle;
         else
             tooLong = middle;
@@ -89,7 +143,8 @@ QString fittedText(const QString& text, ReportFont font, int width)
 int wrappedHeight(const QString& text, ReportFont font, int width)
 {
     const QFontMetricsF& metrics = measured(font).metrics;
-    return qCeil(metrics.boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, text).height());
+    return int(
+        std::ceil(metrics.boundingRect(QRectF(0, 0, width, 1e6), Qt::TextWordWrap, text).height()));
 }
 
 int ascentOf(ReportFont font)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QRawFont>
 
 #include "reports/report_page.h"
 
@@ -10,6 +11,15 @@
 namespace corvalle {
 
 QFont reportFont(ReportFont font);
+// The same font's glyphs and advances, for text that needs no shaping.
+const QRawFont& reportRawFont(ReportFont font);
+
+// Whether `text` is drawn glyph for glyph from the report font alone, each glyph as wide as
+// its advance (no shaping, no fallback font): then it is measured and painted quickly.
+bool isPlainText(const QString& text, ReportFont font);
+
+// The width of `text` in `font`.
+qreal textWidth(const QString& text, ReportFont font);
 
 // The first characters of `text` that fit in `width`, in `font`.
 QString fittedText(const QString& text, ReportFont font, int width);

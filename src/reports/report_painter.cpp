@@ -1,6 +1,7 @@
 #include "reports/report_painter.h"
 
 #include <QFile>
+#include <QGlyphRun>
 #include <QPainter>
 #include <QPdfWriter>
 
