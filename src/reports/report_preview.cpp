@@ -51,6 +51,7 @@ ReportPreview::ReportPreview(const ReportPages& pages, const QString& title, QWi
     layout->addWidget(bar);
     layout->addWidget(scroll_, 1);
     resize(900, 1000);
+    scroll_->installEventFilter(this);
     applyZoom();
 }
 
@@ -109,19 +110,22 @@ void ReportPreview::zoomChosen(int)
 void ReportPreview::applyZoom()
 {
     const qreal chosen = zooms[std::max(0, zoomBox_->currentIndex())].zoom;
-    const QSize room = scroll_->viewport()->size();
+    // The room inside the scroll area's frame, whether its scroll bars show or not.
+    const QSize room = scroll_->contentsRect().size();
     if (chosen > 0)
         view_->setZoom(chosen);
     else if (chosen == 0)
-        view_->setZoom(view_->zoomForWidth(room.width() - scroll_->verticalScrollBar()->width()));
+        view_->setZoom(
+            view_->zoomForWidth(room.width() - scroll_->verticalScrollBar()->sizeHint().width()));
     else
         view_->setZoom(view_->zoomForSize(room));
 }
 
-void ReportPreview::resizeEvent(QResizeEvent* event)
+bool ReportPreview::eventFilter(QObject* watched, QEvent* event)
 {
-    QDialog::resizeEvent(event);
-    applyZoom();
+    if (watched == scroll_ && event->type() == QEvent::Resize)
+        applyZoom();
+    return QDialog::eventFilter(watched, event);
 }
 
 bool ReportPreview::printOn(QPrinter& printer, int from, int to)

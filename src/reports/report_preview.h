@@ -34,7 +34,7 @@ public:
     bool exportPdf(const QString& fileName);
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildToolBar(QToolBar* bar);
