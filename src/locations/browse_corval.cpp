@@ -31,9 +31,8 @@
 #include "locations/select_categories.h"
 #include "locations/shortcut_drop.h"
 #include "locations/update_corval.h"
-#include "reports/fixed_reports.h"
 #include "reports/query_builder.h"
-#include "reports/report_windows.h"
+#include "reports/report_wizard.h"
 
 namespace corvalle {
 namespace {
@@ -135,7 +134,7 @@ BrowseCORVAL::BrowseCORVAL(QWidget* parent)
     connect(delete_, &QPushButton::clicked, this, [this] { runForm(DeleteRecord); });
     connect(test_, &QPushButton::clicked, this, &BrowseCORVAL::testHighlighted);
     connect(close_, &QPushButton::clicked, this, &QWidget::close);
-    connect(print_, &QPushButton::clicked, this, &BrowseCORVAL::printList);
+    connect(print_, &QPushButton::clicked, this, [this] { ReportWizard::start(this); });
 
     connect(list_, &LocationListView::insertPressed, insert_, &QPushButton::click);
     connect(list_, &LocationListView::changePressed, change_, &QPushButton::click);
@@ -278,13 +277,6 @@ void BrowseCORVAL::buildTabs()
 ListOrder BrowseCORVAL::tabOrder(int tab) const
 {
     return browseTabOrders(category_).at(static_cast<size_t>(tab));
-}
-
-// The fixed list in the order of the tab shown.
-void BrowseCORVAL::printList()
-{
-    if (const FixedReport* report = fixedReportOfKey(tabOrder(tabs_->currentIndex()).key))
-        printFixedReport(*report, this);
 }
 
 void BrowseCORVAL::tabChanged(int tab)

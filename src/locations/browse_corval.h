@@ -62,7 +62,6 @@ private:
     void copyToClipboard();
     void launchHighlighted();
     void testHighlighted();
-    void printList();
     void query();
     void resetQuery();
     void selectCategory();

@@ -68,23 +68,6 @@ quint16 alignOf(const PrintableField& field)
 
 } // namespace
 
-QList<int> designedColumns(const QString& list, QString* error)
-{
-    QList<int> columns;
-    for (const QString& name : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        const PrintableField* field = printableField(name);
-        if (!field) {
-            if (error)
-                *error = QStringLiteral("\"%1\" is not a printable field").arg(name.trimmed());
-            return {};
-        }
-        columns << field->number;
-    }
-    if (columns.isEmpty() && error)
-        *error = QStringLiteral("a report needs at least one column");
-    return columns;
-}
-
 ReportBands designedBands(const ReportDesign& design, DayNumber day)
 {
     ReportBands bands;

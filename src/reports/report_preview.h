@@ -24,6 +24,7 @@ public:
     ReportPreview(const ReportPages& pages, const QString& title, QWidget* parent = nullptr);
 
     ReportPageView* view() const { return view_; }
+    const ReportPages& pages() const { return pages_; }
     QSpinBox* pageBox() const { return pageBox_; }
 
     void showPage(int page); // counting from 0

@@ -5,6 +5,7 @@
 #include "reports/fixed_reports.h"
 #include "reports/report_preview.h"
 #include "reports/report_progress.h"
+#include "reports/report_wizard.h"
 
 namespace corvalle {
 
@@ -23,19 +24,12 @@ void printFixedReport(const FixedReport& report, QWidget* parent)
     preview.exec();
 }
 
-const FixedReport* fixedReportOfKey(int key)
-{
-    for (const FixedReport& report : fixedReports())
-        if (!report.categories && report.key == key)
-            return &report;
-    return nullptr;
-}
-
 void registerReportWindows()
 {
     for (const FixedReport& report : fixedReports())
         registerModalWindow(report.procedure,
                             [&report](QWidget* parent) { printFixedReport(report, parent); });
+    registerModalWindow(QLatin1String(ReportWizard::procedure), &ReportWizard::start);
 }
 
 } // namespace corvalle

@@ -12,8 +12,4 @@ void registerReportWindows();
 // Runs `report` behind its progress window and shows its pages in the preview.
 void printFixedReport(const FixedReport& report, QWidget* parent);
 
-// The fixed location list in the order of the locations key `key` (a location list's
-// &Print), or null.
-const FixedReport* fixedReportOfKey(int key);
-
 } // namespace corvalle

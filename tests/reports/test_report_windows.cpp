@@ -7,7 +7,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -110,7 +109,7 @@ private Q_SLOTS:
             title = window->windowTitle();
             QTest::qWait(50);
             if (auto* progress = qobject_cast<ReportProgress*>(window))
-                percent = progress->percentText()->text();
+                percent = progress->counterText()->text();
             QPushButton* cancel = window->findChild<QPushButton*>();
             QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
             cancel->click();
@@ -138,15 +137,13 @@ private Q_SLOTS:
         QVERIFY(world->prompter.shown.isEmpty());
     }
 
-    // &Print of Browse Locations prints the list in the order of the tab shown.
-    void browsePrintFollowsTheTab()
+    // &Print of Browse Locations starts the report wizard.
+    void browsePrintRunsTheReportWizard()
     {
         addLocations(2);
         BrowseCORVAL browse;
         browse.show();
         QVERIFY(QTest::qWaitForWindowExposed(&browse));
-        browse.tabs()->setCurrentIndex(3);
-        QCOMPARE(browse.tabs()->tabText(3).remove('&'), QStringLiteral("Rating"));
         QString title;
         whenModal([&](QWidget* window) { title = window->windowTitle(); });
         QPushButton* print = nullptr;
@@ -155,7 +152,7 @@ private Q_SLOTS:
                 print = b;
         QVERIFY(print);
         print->click();
-        QCOMPARE(title, QStringLiteral("URLs by Rating"));
+        QCOMPARE(title, QStringLiteral("Report Wizard"));
     }
 
     void emptyTableShowsNothingToPrint()
