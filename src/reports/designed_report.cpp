@@ -28,10 +28,9 @@ int columnWeight(int number)
         return 6;
     case 10:
     case 19:
-        return 1;
     case 12:
     case 20:
-        return 2;
+        return 2; // room for the caption above a short value
     default:
         return 3;
     }

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/shared_printer.h"
+#include "app/window_position.h"
 #include "data/prompter.h"
 #include "reports/report_page_view.h"
 #include "reports/report_painter.h"
@@ -51,6 +52,7 @@ ReportPreview::ReportPreview(const ReportPages& pages, const QString& title, QWi
     layout->addWidget(bar);
     layout->addWidget(scroll_, 1);
     resize(900, 1000);
+    new WindowPositionKeeper(this, QStringLiteral("ReportPreview"));
     scroll_->installEventFilter(this);
     applyZoom();
 }

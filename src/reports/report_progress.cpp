@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/window_position.h"
 #include "reports/report_run.h"
 
 namespace corvalle {
@@ -21,6 +22,8 @@ ReportProgress::ReportProgress(ReportRun& run, ProgressStyle style, QWidget* par
 {
     setWindowTitle(style_.title);
     setModal(true);
+    if (!style_.procedure.isEmpty())
+        new WindowPositionKeeper(this, style_.procedure);
     bar_->setRange(0, 100);
     bar_->setTextVisible(false);
     counter_->setAlignment(Qt::AlignCenter);

@@ -17,6 +17,7 @@ class ReportRun;
 
 struct ProgressStyle {
     QString title = QStringLiteral("Report Progress...");
+    QString procedure; // whose placement the window keeps; none when empty
     // The counter line: the percentage read when `recordsText` is empty; otherwise
     // `firstCounterText` until the first record, then the count, two blanks and `recordsText`.
     QString firstCounterText;

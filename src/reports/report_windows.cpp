@@ -12,7 +12,9 @@ namespace corvalle {
 void printFixedReport(const FixedReport& report, QWidget* parent)
 {
     std::unique_ptr<ReportRun> run = startFixedReport(DataStore::current(), report);
-    if (!run || !ReportProgress::run(*run, parent))
+    ProgressStyle style;
+    style.procedure = report.procedure;
+    if (!run || !ReportProgress::run(*run, parent, style))
         return;
     const ReportPages pages = run->finish();
     if (pages.empty()) {

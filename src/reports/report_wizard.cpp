@@ -100,7 +100,7 @@ ReportWizard::ReportWizard(const ReportDesign& design, QWidget* parent)
 
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("&Title:"), title_);
-    form->addRow(QStringLiteral("&Columns:"), columnRow);
+    form->addRow(QStringLiteral("Columns:"), columnRow);
     form->addRow(QStringLiteral("&Ready-made order:"), readyOrders_);
     form->addRow(QStringLiteral("&Sort field:"), sortRow);
     form->addRow(QStringLiteral("&Order:"), order_);
@@ -190,6 +190,7 @@ void ReportWizard::start(QWidget* parent)
     ReportOutcome outcome = ReportOutcome::NotCompleted;
     ProgressStyle style;
     style.title = texts.progressTitle;
+    style.procedure = QLatin1String(procedure);
     style.firstCounterText = texts.percentText;
     style.recordsText = texts.recordsText;
     style.userText = texts.userText;

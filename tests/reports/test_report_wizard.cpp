@@ -115,14 +115,6 @@ class TestReportWizard : public QObject {
         QVERIFY(world->store.locations.flush());
     }
 
-    QStringList shownTexts() const
-    {
-        QStringList texts;
-        for (const Prompt& p : world->prompter.shown)
-            texts << p.text;
-        return texts;
-    }
-
 private Q_SLOTS:
     void init()
     {
@@ -178,7 +170,7 @@ private Q_SLOTS:
         onModals({design("Nobody", "Site Location"), query("Description = \"O'Nobody\"")});
         ReportWizard::start(nullptr);
         QVERIFY(!previewShown);
-        QCOMPARE(shownTexts().last(), QStringLiteral("Nothing to Preview."));
+        QCOMPARE(world->shownTexts().last(), QStringLiteral("Nothing to Preview."));
         QCOMPARE(world->prompter.shown.last().caption, QStringLiteral("NOTE..."));
         QCOMPARE(savedReportDesign().filter, QStringLiteral("Description = \"O'Nobody\""));
     }
@@ -203,11 +195,11 @@ private Q_SLOTS:
         ReportWizard::start(nullptr);
         QCOMPARE(previewShown, preview);
         QCOMPARE(
-            shownTexts().mid(1, 2),
+            world->shownTexts().mid(1, 2),
             QStringList({"Are you sure you want to CANCEL this Report?",
                          "Report Cancellation Requested!\n\nPreview Report generated so far?"}));
         if (!preview)
-            QCOMPARE(shownTexts().last(), QStringLiteral("Nothing to Preview."));
+            QCOMPARE(world->shownTexts().last(), QStringLiteral("Nothing to Preview."));
         else
             QCOMPARE(previewed.back().items.empty(), false);
         if (preview) {
