@@ -50,14 +50,14 @@ void paintReportPage(QPainter& painter, const ReportPage& page)
     }
 }
 
-bool paintReport(QPagedPaintDevice& device, const ReportPages& pages)
+bool paintReport(QPagedPaintDevice& device, const ReportPages& pages, size_t first, size_t end)
 {
     QPainter painter;
     if (!painter.begin(&device))
         return false;
     painter.scale(device.logicalDpiX() / 1000.0, device.logicalDpiY() / 1000.0);
-    for (size_t i = 0; i < pages.size(); ++i) {
-        if (i > 0)
+    for (size_t i = first; i < std::min(end, pages.size()); ++i) {
+        if (i > first)
             device.newPage();
         paintReportPage(painter, pages[i]);
     }

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -140,8 +141,7 @@ bool ReportPreview::printOn(QPrinter& printer, int from, int to)
     printer.setFullPage(true);
     printer.setDocName(title_);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const ReportPages chosen(pages_.begin() + (from - 1), pages_.begin() + to);
-    const bool printed = paintReport(printer, chosen);
+    const bool printed = paintReport(printer, pages_, size_t(from - 1), size_t(to));
     QApplication::restoreOverrideCursor();
     return printed;
 }
@@ -149,6 +149,10 @@ bool ReportPreview::printOn(QPrinter& printer, int from, int to)
 void ReportPreview::print()
 {
     QPrinter& printer = sharedPrinter();
+    // Copies are chosen for this printing only.
+    const int copies = printer.copyCount();
+    printer.setCopyCount(1);
+    const auto restoreCopies = qScopeGuard([&printer, copies] { printer.setCopyCount(copies); });
     QPrintDialog dialog(&printer, this);
     dialog.setMinMax(1, int(pages_.size()));
     dialog.setOption(QAbstractPrintDialog::PrintPageRange);

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -17,6 +18,7 @@
 #include "reports/report_preview.h"
 #include "reports/report_progress.h"
 #include "reports/report_windows.h"
+#include "support/report_text.h"
 #include "support/store_fixture.h"
 
 using namespace corvalle;
@@ -88,6 +90,18 @@ private Q_SLOTS:
         QVERIFY(pdf.open(QIODevice::ReadOnly));
         QVERIFY(pdf.read(5) == "%PDF-");
         QVERIFY(!preview.exportPdf(folder.filePath("missing/list.pdf")));
+
+        // Printing a range prints those pages only.
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(folder.filePath("range.pdf"));
+        QVERIFY(preview.printOn(printer, 2, 3));
+        if (report_text::havePdfToText()) {
+            const QString text = report_text::pdfText(folder.filePath("range.pdf"));
+            QVERIFY2(!text.contains("Page 1") && text.contains("Page 2") && text.contains("Page 3"),
+                     qPrintable(text));
+            QVERIFY(text.contains("http://site29.example/"));
+        }
         QCOMPARE(world->prompter.shown.size(), 1);
         QVERIFY(world->prompter.shown[0].text.startsWith("Could not write "));
     }
