@@ -1,8 +1,6 @@
 #include <sys/resource.h>
 
-#include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -12,6 +10,7 @@
 #include "reports/report_painter.h"
 #include "reports/report_preview.h"
 #include "support/sample_data.h"
+#include "support/window_bench_main.h"
 
 using namespace corvalle;
 
@@ -111,13 +110,5 @@ BENCHMARK(BM_WholeReportToPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir config;
-    qputenv("CORVALLE_CONFIG_DIR", config.path().toLocal8Bit());
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWindowBenchmarks(argc, argv);
 }
