@@ -1,5 +1,6 @@
 #include <sys/resource.h>
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,6 +26,8 @@ DataStore* filledStore()
     }();
     if (!added)
         return nullptr;
+    // The preview keeps its placement in the data folder's POSITION.INI.
+    QDir::setCurrent(filled.folder.path());
     DataStore::install(filled.store.get());
     return filled.store.get();
 }
