@@ -10,6 +10,7 @@ packages=(
     libsqlcipher-dev libcurl4-openssl-dev libsodium-dev
     libatspi2.0-dev libx11-dev libxcb1-dev
     libbenchmark-dev
+    fonts-liberation poppler-utils
     xvfb xdotool xauth openbox trayer
 )
 for option in "$@"; do

@@ -1,4 +1,3 @@
-#include <QApplication>
 #include <QDir>
 #include <QTest>
 
@@ -7,6 +6,7 @@
 #include "app/frame.h"
 #include "data/store.h"
 #include "support/sample_data.h"
+#include "support/window_bench_main.h"
 
 using namespace corvalle;
 
@@ -52,13 +52,5 @@ BENCHMARK(BM_StartToShownFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir config;
-    qputenv("CORVALLE_CONFIG_DIR", config.path().toLocal8Bit());
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWindowBenchmarks(argc, argv);
 }

@@ -9,6 +9,7 @@
 #include "import/import_windows.h"
 #include "linkcheck/validate_windows.h"
 #include "locations/location_windows.h"
+#include "reports/report_windows.h"
 
 namespace corvalle {
 
@@ -24,6 +25,7 @@ void registerWindowStarters()
     registerLinkCheckWindows();
     registerLocationWindows();
     registerOptionsWindows();
+    registerReportWindows();
 }
 
 } // namespace corvalle

@@ -19,6 +19,7 @@ const std::vector<CliCommand>& cliCommands()
                  favoritesCommands(),
                  captureCommands(),
                  backupCommands(),
+                 reportCommands(),
              })
             all.insert(all.end(), group.begin(), group.end());
         return all;

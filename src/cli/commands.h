@@ -18,6 +18,7 @@ CliGroup importOldCommands();
 CliGroup favoritesCommands();
 CliGroup captureCommands();
 CliGroup backupCommands();
+CliGroup reportCommands();
 
 // Every command, in the order the usage shows them.
 const std::vector<CliCommand>& cliCommands();

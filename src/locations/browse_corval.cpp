@@ -33,6 +33,7 @@
 #include "locations/shortcut_drop.h"
 #include "locations/update_corval.h"
 #include "reports/query_builder.h"
+#include "reports/report_wizard.h"
 
 namespace corvalle {
 namespace {
@@ -134,7 +135,7 @@ BrowseCORVAL::BrowseCORVAL(QWidget* parent)
     connect(delete_, &QPushButton::clicked, this, [this] { runForm(DeleteRecord); });
     connect(test_, &QPushButton::clicked, this, &BrowseCORVAL::testHighlighted);
     connect(close_, &QPushButton::clicked, this, &QWidget::close);
-    // &Print runs the printed list of the reports once they exist.
+    connect(print_, &QPushButton::clicked, this, [this] { ReportWizard::start(this); });
 
     connect(list_, &LocationListView::insertPressed, insert_, &QPushButton::click);
     connect(list_, &LocationListView::changePressed, change_, &QPushButton::click);

@@ -35,3 +35,11 @@ corvalle::LocationRecord StoreFixture::addLocation(const QString& address, const
     r.category = category;
     return addLocation(r);
 }
+
+QStringList StoreFixture::shownTexts() const
+{
+    QStringList texts;
+    for (const corvalle::Prompt& p : prompter.shown)
+        texts << p.text;
+    return texts;
+}

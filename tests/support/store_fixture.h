@@ -22,4 +22,7 @@ struct StoreFixture {
     corvalle::CategoryRecord addCategory(const QString& name);
     corvalle::LocationRecord addLocation(corvalle::LocationRecord r); // its category must exist
     corvalle::LocationRecord addLocation(const QString& address, const QString& category);
+
+    // The texts of the messages shown so far, in order.
+    QStringList shownTexts() const;
 };

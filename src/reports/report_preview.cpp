@@ -1,0 +1,196 @@
+#include "reports/report_preview.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "app/shared_printer.h"
+#include "app/window_position.h"
+#include "data/prompter.h"
+#include "reports/report_page_view.h"
+#include "reports/report_painter.h"
+
+namespace corvalle {
+namespace {
+
+const QSizeF letterInches(8.5, 11);
+
+// The zoom choices: 0 fits the width, -1 the whole page, else the factor.
+constexpr struct {
+    const char* text;
+    qreal zoom;
+} zooms[] = {{"Fit Width", 0}, {"Whole Page", -1}, {"50%", 0.5},  {"75%", 0.75},
+             {"100%", 1},      {"150%", 1.5},      {"200%", 2.0}, {"300%", 3.0}};
+
+} // namespace
+
+ReportPreview::ReportPreview(const ReportPages& pages, const QString& title, QWidget* parent)
+    : QDialog(parent)
+    , pages_(pages)
+    , title_(title)
+    , view_(new ReportPageView(pages, letterInches))
+    , scroll_(new QScrollArea)
+{
+    setWindowTitle(title);
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    scroll_->setWidget(view_);
+    scroll_->setAlignment(Qt::AlignHCenter);
+    scroll_->setBackgroundRole(QPalette::Dark);
+    auto* bar = new QToolBar;
+    buildToolBar(bar);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(bar);
+    layout->addWidget(scroll_, 1);
+    resize(900, 1000);
+    new WindowPositionKeeper(this, QStringLiteral("ReportPreview"));
+    scroll_->installEventFilter(this);
+    applyZoom();
+}
+
+void ReportPreview::buildToolBar(QToolBar* bar)
+{
+    const int last = std::max(1, int(pages_.size()));
+    auto add = [&](const QString& text, const QKeySequence& key, auto slot, const char* name) {
+        QAction* action = bar->addAction(text, this, slot);
+        action->setShortcut(key);
+        action->setObjectName(QLatin1String(name));
+        return action;
+    };
+    add(
+        QStringLiteral("First"), QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { showPage(0); },
+        "firstPage");
+    add(
+        QStringLiteral("Previous"), QKeySequence(Qt::Key_PageUp),
+        [this] { showPage(view_->page() - 1); }, "previousPage");
+    pageBox_ = new QSpinBox;
+    pageBox_->setRange(1, last);
+    pageBox_->setAccessibleName(QStringLiteral("Page"));
+    bar->addWidget(pageBox_);
+    bar->addWidget(new QLabel(QStringLiteral(" of %1 ").arg(last)));
+    connect(pageBox_, &QSpinBox::valueChanged, this, [this](int page) { showPage(page - 1); });
+    add(
+        QStringLiteral("Next"), QKeySequence(Qt::Key_PageDown),
+        [this] { showPage(view_->page() + 1); }, "nextPage");
+    add(
+        QStringLiteral("Last"), QKeySequence(Qt::CTRL | Qt::Key_End),
+        [this] { showPage(int(pages_.size()) - 1); }, "lastPage");
+    bar->addSeparator();
+    zoomBox_ = new QComboBox;
+    zoomBox_->setAccessibleName(QStringLiteral("Zoom"));
+    for (const auto& z : zooms)
+        zoomBox_->addItem(QString::fromLatin1(z.text));
+    bar->addWidget(zoomBox_);
+    connect(zoomBox_, &QComboBox::currentIndexChanged, this, &ReportPreview::zoomChosen);
+    bar->addSeparator();
+    add(QStringLiteral("&Print..."), QKeySequence::Print, &ReportPreview::print, "print");
+    add(QStringLiteral("Export to PDF..."), QKeySequence(), &ReportPreview::askForPdf, "exportPdf");
+    add(QStringLiteral("Close"), QKeySequence(), &QDialog::reject, "close");
+}
+
+void ReportPreview::showPage(int page)
+{
+    view_->setPage(page);
+    const QSignalBlocker quiet(pageBox_);
+    pageBox_->setValue(view_->page() + 1);
+}
+
+void ReportPreview::zoomChosen(int)
+{
+    applyZoom();
+}
+
+void ReportPreview::applyZoom()
+{
+    const qreal chosen = zooms[std::max(0, zoomBox_->currentIndex())].zoom;
+    // The room inside the scroll area's frame, whether its scroll bars show or not.
+    const QSize room = scroll_->contentsRect().size();
+    if (chosen > 0)
+        view_->setZoom(chosen);
+    else if (chosen == 0)
+        view_->setZoom(
+            view_->zoomForWidth(room.width() - scroll_->verticalScrollBar()->sizeHint().width()));
+    else
+        view_->setZoom(view_->zoomForSize(room));
+}
+
+bool ReportPreview::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == scroll_ && event->type() == QEvent::Resize)
+        applyZoom();
+    return QDialog::eventFilter(watched, event);
+}
+
+bool ReportPreview::printOn(QPrinter& printer, int from, int to)
+{
+    from = std::max(from, 1);
+    to = std::min(to, int(pages_.size()));
+    if (from > to)
+        return false;
+    // The layout is measured from the paper's corner.
+    printer.setFullPage(true);
+    printer.setDocName(title_);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool printed = paintReport(printer, pages_, size_t(from - 1), size_t(to));
+    QApplication::restoreOverrideCursor();
+    return printed;
+}
+
+void ReportPreview::print()
+{
+    QPrinter& printer = sharedPrinter();
+    // Copies are chosen for this printing only.
+    const int copies = printer.copyCount();
+    printer.setCopyCount(1);
+    const auto restoreCopies = qScopeGuard([&printer, copies] { printer.setCopyCount(copies); });
+    QPrintDialog dialog(&printer, this);
+    dialog.setMinMax(1, int(pages_.size()));
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    int from = 1, to = int(pages_.size());
+    if (printer.printRange() == QPrinter::PageRange) {
+        from = printer.fromPage();
+        to = printer.toPage();
+    } else if (printer.printRange() == QPrinter::CurrentPage) {
+        from = to = view_->page() + 1;
+    }
+    if (!printOn(printer, from, to))
+        Prompter::current().show(QStringLiteral("The report could not be printed."),
+                                 QStringLiteral("Print"), PromptIcon::Warning);
+}
+
+void ReportPreview::askForPdf()
+{
+    const QString fileName = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Export to PDF"), title_ + QStringLiteral(".pdf"),
+        QStringLiteral("PDF files (*.pdf);;All files (*)"));
+    if (!fileName.isEmpty())
+        exportPdf(fileName);
+}
+
+bool ReportPreview::exportPdf(const QString& fileName)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QString error;
+    const bool written = writeReportPdf(fileName, title_, pages_, &error);
+    QApplication::restoreOverrideCursor();
+    if (!written)
+        Prompter::current().show(QStringLiteral("Could not write ") + fileName +
+                                     QStringLiteral(": ") + error,
+                                 QStringLiteral("Export to PDF"), PromptIcon::Warning);
+    return written;
+}
+
+} // namespace corvalle

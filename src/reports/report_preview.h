@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QDialog>
+
+#include "reports/report_page.h"
+
+class QComboBox;
+class QPrinter;
+class QToolBar;
+class QLabel;
+class QScrollArea;
+class QSpinBox;
+
+// The preview of a report's kept pages: page through them, zoom, print them on the shared
+// printer (the system's printer dialog chooses the printer and the pages), or write them to a
+// PDF file. Only the page shown is painted, so a report of thousands of pages opens at once.
+namespace corvalle {
+
+class ReportPageView;
+
+class ReportPreview : public QDialog {
+    Q_OBJECT
+public:
+    ReportPreview(const ReportPages& pages, const QString& title, QWidget* parent = nullptr);
+
+    ReportPageView* view() const { return view_; }
+    const ReportPages& pages() const { return pages_; }
+    QSpinBox* pageBox() const { return pageBox_; }
+
+    void showPage(int page); // counting from 0
+    // Prints the pages `from` to `to` (counting from 1) on `printer`, from the paper's corner.
+    bool printOn(QPrinter& printer, int from, int to);
+    // Writes the pages to `fileName`; false when the file could not be written (the reason
+    // has been shown).
+    bool exportPdf(const QString& fileName);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildToolBar(QToolBar* bar);
+    void zoomChosen(int index);
+    void applyZoom();
+    void print();
+    void askForPdf();
+
+    const ReportPages& pages_;
+    QString title_;
+    ReportPageView* view_;
+    QScrollArea* scroll_;
+    QSpinBox* pageBox_ = nullptr;
+    QComboBox* zoomBox_ = nullptr;
+};
+
+} // namespace corvalle

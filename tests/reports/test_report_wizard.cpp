@@ -1,0 +1,253 @@
+#include <functional>
+#include <memory>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include "data/ini_file.h"
+#include "data/paths.h"
+#include "reports/preview_texts.h"
+#include "reports/query_builder.h"
+#include "reports/report_preview.h"
+#include "reports/report_progress.h"
+#include "reports/report_wizard.h"
+#include "support/report_text.h"
+#include "support/store_fixture.h"
+
+using namespace corvalle;
+
+using ModalStep = std::function<void(QWidget*)>;
+Q_DECLARE_METATYPE(corvalle::PromptButton)
+
+// The report wizard's run from its design to its preview, as a user goes through it: each
+// modal window in turn is handed to the next step; the questions are answered by the
+// scripted prompter.
+class TestReportWizard : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<StoreFixture> world;
+    QStringList modalTitles;
+    ReportPages previewed;
+    bool previewShown = false;
+    std::unique_ptr<QTimer> modalTimer;
+
+    // Hands each new modal window to the next of `steps`; a window without a step is left
+    // to end by itself (the progress window).
+    void onModals(QList<ModalStep> steps)
+    {
+        modalTimer = std::make_unique<QTimer>();
+        QTimer* timer = modalTimer.get();
+        auto last = std::make_shared<QPointer<QWidget>>();
+        auto queue = std::make_shared<QList<ModalStep>>(std::move(steps));
+        connect(timer, &QTimer::timeout, this, [this, last, queue] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || modal == *last)
+                return;
+            *last = modal;
+            modalTitles << modal->windowTitle();
+            if (auto* preview = qobject_cast<ReportPreview*>(modal)) {
+                previewShown = true;
+                previewed = preview->pages();
+                preview->reject();
+                return;
+            }
+            if (qobject_cast<ReportProgress*>(modal) && queue->isEmpty())
+                return;
+            if (!queue->isEmpty())
+                queue->takeFirst()(modal);
+        });
+        timer->start(5);
+    }
+
+    static ModalStep design(const QString& title, const QString& readyOrder)
+    {
+        return [title, readyOrder](QWidget* window) {
+            auto* wizard = qobject_cast<ReportWizard*>(window);
+            QVERIFY(wizard);
+            wizard->titleEdit()->setText(title);
+            const int index = wizard->readyOrderBox()->findText(readyOrder);
+            QVERIFY(index > 0);
+            wizard->readyOrderBox()->setCurrentIndex(index);
+            Q_EMIT wizard->readyOrderBox()->activated(index);
+            wizard->accept();
+        };
+    }
+
+    static ModalStep query(const QString& expression)
+    {
+        return [expression](QWidget* window) {
+            QVERIFY(qobject_cast<QueryBuilder*>(window));
+            window->findChild<QPlainTextEdit*>()->setPlainText(expression);
+            static_cast<QDialog*>(window)->accept();
+        };
+    }
+
+    // Cancels the progress window once some records are read.
+    static ModalStep cancelAfterSomeRecords()
+    {
+        return [](QWidget* window) {
+            auto* progress = qobject_cast<ReportProgress*>(window);
+            QVERIFY(progress);
+            QTRY_VERIFY(progress->counterText()->text().endsWith("Records Read"));
+            progress->reject();
+        };
+    }
+
+    void addLocations(int count)
+    {
+        world->addCategory("News");
+        QVERIFY(world->store.locations.stream());
+        for (int i = 0; i < count; ++i) {
+            LocationRecord r;
+            r.location = QStringLiteral("http://site%1.example/").arg(i, 5, 10, QLatin1Char('0'));
+            r.description = QStringLiteral("Site %1").arg(i);
+            r.category = QStringLiteral("News");
+            r.rating = static_cast<Rating>(i % 11);
+            QCOMPARE(world->store.locations.add(r), NoError);
+        }
+        QVERIFY(world->store.locations.flush());
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        world = std::make_unique<StoreFixture>();
+        modalTitles.clear();
+        previewed.clear();
+        previewShown = false;
+    }
+    void cleanup()
+    {
+        modalTimer.reset();
+        world.reset();
+    }
+
+    void cancelledDesignDoesNothing()
+    {
+        addLocations(3);
+        onModals({[](QWidget* window) { static_cast<QDialog*>(window)->reject(); }});
+        ReportWizard::start(nullptr);
+        QCOMPARE(modalTitles, QStringList{"Report Wizard"});
+        QVERIFY(world->prompter.shown.isEmpty());
+    }
+
+    // No query: every location, in the chosen order; the design is kept for the next run.
+    void withoutQueryPrintsEveryLocationInItsOrder()
+    {
+        addLocations(30);
+        world->prompter.answers << No;
+        onModals({design("By rating", "Rating")});
+        ReportWizard::start(nullptr);
+        QVERIFY(previewShown);
+        QCOMPARE(modalTitles, QStringList({"Report Wizard", "Generating Report", "By rating"}));
+        QCOMPARE(world->prompter.shown.at(0).caption, QStringLiteral("Query Wizard"));
+        const QStringList texts = report_text::textsOf(previewed.at(0));
+        QVERIFY(texts.contains("By rating"));
+        QVERIFY(texts.indexOf("10") < texts.indexOf("9"));
+        int rows = 0;
+        for (const ReportPage& page : previewed)
+            for (const QString& text : report_text::textsOf(page))
+                rows += text.startsWith("http://site");
+        QCOMPARE(rows, 30);
+
+        const ReportDesign kept = savedReportDesign();
+        QCOMPARE(kept.title, QStringLiteral("By rating"));
+        QCOMPARE(kept.order,
+                 QStringLiteral("-URL:Rating,UPPER(URL:Description),UPPER(URL:Location)"));
+    }
+
+    void filterMatchingNothingHasNothingToPreview()
+    {
+        addLocations(5);
+        world->prompter.answers << Yes;
+        onModals({design("Nobody", "Site Location"), query("Description = \"O'Nobody\"")});
+        ReportWizard::start(nullptr);
+        QVERIFY(!previewShown);
+        QCOMPARE(world->shownTexts().last(), QStringLiteral("Nothing to Preview."));
+        QCOMPARE(world->prompter.shown.last().caption, QStringLiteral("NOTE..."));
+        QCOMPARE(savedReportDesign().filter, QStringLiteral("Description = \"O'Nobody\""));
+    }
+
+    void cancelAsksAboutThePartialPreview_data()
+    {
+        QTest::addColumn<PromptButton>("partial");
+        QTest::addColumn<bool>("preview");
+        QTest::addColumn<bool>("everyRecord");
+        QTest::newRow("Yes: the pages so far") << Yes << true << false;
+        QTest::newRow("No: nothing") << No << false << false;
+        QTest::newRow("Ignore: on to the end") << Ignore << true << true;
+    }
+    void cancelAsksAboutThePartialPreview()
+    {
+        QFETCH(PromptButton, partial);
+        QFETCH(bool, preview);
+        QFETCH(bool, everyRecord);
+        addLocations(3000);
+        world->prompter.answers << No << Yes << partial;
+        onModals({design("Partial", "Site Location"), cancelAfterSomeRecords()});
+        ReportWizard::start(nullptr);
+        QCOMPARE(previewShown, preview);
+        QCOMPARE(
+            world->shownTexts().mid(1, 2),
+            QStringList({"Are you sure you want to CANCEL this Report?",
+                         "Report Cancellation Requested!\n\nPreview Report generated so far?"}));
+        if (!preview)
+            QCOMPARE(world->shownTexts().last(), QStringLiteral("Nothing to Preview."));
+        else
+            QCOMPARE(previewed.back().items.empty(), false);
+        if (preview) {
+            const bool lastShown =
+                report_text::itemReading(previewed.back(), "http://site02999.example/");
+            QCOMPARE(lastShown, everyRecord);
+        }
+    }
+
+    // The display texts come from CPCSRPTS.INI when it has them.
+    void displayTextsComeFromTheIniFile()
+    {
+        IniFile ini(configFile("CPCSRPTS.INI"));
+        ini.setValue("DISPLAY STRINGS 2.0", "NothingToPrvwText", "Empty|list");
+        const PreviewTexts texts = loadPreviewTexts();
+        QCOMPARE(texts.nothingToPreviewText, QStringLiteral("Empty\nlist"));
+        QCOMPARE(texts.progressTitle, QStringLiteral("Generating Report"));
+        QCOMPARE(texts.recordsText, QStringLiteral("Records Read"));
+    }
+
+    // Cancel's questions: No goes on; Yes ends without pages, or as the second answer says.
+    void cancelOutcomes_data()
+    {
+        QTest::addColumn<bool>("pages");
+        QTest::addColumn<QList<PromptButton>>("answers");
+        QTest::addColumn<int>("outcome"); // -1: goes on
+        QTest::newRow("not sure") << true << QList<PromptButton>{No} << -1;
+        QTest::newRow("sure, no pages")
+            << false << QList<PromptButton>{Yes} << int(ReportOutcome::NotCompleted);
+        QTest::newRow("sure, preview")
+            << true << QList<PromptButton>{Yes, Yes} << int(ReportOutcome::PartialPreview);
+        QTest::newRow("sure, no preview")
+            << true << QList<PromptButton>{Yes, No} << int(ReportOutcome::NotCompleted);
+        QTest::newRow("sure, ignore") << true << QList<PromptButton>{Yes, Ignore} << -1;
+    }
+    void cancelOutcomes()
+    {
+        QFETCH(bool, pages);
+        QFETCH(QList<PromptButton>, answers);
+        QFETCH(int, outcome);
+        for (PromptButton b : answers)
+            world->prompter.answers << b;
+        const std::optional<ReportOutcome> ended = cancelOutcome(loadPreviewTexts(), pages);
+        QCOMPARE(ended ? int(*ended) : -1, outcome);
+        QCOMPARE(world->prompter.shown.size(), answers.size());
+        QCOMPARE(world->prompter.shown[0].defaultButton, No);
+    }
+};
+
+QTEST_MAIN(TestReportWizard)
+#include "test_report_wizard.moc"
