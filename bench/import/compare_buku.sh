@@ -31,7 +31,9 @@ compare() {
     "$writer" "$dir/bookmarks.html" "$n"
     local start ours peer status=0
     start=$(seconds)
-    "$cli" --data-dir "$dir/data" import "$dir/bookmarks.html" --type html --method guess >/dev/null
+    # Its progress goes to the error output, shown only when the import fails.
+    "$cli" --data-dir "$dir/data" import "$dir/bookmarks.html" --type html --method guess \
+        >/dev/null 2>"$dir/import.log" || { cat "$dir/import.log" >&2; exit 1; }
     ours=$(since "$start")
     start=$(seconds)
     buku_in "$dir/home" "$dir/buku.db" --tacit -i "$dir/bookmarks.html" </dev/null >/dev/null 2>&1 ||
