@@ -5,23 +5,19 @@
 # same generated rows, in a temporary HOME and database of its own.
 # Usage: bench/export/compare_buku.sh [BUILD-FOLDER] [COUNT]   (a Release build; 100000)
 set -euo pipefail
+source "$(dirname "$0")/../support/buku.sh"
 
 build=${1:-build-release}
 count=${2:-100000}
 cli="$build/corvalle-cli"
 [ -x "$cli" ] || { echo "missing $cli: build it first" >&2; exit 2; }
-if ! command -v buku >/dev/null; then
-    if [ "$(id -u)" -eq 0 ]; then apt-get install -y buku; else sudo apt-get install -y buku; fi
-fi
+ensure_buku
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/data" "$work/config" "$work/home"
 export CORVALLE_CONFIG_DIR="$work/config"
 corvalle() { "$cli" --data-dir "$work/data" "$@"; }
-
-seconds() { echo "$EPOCHREALTIME"; }
-since() { awk -v a="$1" -v b="$(seconds)" 'BEGIN { printf "%.2f", b - a }'; }
 
 # 50 categories, descriptions and site information of a usual length, ratings 0 to 7.
 awk -v n="$count" 'BEGIN {
@@ -36,7 +32,7 @@ corvalle export "$work/table.htm" --type table --site-info --rating >/dev/null
 ours=$(since "$start")
 
 db="$work/buku.db"
-buku_() { HOME="$work/home" buku --nostdin --db "$db" --nc "$@"; }
+buku_() { buku_in "$work/home" "$db" "$@"; }
 # buku -i stores one bookmark at a time and needs more than five minutes for 100,000 here,
 # so buku makes its database and the bookmarks go into its table in one transaction (its
 # python3 is there with it). The count check of buku -i on this program's bookmark file is
@@ -49,7 +45,7 @@ with open(sys.argv[2], newline="") as rows, db:
     db.executemany("INSERT INTO bookmarks (URL, metadata, tags, desc) VALUES (?, ?, ',', ?)",
                    ((r[1], r[2], r[3]) for r in csv.reader(rows)))
 PY
-stored=$(python3 -c 'import sqlite3, sys; print(sqlite3.connect(sys.argv[1]).execute("SELECT COUNT(*) FROM bookmarks").fetchone()[0])' "$db")
+stored=$(buku_count "$db")
 start=$(seconds)
 buku_ --tacit -e "$work/buku.html" </dev/null >/dev/null 2>&1
 peer=$(since "$start")
@@ -57,4 +53,4 @@ peer=$(since "$start")
 echo "locations: $count, in buku's database: $stored"
 echo "corvalle-cli export --type table: ${ours} s"
 echo "buku -e:                          ${peer} s for the same bookmarks"
-awk -v a="$ours" -v b="$peer" 'BEGIN { printf "ratio buku / corvalle-cli: %.1f\n", b / a }'
+print_ratio "$ours" "$peer"

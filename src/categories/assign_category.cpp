@@ -38,7 +38,7 @@ QString bestGuessCategory(const QString& fileCategory)
 }
 
 AssignResult assignCategory(const CategoryAssignment& how, const QString& fileCategory,
-                            LocationRecord& location)
+                            LocationRecord& location, KnownCategories* known)
 {
     QString category = bestGuessCategory(fileCategory);
     switch (how.method) {
@@ -63,19 +63,23 @@ AssignResult assignCategory(const CategoryAssignment& how, const QString& fileCa
         break;
     }
     }
-    ensureCategoryExists(category);
+    ensureCategoryExists(category, known);
     location.category = category;
     return AssignResult::Assigned;
 }
 
-bool ensureCategoryExists(const QString& name)
+bool ensureCategoryExists(const QString& name, KnownCategories* known)
 {
-    CategoriesTable& categories = DataStore::current().categories;
-    if (categories.exists(name))
+    if (known && known->contains(name))
         return true;
+    CategoriesTable& categories = DataStore::current().categories;
     CategoryRecord added;
     added.category = name;
-    return categories.isOpen() && categories.insert(added) == NoError;
+    const bool exists =
+        categories.exists(name) || (categories.isOpen() && categories.insert(added) == NoError);
+    if (exists && known)
+        known->add(name);
+    return exists;
 }
 
 } // namespace corvalle

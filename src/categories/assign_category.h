@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include "categories/known_categories.h"
 #include "data/records.h"
 
 // How an import gives each incoming location its category: the file's own grouping, the
@@ -48,11 +49,13 @@ enum class AssignResult { Assigned, StopRun };
 // adding a best-guess category that is missing (with the standard insert messages should
 // that fail). StopRun leaves the location as it was: the caller stores it no more and ends
 // its run, keeping what it stored before.
+// A run that passes `known` looks each category up once.
 AssignResult assignCategory(const CategoryAssignment& how, const QString& fileCategory,
-                            LocationRecord& location);
+                            LocationRecord& location, KnownCategories* known = nullptr);
 
 // Adds a category of this name, everything else blank, unless one exists in any letter
-// case; false when it is missing and could not be added (the message has been shown).
-bool ensureCategoryExists(const QString& name);
+// case; false when it is missing and could not be added (the message has been shown). A
+// name in `known` is taken to exist; one found or added goes into it.
+bool ensureCategoryExists(const QString& name, KnownCategories* known = nullptr);
 
 } // namespace corvalle

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
+
 #include "data/new_file_lock.h"
 
 #include <QDir>
@@ -179,24 +181,59 @@ QString keyChangedText()
                           "again to go on working with it");
 }
 
+namespace {
+
+bool isContinuationByte(unsigned char c)
+{
+    return (c & 0xC0) == 0x80;
+}
+
+// The upper-cased texts from `from` on, compared as the order beyond ASCII has it.
+int compareUpperCasedRest(const char* a, int lengthA, const char* b, int lengthB, int from)
+{
+    const QString restA = QString::fromUtf8(a + from, lengthA - from).toUpper();
+    const QString restB = QString::fromUtf8(b + from, lengthB - from).toUpper();
+    const int c = restA.compare(restB);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+} // namespace
+
+// Equal bytes are equal in any letter case, so they are passed over eight at a time; only
+// where the texts differ does the case count. A difference beyond ASCII compares the
+// upper-cased rest from the start of its character on: the equal text before it upper-cases
+// to the same, so the result is that of comparing the whole upper-cased texts.
 int compareKeyText(const char* a, int lengthA, const char* b, int lengthB)
 {
     lengthA = trimmedLength(a, lengthA);
     lengthB = trimmedLength(b, lengthB);
     const int common = std::min(lengthA, lengthB);
-    for (int i = 0; i < common; ++i) {
+    int i = 0;
+    while (i < common) {
+        for (quint64 wordA, wordB; i + 8 <= common; i += 8) {
+            std::memcpy(&wordA, a + i, 8);
+            std::memcpy(&wordB, b + i, 8);
+            if (wordA != wordB)
+                break;
+        }
+        while (i < common && a[i] == b[i])
+            ++i;
+        if (i == common)
+            break;
         const auto ca = static_cast<unsigned char>(a[i]);
         const auto cb = static_cast<unsigned char>(b[i]);
         if (ca >= 0x80 || cb >= 0x80) {
-            // Beyond ASCII: compare the upper-cased rest as text.
-            const QString restA = QString::fromUtf8(a + i, lengthA - i).toUpper();
-            const QString restB = QString::fromUtf8(b + i, lengthB - i).toUpper();
-            return restA.compare(restB);
+            int start = i;
+            while (start > 0 && (isContinuationByte(static_cast<unsigned char>(a[start])) ||
+                                 isContinuationByte(static_cast<unsigned char>(b[start]))))
+                --start;
+            return compareUpperCasedRest(a, lengthA, b, lengthB, start);
         }
         const unsigned char ua = upperAscii(ca);
         const unsigned char ub = upperAscii(cb);
         if (ua != ub)
             return ua < ub ? -1 : 1;
+        ++i;
     }
     return lengthA == lengthB ? 0 : (lengthA < lengthB ? -1 : 1);
 }
@@ -225,8 +262,11 @@ ErrorCode Database::openMain(QString* errorText)
         return FileSystemError;
     const bool existed = QFileInfo::exists(path);
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // The connection is only ever used by the thread that opened it: the engine's own lock
+    // around every call is left out.
+    int rc =
+        sqlite3_open_v2(path.toUtf8().constData(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     // The wait for another process's lock covers every statement from the first one on.
     if (db)
         sqlite3_busy_timeout(db, busyTimeoutMs);

@@ -42,6 +42,14 @@ public:
         value_ = cutToWidth(value, Width);
         return *this;
     }
+    Text& operator=(QString&& value)
+    {
+        if (value.size() <= Width)
+            value_ = std::move(value);
+        else
+            value_ = cutToWidth(value, Width);
+        return *this;
+    }
 
     const QString& str() const { return value_; }
     operator const QString&() const { return value_; }

@@ -25,6 +25,7 @@ Statement::~Statement()
 Statement::Statement(Statement&& other) noexcept
     : stmt_(std::exchange(other.stmt_, nullptr))
     , prepareResult_(other.prepareResult_)
+    , texts_(std::move(other.texts_))
 {
 }
 
@@ -34,15 +35,24 @@ Statement& Statement::operator=(Statement&& other) noexcept
         sqlite3_finalize(stmt_);
         stmt_ = std::exchange(other.stmt_, nullptr);
         prepareResult_ = other.prepareResult_;
+        texts_ = std::move(other.texts_);
     }
     return *this;
 }
 
 void Statement::bind(int index, const QString& value)
 {
-    const QByteArray utf8 = value.toUtf8();
-    sqlite3_bind_text(stmt_, index, utf8.constData(), static_cast<int>(utf8.size()),
-                      SQLITE_TRANSIENT);
+    if (value.isEmpty()) {
+        sqlite3_bind_text(stmt_, index, "", 0, SQLITE_STATIC);
+        return;
+    }
+    // Kept until the reset that ends the use: the engine reads the text in place instead of
+    // copying it.
+    if (texts_.size() < static_cast<size_t>(index))
+        texts_.resize(static_cast<size_t>(index));
+    QByteArray& utf8 = texts_[static_cast<size_t>(index) - 1];
+    utf8 = value.toUtf8();
+    sqlite3_bind_text(stmt_, index, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_STATIC);
 }
 
 void Statement::bind(int index, qint64 value)
@@ -66,6 +76,7 @@ void Statement::reset()
         return;
     sqlite3_reset(stmt_);
     sqlite3_clear_bindings(stmt_);
+    texts_.clear();
 }
 
 QString Statement::text(int column) const

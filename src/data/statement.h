@@ -1,7 +1,9 @@
 #pragma once
 
 #include <utility>
+#include <vector>
 
+#include <QByteArray>
 #include <QString>
 
 struct sqlite3;
@@ -38,6 +40,7 @@ public:
 private:
     sqlite3_stmt* stmt_ = nullptr;
     int prepareResult_ = 0;
+    std::vector<QByteArray> texts_; // the bound texts, by parameter
 };
 
 // A kept statement in use: reset when the use ends, so that no read stays open (and holds

@@ -506,77 +506,71 @@ TableManagerBase::branchesBeyond(const std::vector<SqlTerm>& terms, const Row& a
     return branches;
 }
 
-std::vector<Row> TableManagerBase::readRange(const QString& where, const QString& orderBy,
-                                             const QList<FieldValue>& params, int limit,
-                                             qint64 offset)
+int TableManagerBase::readRange(const QString& where, const QString& orderBy,
+                                const QList<FieldValue>& params, int limit, qint64 offset,
+                                const RowSink& each)
 {
-    std::vector<Row> rows;
     auto s = db_.statement(QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT ? OFFSET ?")
                                .arg(selectList(), qualifiedName(), where, orderBy));
-    if (!s->isValid()) {
-        failRead();
-        return rows;
-    }
+    if (!s->isValid())
+        return failRead(), -1;
     int index = 1;
     for (const FieldValue& v : params)
         bindValue(*s, index, v);
     s->bind(index++, static_cast<qint64>(limit));
     s->bind(index, offset);
     int rc;
-    while ((rc = s->step()) == SQLITE_ROW)
-        rows.push_back(readRow(*s));
-    if (rc != SQLITE_DONE) {
-        failRead();
-        return {}; // never a part of the rows as if it were all of them
+    int read = 0;
+    while ((rc = s->step()) == SQLITE_ROW) {
+        each(*s);
+        ++read;
     }
+    if (rc != SQLITE_DONE)
+        return failRead(), -1;
     fail(NoError, {});
-    return rows;
+    return read;
 }
 
-std::vector<Row> TableManagerBase::readRows(int key, bool forward, const Row* after, int limit)
+bool TableManagerBase::readRows(int key, bool forward, const Row* after, int limit,
+                                const RowSink& each)
 {
     return readRows(key == storedOrder ? ReadOrder() : keyOrder(key), nullptr, after, forward,
-                    limit);
+                    limit, each);
 }
 
-std::vector<Row> TableManagerBase::readRows(const ReadOrder& order, const SqlFilter* filter,
-                                            const Row* after, bool forward, int limit)
+bool TableManagerBase::readRows(const ReadOrder& order, const SqlFilter* filter, const Row* after,
+                                bool forward, int limit, const RowSink& each)
 {
-    if (!open_) {
-        notOpen();
-        return {};
-    }
+    if (!open_)
+        return notOpen(), false;
     const std::vector<SqlTerm> terms = sqlTerms(order, true);
     if (!after || (after->id == 0 && order.empty()))
         return readRange(whereClause(filter, {}), orderClause(terms, 0, forward),
-                         filterParams(filter), limit, 0);
+                         filterParams(filter), limit, 0, each) >= 0;
 
     // A position of key values only (no id) starts at the first row that has them.
     const bool probe = after->id == 0;
-    std::vector<Row> rows;
+    int read = 0;
     for (const Branch& b : branchesBeyond(sqlTerms(order, !probe), *after, forward, probe)) {
-        std::vector<Row> more =
+        const int more =
             readRange(whereClause(filter, b.condition), orderClause(terms, b.first, forward),
-                      filterParams(filter) + b.params, limit - static_cast<int>(rows.size()), 0);
-        if (lastError_ != NoError)
-            return {};
-        rows.insert(rows.end(), std::make_move_iterator(more.begin()),
-                    std::make_move_iterator(more.end()));
-        if (rows.size() >= static_cast<size_t>(limit))
+                      filterParams(filter) + b.params, limit - read, 0, each);
+        if (more < 0)
+            return false;
+        read += more;
+        if (read >= limit)
             break;
     }
-    return rows;
+    return true;
 }
 
-std::vector<Row> TableManagerBase::readRowsAt(const ReadOrder& order, const SqlFilter* filter,
-                                              qint64 offset, int limit)
+bool TableManagerBase::readRowsAt(const ReadOrder& order, const SqlFilter* filter, qint64 offset,
+                                  int limit, const RowSink& each)
 {
-    if (!open_) {
-        notOpen();
-        return {};
-    }
+    if (!open_)
+        return notOpen(), false;
     return readRange(whereClause(filter, {}), orderClause(sqlTerms(order, true), 0, true),
-                     filterParams(filter), limit, offset);
+                     filterParams(filter), limit, offset, each) >= 0;
 }
 
 qint64 TableManagerBase::countWhere(const SqlFilter* filter, const QString& condition,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <variant>
@@ -112,20 +113,25 @@ protected:
     // Asks for confirmation, then removes; true when the record was removed.
     bool eraseRow(RecordId id);
 
+    // The reads below hand each row to a sink as the statement holds it: the rowid in column
+    // 0, then the fields in stored order. Each returns false on a failed read (reported), when
+    // the rows handed over are not all there are.
+    using RowSink = std::function<void(const Statement&)>;
+
     // Up to `limit` rows in the order of `key`, after `after` (a stored row: key values and
     // id) or, when `after` has no id, from the first row at or beyond its key values; from
     // the start when `after` is null.
-    std::vector<Row> readRows(int key, bool forward, const Row* after, int limit);
+    bool readRows(int key, bool forward, const Row* after, int limit, const RowSink& each);
 
     // Paged reads for long lists, each limited to the rows `filter` lets through (all when
     // null). Up to `limit` rows of `order` after the position `after` (a stored row, or key
     // values only when its id is 0: from the first row at or beyond them), or before it when
     // not `forward` (nearest first); from the first (or last) row when `after` is null.
-    std::vector<Row> readRows(const ReadOrder& order, const SqlFilter* filter, const Row* after,
-                              bool forward, int limit);
+    bool readRows(const ReadOrder& order, const SqlFilter* filter, const Row* after, bool forward,
+                  int limit, const RowSink& each);
     // Up to `limit` rows of `order` from the row at `offset` (counting from 0).
-    std::vector<Row> readRowsAt(const ReadOrder& order, const SqlFilter* filter, qint64 offset,
-                                int limit);
+    bool readRowsAt(const ReadOrder& order, const SqlFilter* filter, qint64 offset, int limit,
+                    const RowSink& each);
     // The number of rows of `order` before the position `at` (a row, or key values only), so
     // the row number of a stored row; -1 on failure.
     qint64 rowsBefore(const ReadOrder& order, const SqlFilter* filter, const Row& at);
@@ -140,8 +146,9 @@ private:
     // equal to `at` when `inclusive`.
     std::vector<Branch> branchesBeyond(const std::vector<SqlTerm>& terms, const Row& at,
                                        bool forward, bool inclusive) const;
-    std::vector<Row> readRange(const QString& where, const QString& orderBy,
-                               const QList<FieldValue>& params, int limit, qint64 offset);
+    // The number of rows read, or -1 on a failed read.
+    int readRange(const QString& where, const QString& orderBy, const QList<FieldValue>& params,
+                  int limit, qint64 offset, const RowSink& each);
     qint64 countWhere(const SqlFilter* filter, const QString& condition,
                       const QList<FieldValue>& params);
     // The text of the statements that read or write one row, built once: a batch runs them
@@ -264,25 +271,37 @@ public:
             if (index_ >= page_.size()) {
                 if (exhausted_)
                     return false;
-                page_ =
-                    table_.readRows(key_, forward_, positioned_ ? &position_ : nullptr, pageSize);
+                const size_t limit = pageSize_;
+                page_.clear();
                 index_ = 0;
-                exhausted_ = page_.size() < pageSize;
+                if (!table_.readRows(key_, forward_, positioned_ ? &position_ : nullptr,
+                                     static_cast<int>(limit), into(page_)))
+                    page_.clear(); // never a part of a page as if it were all of it
+                exhausted_ = page_.size() < limit;
                 if (page_.empty())
                     return false;
+                // The next page goes on after the last row of this one, as stored: a text
+                // longer than its field has been cut in the record.
+                if (table_.getRowById(page_.back().id, position_) != NoError)
+                    position_ = toRow(page_.back());
+                positioned_ = true;
+                pageSize_ = std::min(pageSize_ * 2, maxPageSize);
             }
-            position_ = page_[index_++];
-            positioned_ = true;
-            out = fromRow(position_);
+            out = std::move(page_[index_++]);
             return true;
         }
 
     private:
-        static constexpr size_t pageSize = 512;
+        // A long read takes ever larger pages, each read while the file's shared lock is
+        // held, so that a short one stays quick and a whole table takes few range reads,
+        // without holding the lock long for any one of them.
+        static constexpr size_t firstPageSize = 512;
+        static constexpr size_t maxPageSize = 4096;
         TableManager& table_;
         int key_;
         bool forward_;
-        std::vector<Row> page_;
+        std::vector<R> page_;
+        size_t pageSize_ = firstPageSize;
         size_t index_ = 0;
         bool exhausted_ = false;
         Row position_;
@@ -299,12 +318,18 @@ public:
                             bool forward, int limit)
     {
         const Row position = after ? toRow(*after) : Row();
-        return fromRows(readRows(order, filter, after ? &position : nullptr, forward, limit));
+        std::vector<R> out;
+        if (!readRows(order, filter, after ? &position : nullptr, forward, limit, into(out)))
+            out.clear();
+        return out;
     }
     std::vector<R> readPageAt(const ReadOrder& order, const SqlFilter* filter, qint64 offset,
                               int limit)
     {
-        return fromRows(readRowsAt(order, filter, offset, limit));
+        std::vector<R> out;
+        if (!readRowsAt(order, filter, offset, limit, into(out)))
+            out.clear();
+        return out;
     }
     qint64 countBefore(const ReadOrder& order, const SqlFilter* filter, const R& at)
     {
@@ -332,13 +357,18 @@ protected:
     virtual bool eraseStored(const R& r) { return eraseRow(r.id); }
 
 private:
-    static std::vector<R> fromRows(const std::vector<Row>& rows)
+    // The record a read's statement holds, its texts taken straight from the columns.
+    static R fromStatement(const Statement& s)
     {
-        std::vector<R> out;
-        out.reserve(rows.size());
-        for (const Row& row : rows)
-            out.push_back(fromRow(row));
-        return out;
+        R r;
+        r.id = s.integer(0);
+        int column = 1;
+        R::forEachField(r, [&](auto& field) { load(field, s, column++); });
+        return r;
+    }
+    static RowSink into(std::vector<R>& out)
+    {
+        return [&out](const Statement& s) { out.push_back(fromStatement(s)); };
     }
     template <class Op> ErrorCode withRow(R& r, Op&& op)
     {
@@ -358,6 +388,14 @@ private:
     template <class I> static void assign(I& n, const FieldValue& v)
     {
         n = static_cast<I>(std::get<qint64>(v));
+    }
+    template <int W> static void load(Text<W>& t, const Statement& s, int column)
+    {
+        t = s.text(column);
+    }
+    template <class I> static void load(I& n, const Statement& s, int column)
+    {
+        n = static_cast<I>(s.integer(column));
     }
 };
 

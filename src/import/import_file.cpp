@@ -6,7 +6,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
 
 #include "categories/guess_keyword.h"
 #include "data/dates.h"
@@ -171,7 +170,8 @@ private:
         location.description = find.description;
         location.siteInfo = find.siteInfo;
         location.rating = find.rating;
-        if (assignCategory(how_, find.heading, location) == AssignResult::StopRun) {
+        if (assignCategory(how_, find.heading, location, &knownCategories_) ==
+            AssignResult::StopRun) {
             stopped_ = true;
             return;
         }
@@ -198,16 +198,14 @@ private:
         batch_.rowWritten();
     }
 
-    // The rule that a location's category exists, looked up once a run for each category
-    // (the run adds categories but never removes one).
+    // The rule that a location's category exists, looked up once a run for each category.
     bool categoryUsable(const LocationRecord& location)
     {
-        const QString key = location.category.clippedText().toCaseFolded();
-        if (usableCategories_.contains(key))
+        if (knownCategories_.contains(location.category))
             return true;
         if (!locations_.validate(location))
             return false;
-        usableCategories_.insert(key);
+        knownCategories_.add(location.category);
         return true;
     }
 
@@ -230,7 +228,7 @@ private:
     ImportOutcome outcome_;
     std::optional<LocationRecord> lastStored_;
     std::optional<LocationRecord> storedFromLine_;
-    QSet<QString> usableCategories_;
+    KnownCategories knownCategories_;
     const qint64 totalFinds_;
     qint64 findsDone_ = 0;
     bool descriptionLine_ = false;

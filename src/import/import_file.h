@@ -16,6 +16,9 @@ namespace corvalle {
 
 // Rows stored in one transaction before it is committed and the next begins.
 inline constexpr int importBatchRows = 10000;
+// A file import's transactions end after a few seconds of work (import_file.cpp); each commit
+// writes again every index page its rows touched, so the rows are bounded only loosely.
+inline constexpr int fileImportBatchRows = 100000;
 
 struct ImportRequest {
     QString fileName;
@@ -25,7 +28,7 @@ struct ImportRequest {
     // The category method with the selected category and the question for each location.
     // Its stopRequested is set by importFile() from the hooks below.
     CategoryAssignment categories;
-    int batchRows = importBatchRows; // rows per transaction
+    int batchRows = fileImportBatchRows; // rows per transaction at most
 };
 
 struct ImportHooks {

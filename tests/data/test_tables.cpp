@@ -114,10 +114,66 @@ private Q_SLOTS:
                  QStringList({"http://d/", "http://c/"}));
     }
 
+    // The order of every text key: letter case and trailing blanks do not count, letters
+    // come before "_" as in upper case, and beyond ASCII the upper-cased texts compare.
+    void keyTextOrder_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<int>("order");
+        QTest::newRow("letter case") << "abc"
+                                     << "ABC" << 0;
+        QTest::newRow("trailing blanks") << "abc  "
+                                         << "ABC" << 0;
+        QTest::newRow("blank and empty") << "   "
+                                         << "" << 0;
+        QTest::newRow("last letter") << "abc"
+                                     << "ABD" << -1;
+        QTest::newRow("shorter first") << "ab"
+                                       << "abc" << -1;
+        QTest::newRow("inner blank counts") << "a b"
+                                            << "ab" << -1;
+        QTest::newRow("underscore after letters") << "x_"
+                                                  << "xb" << 1;
+        QTest::newRow("past eight equal bytes") << "https://host123.example/path/456"
+                                                << "HTTPS://HOST123.EXAMPLE/PATH/457" << -1;
+        QTest::newRow("case, then a difference, past a word") << "0123456789abcdefGh"
+                                                              << "0123456789abcdefgi" << -1;
+        QTest::newRow("accent in both cases") << "café"
+                                              << "CAFÉ" << 0;
+        QTest::newRow("accent after plain letter") << "café"
+                                                   << "cafe" << 1;
+        QTest::newRow("accented letter after Z") << "Ärger"
+                                                 << "Zebra" << 1;
+        QTest::newRow("second byte differs") << "é"
+                                             << "è" << 1;
+        QTest::newRow("sharp s upper-cases to SS") << "straße"
+                                                   << "STRASSE" << 0;
+        QTest::newRow("dotless i upper-cases to I") << "ıx"
+                                                    << "IX" << 0;
+        QTest::newRow("same accent, then case, then a difference") << "Naïve x"
+                                                                   << "NAïVE Y" << -1;
+        QTest::newRow("accented rest with trailing blanks") << "Tür "
+                                                            << "TÜR" << 0;
+    }
+    void keyTextOrder()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(int, order);
+        const QByteArray x = a.toUtf8();
+        const QByteArray y = b.toUtf8();
+        auto sign = [](int c) { return c < 0 ? -1 : (c > 0 ? 1 : 0); };
+        QCOMPARE(sign(compareKeyText(x.constData(), int(x.size()), y.constData(), int(y.size()))),
+                 order);
+        QCOMPARE(sign(compareKeyText(y.constData(), int(y.size()), x.constData(), int(x.size()))),
+                 -order);
+    }
+
     void cursorReadsBeyondOnePage()
     {
         world->store.locations.stream();
-        for (int i = 0; i < 1300; ++i) {
+        for (int i = 0; i < 2000; ++i) {
             LocationRecord r =
                 location(QStringLiteral("http://site%1/").arg(i, 5, 10, QLatin1Char('0')),
                          QStringLiteral("News"), QStringLiteral("same"));
@@ -125,11 +181,11 @@ private Q_SLOTS:
         }
         QVERIFY(world->store.locations.flush());
         const QStringList all = addresses(LocationsTable::K_Description);
-        QCOMPARE(all.size(), 1300);
+        QCOMPARE(all.size(), 2000);
         QCOMPARE(all.first(), QStringLiteral("http://site00000/"));
-        QCOMPARE(all.last(), QStringLiteral("http://site01299/"));
+        QCOMPARE(all.last(), QStringLiteral("http://site01999/"));
         QCOMPARE(QSet<QString>(all.begin(), all.end()).size(),
-                 1300); // no record twice across pages
+                 2000); // no record twice across pages, which grow
     }
 
     void overLongValuesAreCut()

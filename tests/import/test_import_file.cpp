@@ -238,15 +238,17 @@ private Q_SLOTS:
     {
         QFETCH(bool, byQuestion);
         StoreFixture f;
+        constexpr int batchRows = 100;
         QByteArray text;
-        for (int i = 0; i < 2 * importBatchRows + 10; ++i)
+        for (int i = 0; i < 2 * batchRows + 10; ++i)
             text += "http://host" + QByteArray::number(i) + ".example/\n";
         ImportRequest request =
             htmlImport(writeFile(f, QStringLiteral("many.txt"), text),
                        byQuestion ? CategoryMethod::AskForEachUrl : CategoryMethod::MakeBestGuess);
         request.type = QStringLiteral("Any ASCII text file");
+        request.batchRows = batchRows;
         // A question commits what was stored before it; Cancel comes after a whole batch.
-        const int stopAt = byQuestion ? 5 : importBatchRows + 5;
+        const int stopAt = byQuestion ? 5 : batchRows + 5;
         ScriptedAsk ask;
         for (int i = 0; i < stopAt; ++i)
             ask.answers << CategoryAnswer{};
