@@ -37,6 +37,7 @@ CategoryListView::CategoryListView(bool withDescription, QWidget* parent)
 
 void CategoryListView::fill(RecordId id, int row)
 {
+    const QSignalBlocker quiet(this);
     clear();
     categories_.clear();
     CategoriesTable& table = DataStore::current().categories;

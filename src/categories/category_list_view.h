@@ -19,7 +19,8 @@ public:
     // With `withDescription` a second column shows each description on one line.
     explicit CategoryListView(bool withDescription, QWidget* parent = nullptr);
 
-    // Reads the list again, highlighting category `id` (else the row nearest `row`).
+    // Reads the list again, highlighting category `id` (else the row nearest `row`). The
+    // caller follows the highlight: no change of it is signalled.
     void fill(RecordId id, int row = 0);
     // The highlighted category and its row; an empty record and -1 when there is none.
     CategoryRecord highlighted() const;

@@ -165,7 +165,9 @@ void BrowseCategoriesAndURL::categoryChanged()
 
 void BrowseCategoriesAndURL::runCategoryForm(Request request)
 {
-    if (categories_->runForm(this, request) == RequestCompleted)
+    const Response response = categories_->runForm(this, request);
+    categoryChanged();
+    if (response == RequestCompleted)
         RefreshThreads::current().notifyAll(); // a rename or delete reaches the locations
 }
 
@@ -179,7 +181,6 @@ void BrowseCategoriesAndURL::locateDescription()
 void BrowseCategoriesAndURL::readAgain()
 {
     categories_->fill(categories_->highlighted().id, categories_->highlightedRow());
-    // A category that stays shown has not been read again by the change of the highlight.
     if (categories_->highlighted().category.clippedText() == shownCategory_)
         list_->keepingHighlight([this] { model_->refresh(); });
     else
