@@ -261,6 +261,8 @@ void LocationListModel::prepareFind()
 ReadOrder LocationListModel::readOrder() const
 {
     ReadOrder order = table_.keyOrder(order_.key);
+    if (order_.range)
+        order.front().fixed = true;
     if (sortColumn_ < 0)
         return order;
     const int sorted = fieldOfColumn(sortColumn_);
