@@ -25,26 +25,12 @@
 #include "locations/location_list_view.h"
 #include "locations/location_windows.h"
 #include "support/masked_passwords.h"
+#include "support/next_dialog.h"
 #include "support/store_fixture.h"
 
 using namespace corvalle;
 
 namespace {
-
-// Runs `act` on the next modal dialog once it is up, then closes it with Cancel when `act`
-// left it open; gives up after about two seconds.
-void onNextDialog(const std::function<void(QDialog*)>& act, int tries = 200)
-{
-    QTimer::singleShot(10, [act, tries] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            act(dialog);
-            if (dialog->isVisible())
-                dialog->reject();
-        } else if (tries > 0) {
-            onNextDialog(act, tries - 1);
-        }
-    });
-}
 
 // Sends a left-button drag of the bar between the lists by `dx` pixels.
 void dragSplitter(QSplitter* splitter, int dx)
