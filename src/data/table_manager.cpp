@@ -1,7 +1,5 @@
 #include "data/table_manager.h"
 
-#include <algorithm>
-
 #include <sqlite3.h>
 
 #include <QStringList>
@@ -505,28 +503,13 @@ TableManagerBase::branchesBeyond(const std::vector<SqlTerm>& terms, const Row& a
     return branches;
 }
 
-QString TableManagerBase::orderIndex(const ReadOrder& order) const
-{
-    for (const KeyLayout& key : layout_.keys) {
-        const bool same = std::equal(key.components.begin(), key.components.end(), order.begin(),
-                                     order.end(), [](const KeyComponent& c, const OrderTerm& t) {
-                                         return c.field == t.field && c.descending == t.descending;
-                                     });
-        if (same)
-            return QStringLiteral(" INDEXED BY ") + indexName(layout_, key);
-    }
-    return {};
-}
-
-std::vector<Row> TableManagerBase::readRange(const ReadOrder& order, const QString& where,
-                                             const QString& orderBy,
+std::vector<Row> TableManagerBase::readRange(const QString& where, const QString& orderBy,
                                              const QList<FieldValue>& params, int limit,
                                              qint64 offset)
 {
     std::vector<Row> rows;
-    auto s =
-        db_.statement(QStringLiteral("SELECT %1 FROM %2%3%4 ORDER BY %5 LIMIT ? OFFSET ?")
-                          .arg(selectList(), qualifiedName(), orderIndex(order), where, orderBy));
+    auto s = db_.statement(QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4 LIMIT ? OFFSET ?")
+                               .arg(selectList(), qualifiedName(), where, orderBy));
     if (!s->isValid()) {
         failRead();
         return rows;
@@ -562,7 +545,7 @@ std::vector<Row> TableManagerBase::readRows(const ReadOrder& order, const SqlFil
     }
     const std::vector<SqlTerm> terms = sqlTerms(order, true);
     if (!after || (after->id == 0 && order.empty()))
-        return readRange(order, whereClause(filter, {}), orderClause(terms, 0, forward),
+        return readRange(whereClause(filter, {}), orderClause(terms, 0, forward),
                          filterParams(filter), limit, 0);
 
     // A position of key values only (no id) starts at the first row that has them.
@@ -570,7 +553,7 @@ std::vector<Row> TableManagerBase::readRows(const ReadOrder& order, const SqlFil
     std::vector<Row> rows;
     for (const Branch& b : branchesBeyond(sqlTerms(order, !probe), *after, forward, probe)) {
         std::vector<Row> more =
-            readRange(order, whereClause(filter, b.condition), orderClause(terms, b.first, forward),
+            readRange(whereClause(filter, b.condition), orderClause(terms, b.first, forward),
                       filterParams(filter) + b.params, limit - static_cast<int>(rows.size()), 0);
         if (lastError_ != NoError)
             return {};
@@ -589,7 +572,7 @@ std::vector<Row> TableManagerBase::readRowsAt(const ReadOrder& order, const SqlF
         notOpen();
         return {};
     }
-    return readRange(order, whereClause(filter, {}), orderClause(sqlTerms(order, true), 0, true),
+    return readRange(whereClause(filter, {}), orderClause(sqlTerms(order, true), 0, true),
                      filterParams(filter), limit, offset);
 }
 

@@ -33,8 +33,10 @@ constexpr int storedOrder = -1;
 struct OrderTerm {
     int field = 0; // index into TableLayout::fields
     bool descending = false;
-    // The filter of the read holds the field to one value: the rows are not ordered by it,
-    // but the term still names the key's index that serves the order.
+    // The read's filter holds the field to one value (a list's range): the rows are not
+    // ordered by it. Ordered by a field held to one value, the planner may take another index
+    // on that field and sort every row the filter lets through (all 50,000 locations of a
+    // category) to read one page of them.
     bool fixed = false;
 };
 // The rows in the order of its terms, then in stored order, so that every row has one
@@ -143,11 +145,7 @@ private:
     // equal to `at` when `inclusive`.
     std::vector<Branch> branchesBeyond(const std::vector<SqlTerm>& terms, const Row& at,
                                        bool forward, bool inclusive) const;
-    // " INDEXED BY" the index of the key whose order `order` is, else nothing. Left alone,
-    // the planner may take another index on the same first field for the filter and sort
-    // every row it lets through (all 50,000 locations of a category) to read a page of them.
-    QString orderIndex(const ReadOrder& order) const;
-    std::vector<Row> readRange(const ReadOrder& order, const QString& where, const QString& orderBy,
+    std::vector<Row> readRange(const QString& where, const QString& orderBy,
                                const QList<FieldValue>& params, int limit, qint64 offset);
     qint64 countWhere(const SqlFilter* filter, const QString& condition,
                       const QList<FieldValue>& params);
