@@ -9,9 +9,12 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include "categories/category_list_view.h"
 #include "data/window_positions.h"
+#include "locations/browse_categories_and_url.h"
 #include "locations/browse_corval.h"
 #include "locations/location_list_model.h"
+#include "locations/location_list_view.h"
 #include "support/sample_data.h"
 
 using namespace corvalle;
@@ -41,6 +44,29 @@ const QString& emptyFolder()
     static const QString folder = [] {
         empty.store.reset();
         return empty.folder.path();
+    }();
+    return folder;
+}
+
+// After a large bookmark import nearly every location sits in one of a few categories: the
+// 100,000 locations in two categories of 50,000 ("Bookmarks" and "Imported").
+const QStringList importedCategories = {QStringLiteral("Bookmarks"), QStringLiteral("Imported")};
+
+const QString& importedFolder()
+{
+    static TemporaryStore imported;
+    static const QString folder = [] {
+        std::vector<LocationRecord> records = sampleLocations(sampleSize);
+        for (size_t i = 0; i < records.size(); ++i)
+            records[i].category = importedCategories[int(i % 2)];
+        for (const QString& name : importedCategories) {
+            CategoryRecord c;
+            c.category = name;
+            imported.store->categories.add(c);
+        }
+        addAll(imported.store->locations, records);
+        imported.store.reset();
+        return imported.folder.path();
     }();
     return folder;
 }
@@ -260,6 +286,38 @@ void BM_WindowOpenPaint(benchmark::State& state)
 }
 BENCHMARK(BM_WindowOpenPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// Browse Locations by Category on the imported collection: the highlight moved from one
+// category of 50,000 locations to the other, and the location list read and painted again.
+// In the list's own order (0) and in the order of the Rating heading (1).
+void BM_CategorySwitch(benchmark::State& state)
+{
+    OpenStore open(importedFolder());
+    BrowseCategoriesAndURL window;
+    window.resize(1000, 600);
+    window.show();
+    CategoryListView* categories = window.categories();
+    auto rowOf = [categories](const QString& name) {
+        for (int row = 0; row < categories->topLevelItemCount(); ++row)
+            if (categories->topLevelItem(row)->text(0) == name)
+                return row;
+        return -1;
+    };
+    const int rows[] = {rowOf(importedCategories[0]), rowOf(importedCategories[1])};
+    categories->setCurrentItem(categories->topLevelItem(rows[1]));
+    if (state.range(0))
+        window.list()->orderByHeading(LocationListModel::RatingColumn, Qt::DescendingOrder);
+    int next = 0;
+    for (auto _ : state) {
+        categories->setCurrentItem(categories->topLevelItem(rows[next]));
+        benchmark::DoNotOptimize(window.list()->viewport()->grab());
+        next = 1 - next;
+    }
+    state.counters["rows"] = window.list()->model()->rowCount();
+    state.SetLabel(state.range(0) ? "Rating heading" : "list order");
+    window.close();
+}
+BENCHMARK(BM_CategorySwitch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -273,6 +331,7 @@ int main(int argc, char** argv)
     PositionStore::open(config.filePath(QStringLiteral("POSITION.INI")));
     filledFolder();
     emptyFolder();
+    importedFolder();
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

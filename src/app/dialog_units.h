@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include <QFontMetrics>
 #include <QSize>
 #include <QWidget>
@@ -12,6 +14,19 @@ inline QSize dialogUnits(const QWidget* window, int width, int height)
 {
     const QFontMetrics metrics(window->font());
     return {width * metrics.averageCharWidth() / 4, height * metrics.height() / 8};
+}
+
+// Column widths are kept in horizontal dialog units of the list's font, rounded both ways so
+// that a width read back is the width set.
+inline int unitsToPixels(const QFontMetrics& metrics, int units)
+{
+    return (units * metrics.averageCharWidth() + 2) / 4;
+}
+
+inline int pixelsToUnits(const QFontMetrics& metrics, int pixels)
+{
+    const int average = std::max(metrics.averageCharWidth(), 1);
+    return (pixels * 4 + average / 2) / average;
 }
 
 } // namespace corvalle

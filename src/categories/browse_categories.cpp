@@ -17,14 +17,12 @@
 #include "app/dialog_units.h"
 #include "app/events.h"
 #include "app/window_position.h"
-#include "categories/update_categories.h"
+#include "categories/category_list_view.h"
 #include "data/store.h"
 #include "locations/browse_url_by_category.h"
 
 namespace corvalle {
 namespace {
-
-constexpr int descriptionShown = 255;
 
 const char* const tipLines[] = {
     "You can optionally add HTML code by hand",  "or paste it in from your favorite editor.",
@@ -33,46 +31,12 @@ const char* const tipLines[] = {
     "before anything is output (great for",      "backgrounds, sounds, frames, etc.)",
 };
 
-// The list of categories: one typed character is its locator, and Insert, Ctrl+Enter and
-// Delete are its New, Edit and Delete.
-class CategoryList : public QTreeWidget {
-public:
-    std::function<void(QChar)> locate;
-    std::function<void(Request)> command;
-
-protected:
-    void keyboardSearch(const QString& search) override
-    {
-        if (!search.isEmpty())
-            locate(search.front());
-    }
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        const bool control = event->modifiers() & Qt::ControlModifier;
-        const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-        if (event->key() == Qt::Key_Insert)
-            command(InsertRecord);
-        else if (event->key() == Qt::Key_Delete)
-            command(DeleteRecord);
-        else if (enter && control)
-            command(ChangeRecord);
-        else
-            QTreeWidget::keyPressEvent(event);
-    }
-};
-
 QPushButton* button(const QString& text, const char* name)
 {
     auto* b = new QPushButton(text);
     b->setObjectName(QLatin1String(name));
     b->setAutoDefault(false);
     return b;
-}
-
-QString oneLine(QString text)
-{
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return cutToWidth(text, descriptionShown);
 }
 
 } // namespace
@@ -85,16 +49,8 @@ BrowseCategories::BrowseCategories(QWidget* parent)
     setWindowTitle(QStringLiteral("Browse Categories"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/corval.svg")));
 
-    auto* list = new CategoryList;
-    list->locate = [this](QChar c) { locate(c); };
-    list->command = [this](Request request) { runForm(request); };
-    list_ = list;
-    list_->setRootIsDecorated(false);
-    list_->setUniformRowHeights(true);
-    list_->setAllColumnsShowFocus(true);
-    list_->setHeaderLabels({QStringLiteral("Category"), QStringLiteral("Description")});
-    list_->header()->setStretchLastSection(true);
-    connect(list_, &QTreeWidget::itemDoubleClicked, this, [this] { runForm(ChangeRecord); });
+    list_ = new CategoryListView(true);
+    connect(list_, &CategoryListView::commandRequested, this, &BrowseCategories::runForm);
     connect(list_, &QTreeWidget::currentItemChanged, this, &BrowseCategories::updateButtons);
     auto* tabs = new QTabWidget;
     tabs->addTab(list_, QStringLiteral("Category"));
@@ -155,7 +111,7 @@ BrowseCategories::~BrowseCategories()
 bool BrowseCategories::event(QEvent* event)
 {
     if (event->type() == RefreshEvent) {
-        fill(highlighted().id, list_->currentIndex().row());
+        fill(highlighted().id, list_->highlightedRow());
         return true;
     }
     return QWidget::event(event);
@@ -163,22 +119,7 @@ bool BrowseCategories::event(QEvent* event)
 
 void BrowseCategories::fill(RecordId id, int row)
 {
-    list_->clear();
-    categories_.clear();
-    CategoriesTable& table = DataStore::current().categories;
-    if (table.open() == NoError) {
-        auto cursor = table.read(CategoriesTable::K_Category);
-        CategoryRecord c;
-        while (cursor.next(c)) {
-            if (c.id == id)
-                row = static_cast<int>(categories_.size());
-            categories_.push_back(c);
-            new QTreeWidgetItem(list_, {c.category.clippedText(), oneLine(c.description)});
-        }
-    }
-    row = std::min(row, list_->topLevelItemCount() - 1);
-    if (row >= 0)
-        list_->setCurrentItem(list_->topLevelItem(row));
+    list_->fill(id, row);
     updateButtons();
 }
 
@@ -192,43 +133,23 @@ void BrowseCategories::updateButtons()
 
 CategoryRecord BrowseCategories::highlighted() const
 {
-    const int row = list_->indexOfTopLevelItem(list_->currentItem());
-    return row < 0 ? CategoryRecord() : categories_[static_cast<size_t>(row)];
+    return list_->highlighted();
 }
 
 void BrowseCategories::locate(QChar c)
 {
-    const QChar wanted = c.toUpper();
-    for (size_t i = 0; i < categories_.size(); ++i) {
-        const QString& name = categories_[i].category;
-        if (!name.isEmpty() && name.front().toUpper() == wanted) {
-            list_->setCurrentItem(list_->topLevelItem(static_cast<int>(i)));
-            return;
-        }
-    }
-}
-
-bool BrowseCategories::loadHighlighted()
-{
-    const CategoryRecord shown = highlighted();
-    CategoriesTable& table = DataStore::current().categories;
-    return shown.id != 0 && table.getById(shown.id, table.record) == NoError;
+    list_->locate(c);
 }
 
 void BrowseCategories::runForm(Request request)
 {
-    const int row = std::max(list_->indexOfTopLevelItem(list_->currentItem()), 0);
-    if (request != InsertRecord && !loadHighlighted())
-        return;
-    const Response response = UpdateCategories::run(this, request);
-    const CategoryRecord& current = DataStore::current().categories.record;
-    fill(response == RequestCompleted && request != DeleteRecord ? current.id : highlighted().id,
-         row);
+    list_->runForm(this, request);
+    updateButtons();
 }
 
 void BrowseCategories::showLocations()
 {
-    if (!loadHighlighted())
+    if (!list_->loadHighlighted())
         return;
     const RecordId id = highlighted().id;
     BrowseURL_K_Category::run(this);

@@ -1,15 +1,13 @@
 #pragma once
 
-#include <vector>
-
 #include <QWidget>
 
 #include "app/tab_caption_colours.h"
+#include "categories/category_list_view.h"
 #include "data/records.h"
 #include "data/request.h"
 
 class QPushButton;
-class QTreeWidget;
 
 // Browse Categories: every category by name with its description, and the commands that add,
 // change and delete the highlighted one and list its locations. At most one is open.
@@ -23,7 +21,7 @@ public:
     explicit BrowseCategories(QWidget* parent = nullptr);
     ~BrowseCategories() override;
 
-    QTreeWidget* list() const { return list_; }
+    CategoryListView* list() const { return list_; }
     // The highlighted category; an empty record when there is none.
     CategoryRecord highlighted() const;
     // Moves the highlight to the first category beginning with `c`, in any letter case.
@@ -37,13 +35,10 @@ private:
     // Reads the list again, highlighting category `id` (else the row nearest `row`).
     void fill(RecordId id, int row = 0);
     void updateButtons();
-    // Loads the highlighted category into the category record; false when there is none.
-    bool loadHighlighted();
     void runForm(Request request);
     void showLocations();
 
-    QTreeWidget* list_ = nullptr;
-    std::vector<CategoryRecord> categories_; // in list order
+    CategoryListView* list_ = nullptr;
     TabCaptionColours tabColours_;
     QPushButton* change_ = nullptr;
     QPushButton* delete_ = nullptr;

@@ -428,7 +428,8 @@ std::vector<TableManagerBase::SqlTerm> TableManagerBase::sqlTerms(const ReadOrde
 {
     std::vector<SqlTerm> terms;
     for (const OrderTerm& t : order)
-        terms.push_back({quoted(layout_.fields[t.field].column), t.descending, t.field});
+        if (!t.fixed)
+            terms.push_back({quoted(layout_.fields[t.field].column), t.descending, t.field});
     if (withRowId)
         terms.push_back({QStringLiteral("rowid"), !terms.empty() && terms.back().descending});
     return terms;

@@ -34,6 +34,11 @@ constexpr int storedOrder = -1;
 struct OrderTerm {
     int field = 0; // index into TableLayout::fields
     bool descending = false;
+    // The read's filter holds the field to one value (a list's range): the rows are not
+    // ordered by it. Ordered by a field held to one value, the planner may take another index
+    // on that field and sort every row the filter lets through (all 50,000 locations of a
+    // category) to read one page of them.
+    bool fixed = false;
 };
 // The rows in the order of its terms, then in stored order, so that every row has one
 // place. An empty order is the stored order.

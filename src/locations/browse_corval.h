@@ -8,19 +8,17 @@
 #include "data/request.h"
 #include "locations/location_list_model.h"
 
-class QAction;
-class QComboBox;
 class QLineEdit;
 class QMenu;
 class QPushButton;
 class QTabWidget;
-class QToolBar;
 
 // Browse Locations: every location in the order of the chosen tab, with the commands that
 // add, change, delete, copy, launch and test the highlighted one, and the query that narrows
 // the list. At most one is open; it reads its list again on the refresh notice.
 namespace corvalle {
 
+class LocationCommands;
 class LocationListView;
 class WindowPositionKeeper;
 
@@ -47,53 +45,24 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    QToolBar* buildToolBar();
-    QWidget* buildActions();
     void buildTabs();
-    void updateButtons();
-    void updateReset();
     void tabChanged(int tab);
     ListOrder tabOrder(int tab) const;
-    void restoreListState();
     void saveListState();
-
-    void runForm(Request request);
-    // Runs the new-location wizard and shows the location it added.
-    void addFromBrowser();
-    void doubleClicked(const QModelIndex& index);
-    void copyToClipboard();
-    void launchHighlighted();
-    void testHighlighted();
-    void query();
-    void resetQuery();
     void selectCategory();
-    void showContextMenu(const QPoint& pos);
     void findChanged(const QString& text);
 
     LocationListModel* model_;
     LocationListView* list_;
+    LocationCommands* commands_;
     TabCaptionColours tabColours_;
     QPointer<WindowPositionKeeper> positionKeeper_;
     QString category_; // the Category tab's
-    QString queryText_;
     bool stateSaved_ = false;
 
     QTabWidget* tabs_ = nullptr;
-    QComboBox* action_ = nullptr;
     QLineEdit* find_ = nullptr;
-    QAction* grabUrl_ = nullptr;
-    QAction* toolReset_ = nullptr;
     QPushButton* selectCategory_ = nullptr;
-    QPushButton* copy_ = nullptr;
-    QPushButton* launch_ = nullptr;
-    QPushButton* query_ = nullptr;
-    QPushButton* reset_ = nullptr;
-    QPushButton* insert_ = nullptr;
-    QPushButton* change_ = nullptr;
-    QPushButton* delete_ = nullptr;
-    QPushButton* test_ = nullptr;
-    QPushButton* print_ = nullptr;
-    QPushButton* close_ = nullptr;
 };
 
 } // namespace corvalle

@@ -5,6 +5,7 @@
 
 #include "data/ini_file.h"
 #include "data/window_positions.h"
+#include "locations/location_list_model.h"
 
 namespace corvalle {
 
@@ -17,13 +18,39 @@ QString browseDesignedFormat()
         "s20@100L(1)|M~Custom 1~@s60@100L(1)|M~Custom 2~@s60@100L(1)|M~Custom 3~@s60@");
 }
 
-ListLayout designedLayout(const QString& designedFormat)
+QString categoryViewDesignedFormat()
+{
+    return QStringLiteral(
+        "10R(1)|MI@p pb@101L|M~Description~@S100@87L|M~Location~@S255@25L|M~Rating~@N2b@"
+        "46L(2)|M~Keyword~L(1)@s20@51L(1)|M~Last Validated~@d17@47L(1)|M~Last Visit~@d17@"
+        "100L(1)|M~Comments~@s255@100L(1)|M~User Name~@s40@80L(1)|M~Password~@s20@100L(1)|M~"
+        "Custom 1~@s60@100L(1)|M~Custom 2~@s60@100L(1)|M~Custom 3~@s60@");
+}
+
+const std::vector<int>& categoryViewDesignedColumns()
+{
+    // No Category column, and Last Validated before Last Visit.
+    static const std::vector<int> columns = {
+        LocationListModel::ValidatedColumn, LocationListModel::DescriptionColumn,
+        LocationListModel::LocationColumn,  LocationListModel::RatingColumn,
+        LocationListModel::KeywordColumn,   LocationListModel::LastValidatedColumn,
+        LocationListModel::LastVisitColumn, LocationListModel::CommentsColumn,
+        LocationListModel::UserNameColumn,  LocationListModel::PasswordColumn,
+        LocationListModel::Custom1Column,   LocationListModel::Custom2Column,
+        LocationListModel::Custom3Column,
+    };
+    return columns;
+}
+
+ListLayout designedLayout(const QString& designedFormat, const std::vector<int>& columns)
 {
     // Each column starts with its width and alignment, an indent perhaps, and "|M".
     static const QRegularExpression column(QStringLiteral(R"((\d+)[LRCD](?:\(\d+\))?\|M)"));
     ListLayout layout;
     for (const QRegularExpressionMatch& m : column.globalMatch(designedFormat))
-        layout.push_back({static_cast<int>(layout.size()), m.captured(1).toInt(), false});
+        layout.push_back({layout.size() < columns.size() ? columns[layout.size()]
+                                                         : static_cast<int>(layout.size()),
+                          m.captured(1).toInt(), false});
     return layout;
 }
 

@@ -30,9 +30,14 @@ struct HeaderSort {
 
 // Browse Locations' list as it was designed.
 QString browseDesignedFormat();
+// The location list of Browse Locations by Category, and the model column of each of its
+// designed columns in order.
+QString categoryViewDesignedFormat();
+const std::vector<int>& categoryViewDesignedColumns();
 
-// The layout a designed format text gives: its columns in order with their widths.
-ListLayout designedLayout(const QString& designedFormat);
+// The layout a designed format text gives: its columns in order with their widths, the n-th
+// being model column `columns[n]` (column n when `columns` is empty).
+ListLayout designedLayout(const QString& designedFormat, const std::vector<int>& columns = {});
 
 // The format text this program keeps a layout in, "0:10|1:107|...|9:100:H", and back;
 // nothing when the text does not describe each of `columnCount` columns exactly once.

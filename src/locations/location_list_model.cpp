@@ -209,6 +209,18 @@ void LocationListModel::setOrder(const ListOrder& order)
     read();
 }
 
+void LocationListModel::setRange(const std::optional<QString>& range)
+{
+    order_.range = range;
+    read();
+}
+
+void LocationListModel::setStandingFilter(const SqlFilter& filter)
+{
+    standingFilter_ = filter;
+    read();
+}
+
 void LocationListModel::setListFilter(const SqlFilter& filter)
 {
     listFilter_ = filter;
@@ -249,6 +261,8 @@ void LocationListModel::prepareFind()
 ReadOrder LocationListModel::readOrder() const
 {
     ReadOrder order = table_.keyOrder(order_.key);
+    if (order_.range)
+        order.front().fixed = true;
     if (sortColumn_ < 0)
         return order;
     const int sorted = fieldOfColumn(sortColumn_);
@@ -268,7 +282,8 @@ SqlFilter LocationListModel::rangeFilter() const
 void LocationListModel::read()
 {
     beginResetModel();
-    filter_ = bothFilters(rangeFilter(), bothFilters(listFilter_, queryFilter_));
+    filter_ = bothFilters(bothFilters(rangeFilter(), standingFilter_),
+                          bothFilters(listFilter_, queryFilter_));
     readOrder_ = readOrder();
     paged_ = table_.records() > wholeLimit;
     whole_.clear();
@@ -435,17 +450,30 @@ int LocationListModel::locate(QChar c) const
                                    [f](const OrderTerm& t) { return t.field == f; });
     const bool descending = term != readOrder_.end() && term->descending;
 
+    if (table_.layout().fields[f].type == FieldType::Text)
+        return locateBeginning(f, QString(c));
     std::vector<SqlFilter> ranges;
-    if (table_.layout().fields[f].type == FieldType::Text) {
-        const QChar upper = c.toUpper();
-        ranges.push_back(
-            table_.valueRange(f, QString(upper), QString(QChar(char16_t(upper.unicode() + 1)))));
-    } else {
-        for (const auto& [from, below] : numbersBeginningWith(c))
-            ranges.push_back(table_.valueRange(f, from, below));
-        if (descending)
-            std::reverse(ranges.begin(), ranges.end());
-    }
+    for (const auto& [from, below] : numbersBeginningWith(c))
+        ranges.push_back(table_.valueRange(f, from, below));
+    if (descending)
+        std::reverse(ranges.begin(), ranges.end());
+    return firstInRanges(ranges);
+}
+
+int LocationListModel::locateBeginning(int field, const QString& text) const
+{
+    // Keys compare text in upper case: the texts beginning so lie from it to the text whose
+    // last character is the next one.
+    const QString from = clipped(text).toUpper();
+    if (from.isEmpty())
+        return -1;
+    QString below = from;
+    below.back() = QChar(char16_t(below.back().unicode() + 1));
+    return firstInRanges({table_.valueRange(field, from, below)});
+}
+
+int LocationListModel::firstInRanges(const std::vector<SqlFilter>& ranges) const
+{
     for (const SqlFilter& range : ranges) {
         const SqlFilter search = bothFilters(filter_, range);
         if (!findWords_.empty()) {

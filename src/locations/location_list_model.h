@@ -78,6 +78,10 @@ public:
 
     // Each of these reads the list again.
     void setOrder(const ListOrder& order); // also drops a heading's order
+    // Another value of the order's range; a heading's order stays.
+    void setRange(const std::optional<QString>& range);
+    // A filter that always applies, like the range: the index of the order serves it.
+    void setStandingFilter(const SqlFilter& filter);
     void setListFilter(const SqlFilter& filter);
     void setQueryFilter(const SqlFilter& filter);
     void refresh();
@@ -98,6 +102,9 @@ public:
     // The first row whose locator field begins with `c` in any letter case, or -1. The
     // locator field is the heading's column while a heading orders the list.
     int locate(QChar c) const;
+    // The first row whose text field `field` begins with `text` in any letter case (trailing
+    // blanks aside), or -1.
+    int locateBeginning(int field, const QString& text) const;
     // Shows the stored state of location `id` in its row (after a test or a visit).
     void updateRecord(const LocationRecord& stored);
 
@@ -125,12 +132,15 @@ private:
     void fetch(int row) const;
     std::vector<LocationRecord> readAt(int first, int rows) const;
     int rowOfRecord(const LocationRecord& r) const;
+    // The first row of the list that lies in one of `ranges`, tried in turn.
+    int firstInRanges(const std::vector<SqlFilter>& ranges) const;
 
     LocationsTable& table_;
     ListOrder order_;
+    SqlFilter standingFilter_;
     SqlFilter listFilter_;
     SqlFilter queryFilter_;
-    SqlFilter filter_; // range, list and query filters together
+    SqlFilter filter_; // range, standing, list and query filters together
     ReadOrder readOrder_;
     int sortColumn_ = -1;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;

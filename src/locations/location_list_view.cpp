@@ -12,6 +12,7 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 
+#include "app/dialog_units.h"
 #include "app/shared_printer.h"
 #include "data/prompter.h"
 #include "data/tables.h"
@@ -141,7 +142,8 @@ ListLayout LocationListView::withReadableHeadings(ListLayout layout) const
             c.column == LocationListModel::LastValidatedColumn)
             pixels = std::max(pixels, dateWidth);
         // Rounded up, so that the width set is never below the width needed.
-        c.width = std::max(c.width, toDialogUnits(pixels + fontMetrics().averageCharWidth() / 4));
+        c.width = std::max(
+            c.width, pixelsToUnits(fontMetrics(), pixels + fontMetrics().averageCharWidth() / 4));
     }
     return layout;
 }
@@ -154,19 +156,6 @@ int LocationListView::widestShortDate() const
         widest = std::max(widest, fontMetrics().horizontalAdvance(formatShortDate(
                                       dayOfDate(QDate(2088, month, month == 2 ? 28 : 30)))));
     return widest;
-}
-
-// Widths are kept in dialog units (a quarter of the average character width), rounded both
-// ways so that a width read back is the width set.
-int LocationListView::toPixels(int dialogUnits) const
-{
-    return (dialogUnits * fontMetrics().averageCharWidth() + 2) / 4;
-}
-
-int LocationListView::toDialogUnits(int pixels) const
-{
-    const int average = std::max(fontMetrics().averageCharWidth(), 1);
-    return (pixels * 4 + average / 2) / average;
 }
 
 int LocationListView::highlightedRow() const
@@ -264,6 +253,30 @@ void LocationListView::filterOnValue(int column)
         setListFilter(joinFilters(listFilter_, condition));
 }
 
+void LocationListView::restoreState(ListState& state, const QString& designedFormat)
+{
+    if (const std::optional<ListLayout> layout =
+            state.restoreLayout(designedFormat, LocationListModel::ColumnCount))
+        applyColumnLayout(*layout);
+    const HeaderSort sort = state.sort(LocationListModel::ColumnCount);
+    if (sort.column >= 0)
+        orderByHeading(sort.column, sort.descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    highlightRow(0);
+}
+
+void LocationListView::saveState(ListState& state) const
+{
+    state.saveSort(headingOrder());
+    state.saveLayout(columnLayout());
+}
+
+int LocationListView::designedWidth(int column) const
+{
+    const auto it = std::find_if(designed_.begin(), designed_.end(),
+                                 [column](const ListColumn& c) { return c.column == column; });
+    return it == designed_.end() ? 0 : it->width;
+}
+
 ListLayout LocationListView::columnLayout() const
 {
     const QHeaderView* heading = horizontalHeader();
@@ -272,8 +285,8 @@ ListLayout LocationListView::columnLayout() const
         const int column = heading->logicalIndex(visual);
         const bool hidden = heading->isSectionHidden(column);
         // A hidden column has no width of its own: it comes back at its designed one.
-        const int width = hidden ? designed_.at(static_cast<size_t>(column)).width
-                                 : toDialogUnits(heading->sectionSize(column));
+        const int width = hidden ? designedWidth(column)
+                                 : pixelsToUnits(fontMetrics(), heading->sectionSize(column));
         layout.push_back({column, width, hidden});
     }
     return layout;
@@ -285,7 +298,7 @@ void LocationListView::applyColumnLayout(const ListLayout& layout)
     for (int visual = 0; visual < static_cast<int>(layout.size()); ++visual) {
         const ListColumn& c = layout[static_cast<size_t>(visual)];
         heading->moveSection(heading->visualIndex(c.column), visual);
-        heading->resizeSection(c.column, toPixels(c.width));
+        heading->resizeSection(c.column, unitsToPixels(fontMetrics(), c.width));
         heading->setSectionHidden(c.column, c.hidden);
     }
 }

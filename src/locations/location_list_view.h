@@ -45,6 +45,11 @@ public:
     void filterOnValue(int column);
     bool hasListFilter() const { return !listFilter_.isEmpty(); }
 
+    // Opens with the layout and heading order kept in `state` (the list designed as
+    // `designedFormat`), the first row highlighted; and keeps them there.
+    void restoreState(ListState& state, const QString& designedFormat);
+    void saveState(ListState& state) const;
+
     ListLayout columnLayout() const;
     void applyColumnLayout(const ListLayout& layout);
     // `layout` with every column wide enough for its heading (designed widths only grow).
@@ -79,8 +84,7 @@ private:
     void headingMenu(const QPoint& pos);
     void showIndicator(int column, Qt::SortOrder order);
     int widestShortDate() const;
-    int toPixels(int dialogUnits) const;
-    int toDialogUnits(int pixels) const;
+    int designedWidth(int column) const;
 
     LocationListModel* model_;
     ListLayout designed_;

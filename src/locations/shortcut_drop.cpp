@@ -31,18 +31,17 @@ bool addDroppedShortcut(const QString& fileName)
     if (location.location.isBlank())
         return false;
 
-    // Inside the Favorites tree the first folder names the category; a file elsewhere
-    // is taken by its path from the root.
+    // Inside the Favorites tree the first folder names the category. A file elsewhere is
+    // taken by its path from the root, whose separator names no folder: the first folder with
+    // a name does, so that no location is filed under a blank category.
     const QString prefix = folderPrefix(favoritesFolder());
-    QString rest = name.startsWith(prefix) ? name.mid(prefix.size()) : name;
-    if (rest.startsWith(separator))
-        rest.remove(0, 1);
-    location.description = rest;
+    QStringList parts = (name.startsWith(prefix) ? name.mid(prefix.size()) : name).split(separator);
+    while (parts.size() > 1 && clipped(parts.front()).isEmpty())
+        parts.removeFirst();
     location.category = QStringLiteral("Internet Explorer");
-    if (const qsizetype slash = rest.indexOf(separator); slash >= 0) {
-        location.category = rest.left(slash);
-        location.description = rest.mid(slash + 1);
-    }
+    if (parts.size() > 1)
+        location.category = parts.takeFirst();
+    location.description = parts.join(separator);
 
     if (!store.categories.exists(location.category)) {
         CategoryRecord category;

@@ -31,27 +31,12 @@
 #include "locations/browse_corval.h"
 #include "locations/browse_url_by_category.h"
 #include "locations/location_list_view.h"
+#include "support/next_dialog.h"
 #include "support/store_fixture.h"
 
 using namespace corvalle;
 
 namespace {
-
-// Runs `act` on the next modal dialog once it is up (giving up after about two seconds), and
-// cancels the dialog when `act` left it open, so that a failing test does not hang.
-void onNextDialog(const std::function<void(QDialog*)>& act, int tries = 200)
-{
-    QTimer::singleShot(10, [act, tries] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            act(dialog);
-            QTimer::singleShot(1000, dialog, [dialog] {
-                if (dialog->isVisible())
-                    dialog->reject();
-            });
-        } else if (tries > 0)
-            onNextDialog(act, tries - 1);
-    });
-}
 
 template <class W = QPushButton> W* named(QWidget* window, const char* name)
 {

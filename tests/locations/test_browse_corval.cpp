@@ -10,10 +10,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
-#include <QPaintEngine>
 #include <QPlainTextEdit>
-#include <QPrintEngine>
-#include <QPrinter>
 #include <QPushButton>
 #include <QStyleOptionHeader>
 #include <QTabBar>
@@ -33,6 +30,8 @@
 #include "locations/list_state.h"
 #include "locations/location_list_view.h"
 #include "locations/location_windows.h"
+#include "support/masked_passwords.h"
+#include "support/recording_printer.h"
 #include "support/store_fixture.h"
 
 using namespace corvalle;
@@ -64,53 +63,6 @@ void cancelNextDialog(QWidget* window, QString* title, int tries = 100)
         }
     });
 }
-
-// A printer that keeps the texts painted on it and counts its pages.
-struct RecordingPrinter {
-    struct Paint : QPaintEngine {
-        QStringList texts;
-        bool begin(QPaintDevice*) override { return true; }
-        bool end() override { return true; }
-        void updateState(const QPaintEngineState&) override {}
-        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-        void drawTextItem(const QPointF&, const QTextItem& item) override { texts << item.text(); }
-        Type type() const override { return User; }
-    } paint;
-    struct Print : QPrintEngine {
-        int pages = 1;
-        void setProperty(PrintEnginePropertyKey, const QVariant&) override {}
-        QVariant property(PrintEnginePropertyKey) const override { return {}; }
-        bool newPage() override { return ++pages; }
-        bool abort() override { return false; }
-        int metric(QPaintDevice::PaintDeviceMetric metric) const override
-        {
-            switch (metric) {
-            case QPaintDevice::PdmWidth:
-                return 800;
-            case QPaintDevice::PdmHeight:
-                return 1100;
-            case QPaintDevice::PdmWidthMM:
-                return 210;
-            case QPaintDevice::PdmHeightMM:
-                return 297;
-            case QPaintDevice::PdmDepth:
-                return 32;
-            case QPaintDevice::PdmDevicePixelRatioScaled:
-                return int(QPaintDevice::devicePixelRatioFScale());
-            case QPaintDevice::PdmNumColors:
-                return INT_MAX;
-            case QPaintDevice::PdmDevicePixelRatio:
-                return 1;
-            default:
-                return 96; // the resolutions
-            }
-        }
-        QPrinter::PrinterState printerState() const override { return QPrinter::Active; }
-    } print;
-    struct Printer : QPrinter {
-        Printer(QPrintEngine* print, QPaintEngine* paint) { setEngines(print, paint); }
-    } printer{&print, &paint};
-};
 
 QStringList menuTexts(const QMenu* menu)
 {
@@ -179,6 +131,7 @@ private Q_SLOTS:
     void typedActionIsComparedExactly();
     void resetClearsTheListFilter();
     void printTheListPrintsEveryRow();
+    void printAndExportMaskPasswords();
     void headingsAndDatesAreReadable();
     void findFieldNarrowsTheList();
 };
@@ -654,6 +607,20 @@ void TestBrowseCORVAL::printTheListPrintsEveryRow()
     QCOMPARE(printed, expected);
     QVERIFY(!recording.paint.texts.contains(QStringLiteral("Cooking")));
     QVERIFY(recording.print.pages > 1);
+}
+
+void TestBrowseCORVAL::printAndExportMaskPasswords()
+{
+    LocationRecord r;
+    r.location = QStringLiteral("http://members.example/");
+    r.description = QStringLiteral("Members");
+    r.category = QStringLiteral("Home");
+    r.userName = QStringLiteral("pat");
+    r.password = QStringLiteral("Hush9x");
+    fixture->addLocation(r);
+    openWindow();
+    checkPasswordsMasked(list(), QStringLiteral("Hush9x"),
+                         fixture->folders.dataFile(QStringLiteral("list.csv")));
 }
 
 void TestBrowseCORVAL::headingsAndDatesAreReadable()

@@ -36,6 +36,8 @@ private Q_SLOTS:
     void drop_data();
     void drop();
     void storedAddressIsLeftAlone();
+    void outsideFavoritesTheFirstFolderIsTheCategory_data();
+    void outsideFavoritesTheFirstFolderIsTheCategory();
 };
 
 void TestShortcutDrop::init()
@@ -122,6 +124,38 @@ void TestShortcutDrop::storedAddressIsLeftAlone()
     QCOMPARE(world->store.locations.getById(kept.id, now), NoError);
     QCOMPARE(now.description.clippedText(), QStringLiteral("Kept"));
     QCOMPARE(now.location.clippedText(), QStringLiteral("HTTP://PAPER.EXAMPLE/"));
+}
+
+void TestShortcutDrop::outsideFavoritesTheFirstFolderIsTheCategory_data()
+{
+    QTest::addColumn<QString>("leading"); // put before the file's absolute path
+    QTest::newRow("absolute path") << "";
+    QTest::newRow("doubled root separator") << "/";
+}
+
+void TestShortcutDrop::outsideFavoritesTheFirstFolderIsTheCategory()
+{
+    QFETCH(QString, leading);
+    const QString folder = world->folders.data() + QStringLiteral("/Elsewhere");
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/Site.url");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[InternetShortcut]\nURL=http://elsewhere.example/\n");
+    file.close();
+    QVERIFY(path.startsWith(QLatin1Char('/')));
+
+    QVERIFY(addDroppedShortcut(leading + path));
+    const QStringList folders = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    LocationRecord probe;
+    probe.location = QStringLiteral("http://elsewhere.example/");
+    const auto added = world->store.locations.find(LocationsTable::K_Location, probe);
+    QVERIFY(added);
+    // The root's separator names no folder: the first folder of the path is the category.
+    QCOMPARE(added->category.clippedText(), folders.front());
+    QCOMPARE(added->description.clippedText(), folders.mid(1).join(QLatin1Char('/')));
+    QVERIFY(world->store.categories.exists(folders.front()));
+    QVERIFY(!world->store.categories.exists(QString()));
 }
 
 QTEST_GUILESS_MAIN(TestShortcutDrop)
