@@ -198,6 +198,14 @@ ExportSettings ExportMain::settings() const
     return s;
 }
 
+ExportMain::~ExportMain()
+{
+    // The name field loses the focus while the children are deleted: accepting the name then
+    // would run on a window that has gone.
+    name_->lineEdit()->disconnect(this);
+    name_->lineEdit()->removeEventFilter(this);
+}
+
 void ExportMain::updateCategoryChoice()
 {
     const bool shown = !all_->isChecked();

@@ -21,6 +21,7 @@ public:
     static constexpr char procedure[] = "ExportMain";
 
     explicit ExportMain(QWidget* parent = nullptr);
+    ~ExportMain() override;
 
     ExportSettings settings() const;
 
