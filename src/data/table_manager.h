@@ -278,6 +278,7 @@ public:
                     return false;
                 const size_t limit = pageSize_;
                 page_.clear();
+                page_.reserve(limit); // room for the whole page: no record is moved as it fills
                 index_ = 0;
                 if (!table_.readRows(key_, forward_, positioned_ ? &position_ : nullptr,
                                      static_cast<int>(limit), into(page_)))

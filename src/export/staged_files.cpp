@@ -66,10 +66,17 @@ bool StagedFile::open()
 
 bool StagedFile::line(const QString& text)
 {
-    qsizetype end = text.size();
-    while (end > 0 && text.at(end - 1) == QLatin1Char(' '))
-        --end;
     const QChar* chars = text.constData();
+    // Trailing blanks are passed over four at a time: a fixed-column line can end in hundreds.
+    constexpr quint64 fourBlanks = 0x0020'0020'0020'0020;
+    qsizetype end = text.size();
+    for (quint64 units; end >= 4; end -= 4) {
+        std::memcpy(&units, chars + end - 4, sizeof units);
+        if (units != fourBlanks)
+            break;
+    }
+    while (end > 0 && chars[end - 1] == QLatin1Char(' '))
+        --end;
     const bool ascii = std::all_of(chars, chars + end, [](QChar c) { return c.unicode() < 0x80; });
     // Most lines are plain ASCII: their bytes go straight into the buffer, without the
     // intermediate strings of a general conversion.

@@ -1,6 +1,7 @@
 #include "export/text_writer.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "data/fixed_text.h"
 #include "export/staged_files.h"
@@ -10,9 +11,10 @@ namespace {
 
 constexpr int lineWidth = 1024;
 
-// Appends `field` as a column of `W` characters, its line breaks as blanks; false when the
-// field holds characters outside the basic plane, which the general helpers count.
-template <int W> bool appendColumn(QString& line, const Text<W>& field)
+// Appends `field` as a column of `W` characters, its line breaks as blanks, filled no further
+// than `limit` units (the rest of the line is cut); false when the field holds characters
+// outside the basic plane, which the general helpers count.
+template <int W> bool appendColumn(QString& line, const Text<W>& field, qsizetype limit)
 {
     const QString& text = field.str();
     if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); })) {
@@ -25,9 +27,14 @@ template <int W> bool appendColumn(QString& line, const Text<W>& field)
     }
     // The field never holds more than `W` units, so its column is padded first and filled.
     const qsizetype start = line.size();
-    line.resize(start + W, QLatin1Char(' '));
+    if (start >= limit)
+        return true;
+    // Filled here rather than by the library's resize, in a loop the compiler widens.
+    line.resize(std::min<qsizetype>(start + W, limit));
     QChar* out = line.data() + start;
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    QChar* const end = line.data() + line.size();
+    std::fill(out, end, QLatin1Char(' '));
+    for (qsizetype i = 0; i < text.size() && out != end; ++i) {
         const QChar c = text.at(i);
         if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
             ++i;
@@ -59,24 +66,35 @@ template <int W> void appendQuoted(QString& line, const Text<W>& field)
 
 } // namespace
 
-QString fixedColumnLine(const LocationRecord& r, bool siteInfo, bool rating)
+void fillFixedColumnLine(QString& line, const LocationRecord& r, bool siteInfo, bool rating)
 {
-    QString line;
+    // Nothing beyond the width is kept while every unit so far is a character of its own.
+    const auto limit = [&line](bool basicPlane) {
+        return basicPlane ? qsizetype(lineWidth) : std::numeric_limits<qsizetype>::max();
+    };
+    line.truncate(0);
     line.reserve(2 * lineWidth);
-    bool basicPlane = appendColumn(line, r.category);
+    bool basicPlane = appendColumn(line, r.category, limit(true));
     line += QLatin1Char(' ');
-    basicPlane = appendColumn(line, r.location) && basicPlane;
+    basicPlane = appendColumn(line, r.location, limit(basicPlane)) && basicPlane;
     line += QLatin1Char(' ');
-    basicPlane = appendColumn(line, r.description) && basicPlane;
+    basicPlane = appendColumn(line, r.description, limit(basicPlane)) && basicPlane;
     if (siteInfo) {
         line += QLatin1Char(' ');
-        basicPlane = appendColumn(line, r.siteInfo) && basicPlane;
+        basicPlane = appendColumn(line, r.siteInfo, limit(basicPlane)) && basicPlane;
     }
     if (rating)
         line += QLatin1Char(' ') + QString::number(r.rating);
-    if (!basicPlane)
-        return cutToWidth(line, lineWidth);
-    line.truncate(lineWidth);
+    if (basicPlane)
+        line.truncate(lineWidth);
+    else
+        line = cutToWidth(line, lineWidth);
+}
+
+QString fixedColumnLine(const LocationRecord& r, bool siteInfo, bool rating)
+{
+    QString line;
+    fillFixedColumnLine(line, r, siteInfo, rating);
     return line;
 }
 
@@ -115,10 +133,10 @@ bool TextWriter::start()
 
 bool TextWriter::add(const LocationRecord& r)
 {
-    const QString line = options_.type == ExportType::Ascii
-                             ? fixedColumnLine(r, options_.siteInfo, options_.rating)
-                             : commaDelimitedLine(r, options_.siteInfo, options_.rating);
-    return files_.write(file_, line);
+    if (options_.type != ExportType::Ascii)
+        return files_.write(file_, commaDelimitedLine(r, options_.siteInfo, options_.rating));
+    fillFixedColumnLine(line_, r, options_.siteInfo, options_.rating);
+    return files_.write(file_, line_);
 }
 
 } // namespace corvalle

@@ -10,6 +10,8 @@ namespace corvalle {
 // The line of `r`: fixed columns at the fields' widths, cut at 1,024 characters, a line
 // break inside a field written as a blank.
 QString fixedColumnLine(const LocationRecord& r, bool siteInfo, bool rating);
+// The same line in `line`, which keeps its memory from one line to the next.
+void fillFixedColumnLine(QString& line, const LocationRecord& r, bool siteInfo, bool rating);
 // The line of `r`: each text field quoted with its quotes doubled and its line breaks kept
 // inside the quotes; the rating unquoted.
 QString commaDelimitedLine(const LocationRecord& r, bool siteInfo, bool rating);
@@ -26,6 +28,7 @@ private:
     const ExportOptions& options_;
     StagedFiles& files_;
     StagedFile* file_ = nullptr;
+    QString line_;
 };
 
 } // namespace corvalle
