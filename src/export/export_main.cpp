@@ -202,6 +202,7 @@ ExportMain::~ExportMain()
 {
     // The name field loses the focus while the children are deleted: accepting the name then
     // would run on a window that has gone.
+    name_->disconnect(this);
     name_->lineEdit()->disconnect(this);
     name_->lineEdit()->removeEventFilter(this);
 }
