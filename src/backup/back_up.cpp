@@ -18,7 +18,7 @@ public:
         : database_(database)
     {
         open_ = database_.execute(QStringLiteral("BEGIN"));
-        for (const DataFile* file : {&urlDataFile, &categoriesFile, &catHtmlFile, &historyFile})
+        for (const DataFile* file : dataFolderFiles)
             if (open_ && database_.isAttached(file->alias))
                 open_ = database_.execute(
                     QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(file->alias),
@@ -39,7 +39,7 @@ private:
 
 const DataFile* dataFileNamed(const QString& name)
 {
-    for (const DataFile* file : {&urlDataFile, &categoriesFile, &catHtmlFile, &historyFile})
+    for (const DataFile* file : dataFolderFiles)
         if (file->fileName == name)
             return file;
     return nullptr;

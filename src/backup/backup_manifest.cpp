@@ -60,7 +60,7 @@ QString backupConfigFolder(const QString& folder)
 BackupManifest BackupManifest::ofFolders(const QString& dataFolder, const QString& configFolder)
 {
     BackupManifest files;
-    for (const DataFile* file : {&urlDataFile, &categoriesFile, &catHtmlFile, &historyFile})
+    for (const DataFile* file : dataFolderFiles)
         if (QFileInfo::exists(dataFolder + '/' + file->fileName))
             files.dataFiles << file->fileName;
     if (QFileInfo::exists(dataFolder + QStringLiteral("/POSITION.INI")))

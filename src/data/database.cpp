@@ -15,6 +15,8 @@ const DataFile urlDataFile{QStringLiteral("main"), QStringLiteral("URLDATA.TPS")
 const DataFile categoriesFile{QStringLiteral("cat"), QStringLiteral("URL_C.TPS"), false};
 const DataFile catHtmlFile{QStringLiteral("htm"), QStringLiteral("URL_H.TPS"), false};
 const DataFile historyFile{QStringLiteral("his"), QStringLiteral("URL_Y.TPS"), false};
+const std::array<const DataFile*, 4> dataFolderFiles{&urlDataFile, &categoriesFile, &catHtmlFile,
+                                                     &historyFile};
 
 namespace {
 
@@ -162,7 +164,7 @@ bool mayHaveAnotherKey(const QString& path)
 
 bool isDataFolderFile(const DataFile& file)
 {
-    for (const DataFile* own : {&urlDataFile, &categoriesFile, &catHtmlFile, &historyFile})
+    for (const DataFile* own : dataFolderFiles)
         if (file.alias == own->alias && file.fileName == own->fileName)
             return true;
     return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <map>
 #include <memory>
 #include <set>
@@ -131,5 +132,7 @@ extern const DataFile urlDataFile;
 extern const DataFile categoriesFile;
 extern const DataFile catHtmlFile;
 extern const DataFile historyFile;
+// All four, the main file first.
+extern const std::array<const DataFile*, 4> dataFolderFiles;
 
 } // namespace corvalle
