@@ -2,7 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "data/new_file_lock.h"
 
@@ -23,6 +25,27 @@ namespace {
 constexpr int busyTimeoutMs = 10'000; // wait this long for a lock another process holds
 constexpr char mainFileSettings[] = "PRAGMA cipher_page_size = 4096; PRAGMA cache_size = -65536;";
 constexpr qint64 encryptedPageSize = 4096; // as mainFileSettings sets it
+
+// The engine's own wait sleeps up to 100 ms between tries. A process committing one row after
+// another leaves the lock free for a fraction of a millisecond between its commits, so a reader
+// trying that seldom could wait out the whole timeout without once finding it free.
+int retryEveryMillisecond(void*, int tries)
+{
+    using Clock = std::chrono::steady_clock;
+    thread_local Clock::time_point waitingSince; // a connection is used by one thread only
+    const Clock::time_point now = Clock::now();
+    if (tries == 0)
+        waitingSince = now;
+    if (now - waitingSince >= std::chrono::milliseconds(busyTimeoutMs))
+        return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return 1;
+}
+
+void waitForLocks(sqlite3* db)
+{
+    sqlite3_busy_handler(db, retryEveryMillisecond, nullptr);
+}
 
 int trimmedLength(const char* text, int length)
 {
@@ -271,7 +294,7 @@ ErrorCode Database::openMain(QString* errorText)
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     // The wait for another process's lock covers every statement from the first one on.
     if (db)
-        sqlite3_busy_timeout(db, busyTimeoutMs);
+        waitForLocks(db);
     if (rc == SQLITE_OK) {
         const QByteArray key = key_.toUtf8();
         rc = sqlite3_key(db, key.constData(), static_cast<int>(key.size()));
@@ -434,7 +457,7 @@ bool Database::keyStillMatches() const
     int rc = sqlite3_open_v2(pathOf(urlDataFile.fileName).toUtf8().constData(), &probe,
                              SQLITE_OPEN_READONLY, nullptr);
     if (rc == SQLITE_OK) {
-        sqlite3_busy_timeout(probe, busyTimeoutMs);
+        waitForLocks(probe);
         const QByteArray key = key_.toUtf8();
         rc = sqlite3_key(probe, key.constData(), static_cast<int>(key.size()));
     }
@@ -582,7 +605,7 @@ bool Database::othersCommitted()
 {
     if (!db_ || depth_ > 0)
         return false;
-    sqlite3_busy_timeout(db_, 0);
+    sqlite3_busy_handler(db_, nullptr, nullptr);
     bool committed = false;
     for (const auto& entry : attached_) {
         auto version = statement(QStringLiteral("PRAGMA %1.data_version").arg(entry.first));
@@ -594,7 +617,7 @@ bool Database::othersCommitted()
             committed = true;
         }
     }
-    sqlite3_busy_timeout(db_, busyTimeoutMs);
+    waitForLocks(db_);
     return committed;
 }
 
