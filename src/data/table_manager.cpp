@@ -375,6 +375,18 @@ Row TableManagerBase::readRow(const Statement& s) const
     return row;
 }
 
+ErrorCode TableManagerBase::readOneRow(Statement& s, Row& out)
+{
+    const int rc = s.step();
+    if (rc == SQLITE_ROW) {
+        out = readRow(s);
+        return fail(NoError, {});
+    }
+    if (rc == SQLITE_DONE)
+        return fail(RecordNotFoundError, QStringLiteral("Record Not Found"));
+    return failFromEngine();
+}
+
 ErrorCode TableManagerBase::getRow(int key, const Row& probe, Row& out)
 {
     if (!open_)
@@ -389,14 +401,7 @@ ErrorCode TableManagerBase::getRow(int key, const Row& probe, Row& out)
         else
             s->bind(index++, std::get<qint64>(v));
     }
-    const int rc = s->step();
-    if (rc == SQLITE_ROW) {
-        out = readRow(*s);
-        return fail(NoError, {});
-    }
-    if (rc == SQLITE_DONE)
-        return fail(RecordNotFoundError, QStringLiteral("Record Not Found"));
-    return failFromEngine();
+    return readOneRow(*s, out);
 }
 
 ErrorCode TableManagerBase::getRowById(RecordId id, Row& out)
@@ -405,14 +410,7 @@ ErrorCode TableManagerBase::getRowById(RecordId id, Row& out)
         return notOpen();
     auto s = db_.statement(rowSql().getById);
     s->bind(1, id);
-    const int rc = s->step();
-    if (rc == SQLITE_ROW) {
-        out = readRow(*s);
-        return fail(NoError, {});
-    }
-    if (rc == SQLITE_DONE)
-        return fail(RecordNotFoundError, QStringLiteral("Record Not Found"));
-    return failFromEngine();
+    return readOneRow(*s, out);
 }
 
 // A term as the SQL reads it; the stored order is the last term of every order, in the

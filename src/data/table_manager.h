@@ -185,6 +185,8 @@ private:
     ErrorCode notOpen();
     void bindValues(Statement& s, const Row& row, int first) const;
     Row readRow(const Statement& s) const;
+    // Steps a look-up of one row into out: Record Not Found when it has none.
+    ErrorCode readOneRow(Statement& s, Row& out);
     // The unique key that `row` would duplicate, or -1.
     int duplicatedKey(const Row& row);
 
