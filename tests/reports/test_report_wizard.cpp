@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -36,34 +37,42 @@ class TestReportWizard : public QObject {
     QStringList modalTitles;
     ReportPages previewed;
     bool previewShown = false;
-    std::unique_ptr<QTimer> modalTimer;
+    QList<ModalStep> steps;
+    QList<QPointer<QWidget>> handled;
 
-    // Hands each new modal window to the next of `steps`; a window without a step is left
-    // to end by itself (the progress window).
-    void onModals(QList<ModalStep> steps)
+    // Hands each modal window, once it is shown and its first events are handled, to the next
+    // of `steps`; a window without a step is left to end by itself (the progress window). The
+    // hand-over starts from the window's own show, so that a run however short is caught.
+    void onModals(QList<ModalStep> modalSteps)
     {
-        modalTimer = std::make_unique<QTimer>();
-        QTimer* timer = modalTimer.get();
-        auto last = std::make_shared<QPointer<QWidget>>();
-        auto queue = std::make_shared<QList<ModalStep>>(std::move(steps));
-        connect(timer, &QTimer::timeout, this, [this, last, queue] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || modal == *last)
-                return;
-            *last = modal;
-            modalTitles << modal->windowTitle();
-            if (auto* preview = qobject_cast<ReportPreview*>(modal)) {
-                previewShown = true;
-                previewed = preview->pages();
-                preview->reject();
-                return;
-            }
-            if (qobject_cast<ReportProgress*>(modal) && queue->isEmpty())
-                return;
-            if (!queue->isEmpty())
-                queue->takeFirst()(modal);
-        });
-        timer->start(5);
+        steps = std::move(modalSteps);
+        qApp->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        auto* window = qobject_cast<QDialog*>(object);
+        if (event->type() == QEvent::Show && window && window->isModal() &&
+            !handled.contains(window)) {
+            handled << window;
+            QTimer::singleShot(0, window, [this, window] { takeOver(window); });
+        }
+        return false;
+    }
+
+    void takeOver(QWidget* modal)
+    {
+        modalTitles << modal->windowTitle();
+        if (auto* preview = qobject_cast<ReportPreview*>(modal)) {
+            previewShown = true;
+            previewed = preview->pages();
+            preview->reject();
+            return;
+        }
+        if (qobject_cast<ReportProgress*>(modal) && steps.isEmpty())
+            return;
+        if (!steps.isEmpty())
+            steps.takeFirst()(modal);
     }
 
     static ModalStep design(const QString& title, const QString& readyOrder)
@@ -89,13 +98,17 @@ class TestReportWizard : public QObject {
         };
     }
 
-    // Cancels the progress window once some records are read.
+    // Cancels the progress window once some records are read: one pass of events at a time,
+    // each of which reads one slice, so that the run cannot reach its end meanwhile.
     static ModalStep cancelAfterSomeRecords()
     {
         return [](QWidget* window) {
             auto* progress = qobject_cast<ReportProgress*>(window);
             QVERIFY(progress);
-            QTRY_VERIFY(progress->counterText()->text().endsWith("Records Read"));
+            for (int pass = 0;
+                 pass < 100 && !progress->counterText()->text().endsWith("Records Read"); ++pass)
+                QCoreApplication::processEvents();
+            QVERIFY(progress->counterText()->text().endsWith("Records Read"));
             progress->reject();
         };
     }
@@ -125,7 +138,9 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        modalTimer.reset();
+        qApp->removeEventFilter(this);
+        steps.clear();
+        handled.clear();
         world.reset();
     }
 
