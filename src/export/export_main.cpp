@@ -94,6 +94,13 @@ ExportMain::ExportMain(QWidget* parent)
     categoryPrompt_ = new QLabel(QStringLiteral("Category to Ex&port:"));
     category_ = new QComboBox;
     categoryPrompt_->setBuddy(category_);
+    // The row keeps its room while hidden, so that the window does not change its layout
+    // when All is chosen.
+    for (QWidget* w : std::initializer_list<QWidget*>{categoryPrompt_, category_}) {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+    }
     CategoriesTable& categories = DataStore::current().categories;
     if (categories.isOpen() || categories.open() == NoError) {
         auto cursor = categories.read(CategoriesTable::K_Category);
