@@ -11,6 +11,7 @@
 #include "capture/accessibility_bus.h"
 #include "capture/capture_browser_addresses.h"
 #include "capture/desktop_window_source.h"
+#include "support/bench_main.h"
 #include "support/browser_desktop.h"
 #include "support/http_test_server.h"
 
@@ -106,8 +107,5 @@ BENCHMARK(BM_CliCapture)->Unit(benchmark::kMillisecond)->UseRealTime();
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

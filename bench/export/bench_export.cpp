@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "export/export_run.h"
+#include "support/bench_main.h"
 #include "support/sample_data.h"
 
 using namespace corvalle;
@@ -73,4 +74,7 @@ BENCHMARK(BM_Export)
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return runStoreBenchmarks(argc, argv);
+}

@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include "favorites/favorites_import.h"
+#include "support/bench_main.h"
 #include "support/sample_data.h"
 
 using namespace corvalle;
@@ -70,4 +71,7 @@ BENCHMARK(BM_ImportFavorites)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return runStoreBenchmarks(argc, argv);
+}

@@ -7,6 +7,7 @@
 #include "import/file_scan.h"
 #include "import/import_line_reader.h"
 #include "import/scan_clipboard_text.h"
+#include "support/bench_main.h"
 #include "support/sample_data.h"
 
 using namespace corvalle;
@@ -111,4 +112,7 @@ BENCHMARK(BM_ScanClipboardText)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return runStoreBenchmarks(argc, argv);
+}

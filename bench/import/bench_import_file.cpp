@@ -6,6 +6,7 @@
 #include "categories/guess_keyword.h"
 #include "import/file_scan.h"
 #include "import/import_file.h"
+#include "support/bench_main.h"
 #include "support/sample_data.h"
 
 using namespace corvalle;
@@ -92,14 +93,5 @@ BENCHMARK(BM_BatchInsertImportedRows)->Unit(benchmark::kMillisecond)->Iterations
 
 int main(int argc, char** argv)
 {
-    // The owner password comes from CORVAL.INI in the config folder: keep the user's out.
-    QTemporaryDir config;
-    qputenv("CORVALLE_CONFIG_DIR", config.path().toLocal8Bit());
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runStoreBenchmarks(argc, argv);
 }

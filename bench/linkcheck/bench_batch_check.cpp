@@ -11,6 +11,7 @@
 #include "data/store.h"
 #include "linkcheck/batch_check.h"
 #include "loopback_site.h"
+#include "support/bench_main.h"
 
 using namespace corvalle;
 
@@ -90,8 +91,5 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     if (argc > 1 && std::strcmp(argv[1], "--serve") == 0)
         return serve();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

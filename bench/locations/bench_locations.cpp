@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -15,6 +14,7 @@
 #include "locations/browse_corval.h"
 #include "locations/location_list_model.h"
 #include "locations/location_list_view.h"
+#include "support/bench_main.h"
 #include "support/sample_data.h"
 
 using namespace corvalle;
@@ -323,8 +323,7 @@ BENCHMARK(BM_CategorySwitch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     // Keep the user's CORVAL.INI and POSITION.INI out; paint without a display.
-    QTemporaryDir config;
-    qputenv("CORVALLE_CONFIG_DIR", config.path().toLocal8Bit());
+    const OwnConfigFolder config;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -333,10 +332,5 @@ int main(int argc, char** argv)
     emptyFolder();
     importedFolder();
 
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarks(argc, argv);
 }

@@ -4,11 +4,11 @@
 #include <vector>
 
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 #include "data/store.h"
+#include "support/bench_main.h"
 #include "support/sample_data.h"
 
 using namespace corvalle;
@@ -110,14 +110,5 @@ BENCHMARK(BM_ReadAll)
 
 int main(int argc, char** argv)
 {
-    // The owner password comes from CORVAL.INI in the config folder: keep the user's out.
-    QTemporaryDir config;
-    qputenv("CORVALLE_CONFIG_DIR", config.path().toLocal8Bit());
-
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runStoreBenchmarks(argc, argv);
 }
