@@ -116,12 +116,13 @@ void TestSplashAbout::splashShowsLogoAndVersion()
 void TestSplashAbout::splashClosesAfterItsTime()
 {
     Receiver frame;
-    auto* splash = new Splash(&frame, 300);
+    // Long enough that a loaded machine's late wake-up does not reach the end of it.
+    auto* splash = new Splash(&frame, 1500);
     splash->show();
     QTest::qWait(150);
     QVERIFY(splash->isVisible());
     QVERIFY(frame.browses == 0);
-    QTRY_VERIFY(!splash->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!splash->isVisible(), 10000);
     QTRY_COMPARE(frame.browses, 1);
     QTest::qWait(350);
     QCOMPARE(frame.browses, 1);
