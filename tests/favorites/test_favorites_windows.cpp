@@ -29,7 +29,7 @@
 #include "linkcheck/curl_http_session.h"
 #include "support/click_button.h"
 #include "support/http_test_server.h"
-#include "support/refresh_listener.h"
+#include "support/open_frame.h"
 #include "support/store_fixture.h"
 
 using namespace corvalle;
@@ -65,14 +65,12 @@ class TestFavoritesWindows : public QObject {
     Q_OBJECT
 
     std::unique_ptr<StoreFixture> world;
-    std::unique_ptr<Main> frame;
-    RefreshListener list;
-    std::unique_ptr<QObject> pollers; // the waits of one test function
+    std::unique_ptr<OpenFrame> program; // the runs' windows open in its frame, as from its menu
 
     // Runs `act` on every modal window that shows while the test runs.
     void onEveryModal(std::function<void(QWidget*)> act)
     {
-        auto* poll = new QTimer(pollers.get());
+        auto* poll = new QTimer(program->pollers.get());
         connect(poll, &QTimer::timeout, [act] {
             if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->isVisible())
                 act(modal);
@@ -84,7 +82,7 @@ class TestFavoritesWindows : public QObject {
     template <class W> void runToClose(W* window, int timeoutMs = 20000)
     {
         const QPointer<W> open(window);
-        showChildWindow(frame->mdiArea(), window);
+        showChildWindow(program->frame->mdiArea(), window);
         QTRY_VERIFY_WITH_TIMEOUT(!open, timeoutMs);
     }
 
@@ -95,17 +93,11 @@ private Q_SLOTS:
     void init()
     {
         world = std::make_unique<StoreFixture>();
-        pollers = std::make_unique<QObject>();
-        RefreshThreads::current().add(&list);
-        list.notices = 0;
-        frame = std::make_unique<Main>();
-        frame->show();
+        program = std::make_unique<OpenFrame>();
     }
     void cleanup()
     {
-        frame.reset();
-        pollers.reset();
-        RefreshThreads::current().remove(&list);
+        program.reset();
         world.reset();
     }
 
@@ -116,7 +108,7 @@ private Q_SLOTS:
         const FavoritesTree tree(world->folders.dataFile(QStringLiteral("Favorites")));
         setFavoritesFolder(tree.root + QLatin1Char('/'));
         const QPointer<QWidget> importWindow = new ImportMain;
-        showChildWindow(frame->mdiArea(), importWindow);
+        showChildWindow(program->frame->mdiArea(), importWindow);
         for (QRadioButton* button : importWindow->findChildren<QRadioButton*>())
             if (button->text() == QLatin1String("Make Best Guess"))
                 QTest::mouseClick(button, Qt::LeftButton);
@@ -135,7 +127,7 @@ private Q_SLOTS:
         QCOMPARE(IniFile(corvalIniPath()).value("Import", "Categories"),
                  QStringLiteral("Make Best Guess"));
 
-        const QPointer<Read_IE_URLs> loading = frame->findChild<Read_IE_URLs*>();
+        const QPointer<Read_IE_URLs> loading = program->frame->findChild<Read_IE_URLs*>();
         QVERIFY(loading);
         QCOMPARE(loading->windowTitle(), QStringLiteral("Loading URLs..."));
         QTRY_VERIFY_WITH_TIMEOUT(!loading, 10000);
@@ -144,7 +136,7 @@ private Q_SLOTS:
         QCOMPARE(world->prompter.shown[1].text, QStringLiteral("7 bookmark(s) imported."));
         QCOMPARE(stored(), qint64(7));
         QVERIFY(world->store.categories.exists(QStringLiteral("Links: Tools")));
-        QTRY_VERIFY(list.notices > 0);
+        QTRY_VERIFY(program->list.notices > 0);
     }
 
     void declinedImportOpensNothing()
@@ -169,7 +161,7 @@ private Q_SLOTS:
         setFavoritesFolder(root);
 
         const QPointer<Read_IE_URLs> window = new Read_IE_URLs(300);
-        showChildWindow(frame->mdiArea(), window);
+        showChildWindow(program->frame->mdiArea(), window);
         QCOMPARE(line(window, "textLine"), QStringLiteral("Loading locations from:"));
         auto* bar = window->findChild<QProgressBar*>();
         QTRY_COMPARE_WITH_TIMEOUT(bar->value(), 20, 5000);
@@ -188,7 +180,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!window);
         QCOMPARE(stored(), qint64(20));
         QVERIFY(world->prompter.shown.isEmpty());
-        QTRY_VERIFY(list.notices > 0);
+        QTRY_VERIFY(program->list.notices > 0);
     }
 
     // The method and category the Import window left in its settings; the Favorites import
@@ -260,7 +252,7 @@ private Q_SLOTS:
 
         auto* window = new ValidateIELinks(std::make_unique<CurlHttpSession>(), 0);
         QCOMPARE(window->windowTitle(), QStringLiteral("Validating URLs"));
-        showChildWindow(frame->mdiArea(), window);
+        showChildWindow(program->frame->mdiArea(), window);
         QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), QStringLiteral("Invalid URLs"), 20000);
         QCOMPARE(rows(window), QStringList({"Links/Gone.url\t" + server.url("/gone"),
                                             QStringLiteral("Links/notes.txt\t")}));
@@ -319,7 +311,7 @@ private Q_SLOTS:
         setFavoritesFolder(root);
         world->prompter.answers.enqueue(static_cast<PromptButton>(answer));
         QAction* command = nullptr;
-        for (QAction* menu : frame->menuBar()->actions())
+        for (QAction* menu : program->frame->menuBar()->actions())
             if (menu->text() == QLatin1String("&Tools"))
                 for (QAction* item : menu->menu()->actions())
                     if (item->text() == QLatin1String("Validate &Internet Explorer Links"))
@@ -334,7 +326,7 @@ private Q_SLOTS:
             QStringLiteral("This process will provide a list of your Microsoft Internet "
                            "Explorer bookmarks that are no longer valid.")));
         QCOMPARE(question.defaultButton, No);
-        auto* window = frame->findChild<ValidateIELinks*>();
+        auto* window = program->frame->findChild<ValidateIELinks*>();
         QCOMPARE(window != nullptr, answer == Yes);
         if (window) {
             QTRY_COMPARE(window->windowTitle(), QStringLiteral("Invalid URLs"));

@@ -22,7 +22,7 @@
 #include "linkcheck/validate_links_type.h"
 #include "linkcheck/validate_selection.h"
 #include "support/click_button.h"
-#include "support/refresh_listener.h"
+#include "support/open_frame.h"
 #include "support/store_fixture.h"
 
 using namespace corvalle;
@@ -100,14 +100,13 @@ class TestValidateAllLinks : public QObject {
     Q_OBJECT
 
     std::unique_ptr<StoreFixture> world;
-    RefreshListener list;
-    std::unique_ptr<QObject> pollers; // the waits of one test function
+    std::unique_ptr<OpenFrame> program; // the runs' windows open in its frame, as from its menu
 
     // Acts on the topmost modal window once `ready` holds, as a user would once it shows.
     void whenModal(
         std::function<void(QWidget*)> act, std::function<bool()> ready = [] { return true; })
     {
-        auto* poll = new QTimer(pollers.get());
+        auto* poll = new QTimer(program->pollers.get());
         connect(poll, &QTimer::timeout, [poll, act, ready] {
             QWidget* modal = QApplication::activeModalWidget();
             if (!modal || !ready())
@@ -136,17 +135,16 @@ class TestValidateAllLinks : public QObject {
         return r;
     }
 
-    QStringList fetched;         // by the session of the last run
-    std::unique_ptr<Main> frame; // the runs' windows open in it, as from its menu
+    QStringList fetched; // by the session of the last run
 
-    QString frameStatus() const { return frame->statusBar()->currentMessage(); }
+    QString frameStatus() const { return program->frame->statusBar()->currentMessage(); }
 
     // Runs the progress window to its end, the Link Tests unpaced and answered by `scripts`.
     QString runToEnd(QList<Script> scripts)
     {
         auto* window =
             new ValidateAllLinks{std::make_unique<ScriptedSession>(std::move(scripts), fetched), 0};
-        frame->mdiArea()->addSubWindow(window)->show();
+        program->frame->mdiArea()->addSubWindow(window)->show();
         [&] { QTRY_VERIFY_WITH_TIMEOUT(!window->isVisible(), 20000); }();
         return window->windowTitle();
     }
@@ -159,17 +157,11 @@ private Q_SLOTS:
         world->addCategory(QStringLiteral("Tools"));
         ValidateChoice::session() = {};
         fetched.clear();
-        pollers = std::make_unique<QObject>();
-        RefreshThreads::current().add(&list);
-        list.notices = 0;
-        frame = std::make_unique<Main>();
-        frame->show();
+        program = std::make_unique<OpenFrame>();
     }
     void cleanup()
     {
-        frame.reset();
-        pollers.reset();
-        RefreshThreads::current().remove(&list);
+        program.reset();
         world.reset();
     }
 
@@ -242,7 +234,7 @@ private Q_SLOTS:
         QCOMPARE(question.icon, PromptIcon::Question);
         QCOMPARE(question.defaultButton, No);
         QCOMPARE(typeWindowShown, answer == Yes);
-        QCOMPARE(list.notices, 0);
+        QCOMPARE(program->list.notices, 0);
     }
 
     void testsTheHttpLocationsAndSavesTheirMarks()
@@ -270,7 +262,7 @@ private Q_SLOTS:
         QCOMPARE(stored(c).validated, quint8(ValidationFailed));
         QCOMPARE(stored(c).lastValidated, today());
         QVERIFY(world->prompter.shown.isEmpty());
-        QTRY_COMPARE(list.notices, 1);
+        QTRY_COMPARE(program->list.notices, 1);
         QCOMPARE(frameStatus(), QStringLiteral("Validated 5 links: 2 passed, 2 failed, 1 unknown"));
     }
 
@@ -289,7 +281,7 @@ private Q_SLOTS:
     {
         QCOMPARE(runToEnd({}), QStringLiteral("Processing Records"));
         QVERIFY(world->prompter.shown.isEmpty());
-        QTRY_COMPARE(list.notices, 1);
+        QTRY_COMPARE(program->list.notices, 1);
         QCOMPARE(frameStatus(), QStringLiteral("Validated 0 links: 0 passed, 0 failed"));
     }
 
@@ -307,7 +299,7 @@ private Q_SLOTS:
         QCOMPARE(stored(first).validated, quint8(ValidationPassed));
         QCOMPARE(stored(second).lastValidated, 0);
         QCOMPARE(stored(third).lastValidated, 0);
-        QTRY_COMPARE(list.notices, 1);
+        QTRY_COMPARE(program->list.notices, 1);
         QCOMPARE(frameStatus(),
                  QStringLiteral("Validated 1 link: 1 passed, 0 failed (stopped before the end)"));
     }
@@ -326,7 +318,7 @@ private Q_SLOTS:
                  QStringLiteral("Error (Record Not Found) attempting to change a record in "
                                 "Process:View."));
         QCOMPARE(stored(next).lastValidated, 0);
-        QTRY_COMPARE(list.notices, 1);
+        QTRY_COMPARE(program->list.notices, 1);
     }
 };
 
