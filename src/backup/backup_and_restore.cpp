@@ -1,6 +1,5 @@
 #include "backup/backup_and_restore.h"
 
-#include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -14,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/get_password.h"
+#include "app/wait_cursor.h"
 #include "backup/back_up.h"
 #include "backup/backup_manifest.h"
 #include "backup/restore_backup.h"
@@ -48,15 +48,6 @@ QString folderIn(const QLineEdit* entry)
 {
     return QDir::fromNativeSeparators(entry->text().trimmed());
 }
-
-// The wait cursor while the files are copied.
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 } // namespace
 
@@ -98,7 +89,7 @@ void BackupAndRestore::backUpNow()
     QString error;
     bool done;
     {
-        BusyCursor busy;
+        const WaitCursor busy;
         done = backUp(DataStore::current(), folder, &error);
     }
     if (!done) {
@@ -135,7 +126,7 @@ void BackupAndRestore::restoreNow()
     QString aside;
     bool done;
     {
-        BusyCursor busy;
+        const WaitCursor busy;
         done = restoreBackup(store, folder, &aside, &error);
     }
     if (!reopenAfterRestore(store, [this] { return GetPassword::ask(this); })) {

@@ -1,6 +1,5 @@
 #include "linkcheck/test_link.h"
 
-#include <QApplication>
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -10,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/frame_status.h"
+#include "app/wait_cursor.h"
 #include "linkcheck/curl_http_session.h"
 #include "linkcheck/link_test_verdict.h"
 
@@ -59,10 +59,9 @@ void TestLink::tick()
     if (test_.waiting())
         return;
     if (!test_.finished()) {
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const WaitCursor busy;
         progress_->setValue((test_.counter() + 1) * 10);
         test_.step();
-        QApplication::restoreOverrideCursor();
     }
     if (test_.finished())
         finish();

@@ -1,6 +1,5 @@
 #include "locations/browse_corval.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,6 +13,7 @@
 #include "app/browse_registry.h"
 #include "app/dialog_units.h"
 #include "app/events.h"
+#include "app/wait_cursor.h"
 #include "app/window_position.h"
 #include "data/store.h"
 #include "locations/list_state.h"
@@ -135,9 +135,8 @@ bool BrowseCORVAL::eventFilter(QObject* watched, QEvent* event)
         return QWidget::eventFilter(watched, event);
     if (event->type() == QEvent::FocusIn) {
         // The searchable text is read as the field takes the focus, not on the first key.
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const WaitCursor busy;
         model_->prepareFind();
-        QApplication::restoreOverrideCursor();
     } else if (event->type() == QEvent::KeyPress) {
         switch (static_cast<QKeyEvent*>(event)->key()) {
         case Qt::Key_Escape:

@@ -1,6 +1,5 @@
 #include "locations/location_list_view.h"
 
-#include <QApplication>
 #include <QDragEnterEvent>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -14,6 +13,7 @@
 
 #include "app/dialog_units.h"
 #include "app/shared_printer.h"
+#include "app/wait_cursor.h"
 #include "data/prompter.h"
 #include "data/tables.h"
 #include "locations/list_export.h"
@@ -213,9 +213,8 @@ void LocationListView::showOrder(const ListOrder& order)
 void LocationListView::orderByHeading(int column, Qt::SortOrder order)
 {
     showIndicator(column, order);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const WaitCursor busy;
     keepingHighlight([&] { model_->sort(column, order); });
-    QApplication::restoreOverrideCursor();
 }
 
 void LocationListView::headingOrderChosen(int column, Qt::SortOrder order)
@@ -365,7 +364,7 @@ void LocationListView::printList()
 void LocationListView::paintList(QPrinter* printer)
 {
     const std::vector<int> columns = shownColumns();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const WaitCursor busy;
     {
         QPainter painter(printer);
         const QRect page = painter.viewport();
@@ -399,7 +398,6 @@ void LocationListView::paintList(QPrinter* printer)
             y += lineHeight;
         }
     }
-    QApplication::restoreOverrideCursor();
 }
 
 void LocationListView::exportList()
@@ -409,10 +407,12 @@ void LocationListView::exportList()
                                      QStringLiteral("Comma-delimited text (*.csv);;All files (*)"));
     if (fileName.isEmpty())
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     QString error;
-    const bool written = exportListCsv(*model_, shownColumns(), fileName, &error);
-    QApplication::restoreOverrideCursor();
+    bool written;
+    {
+        const WaitCursor busy;
+        written = exportListCsv(*model_, shownColumns(), fileName, &error);
+    }
     if (!written)
         Prompter::current().show(QStringLiteral("Could not write ") + fileName +
                                      QStringLiteral(": ") + error,

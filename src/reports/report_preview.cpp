@@ -1,6 +1,5 @@
 #include "reports/report_preview.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -14,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/shared_printer.h"
+#include "app/wait_cursor.h"
 #include "app/window_position.h"
 #include "data/prompter.h"
 #include "reports/report_page_view.h"
@@ -140,10 +140,8 @@ bool ReportPreview::printOn(QPrinter& printer, int from, int to)
     // The layout is measured from the paper's corner.
     printer.setFullPage(true);
     printer.setDocName(title_);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool printed = paintReport(printer, pages_, size_t(from - 1), size_t(to));
-    QApplication::restoreOverrideCursor();
-    return printed;
+    const WaitCursor busy;
+    return paintReport(printer, pages_, size_t(from - 1), size_t(to));
 }
 
 void ReportPreview::print()
@@ -182,10 +180,12 @@ void ReportPreview::askForPdf()
 
 bool ReportPreview::exportPdf(const QString& fileName)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     QString error;
-    const bool written = writeReportPdf(fileName, title_, pages_, &error);
-    QApplication::restoreOverrideCursor();
+    bool written;
+    {
+        const WaitCursor busy;
+        written = writeReportPdf(fileName, title_, pages_, &error);
+    }
     if (!written)
         Prompter::current().show(QStringLiteral("Could not write ") + fileName +
                                      QStringLiteral(": ") + error,
