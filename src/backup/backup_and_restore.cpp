@@ -12,13 +12,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/get_password.h"
-#include "app/wait_cursor.h"
 #include "backup/back_up.h"
 #include "backup/backup_manifest.h"
 #include "backup/restore_backup.h"
 #include "data/prompter.h"
 #include "data/store.h"
+#include "widgets/get_password.h"
+#include "widgets/wait_cursor.h"
 
 namespace corvalle {
 namespace {

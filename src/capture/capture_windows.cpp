@@ -1,7 +1,7 @@
 #include "capture/capture_windows.h"
 
-#include "app/command_table.h"
 #include "capture/wizard_new_url.h"
+#include "widgets/command_table.h"
 
 namespace corvalle {
 

@@ -14,12 +14,12 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "app/browse_registry.h"
-#include "app/dialog_units.h"
 #include "capture/wizard_window_source.h"
+#include "data/browse_registry.h"
 #include "data/store.h"
 #include "locations/location_form_rules.h"
 #include "locations/location_general_page.h"
+#include "widgets/dialog_units.h"
 
 namespace corvalle {
 namespace {

@@ -4,10 +4,10 @@
 
 #include <QDialog>
 
-#include "app/required_field_check.h"
 #include "capture/capture_browser_addresses.h"
 #include "capture/new_url_wizard_steps.h"
 #include "data/records.h"
+#include "widgets/required_field_check.h"
 
 class QLabel;
 class QPlainTextEdit;

@@ -11,13 +11,13 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "app/dialog_units.h"
-#include "app/window_position.h"
 #include "categories/assignable_categories.h"
 #include "categories/category_list.h"
 #include "categories/update_categories_no_mdi.h"
 #include "data/prompter.h"
 #include "data/store.h"
+#include "widgets/dialog_units.h"
+#include "widgets/window_position.h"
 
 namespace corvalle {
 namespace {

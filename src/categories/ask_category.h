@@ -4,9 +4,9 @@
 
 #include <QDialog>
 
-#include "app/tab_caption_colours.h"
 #include "categories/assign_category.h"
 #include "data/records.h"
+#include "widgets/tab_caption_colours.h"
 
 class QLabel;
 class QPushButton;

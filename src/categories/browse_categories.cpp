@@ -13,13 +13,13 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "app/browse_registry.h"
-#include "app/dialog_units.h"
-#include "app/events.h"
-#include "app/window_position.h"
 #include "categories/category_list_view.h"
+#include "data/browse_registry.h"
+#include "data/events.h"
 #include "data/store.h"
 #include "locations/browse_url_by_category.h"
+#include "widgets/dialog_units.h"
+#include "widgets/window_position.h"
 
 namespace corvalle {
 namespace {

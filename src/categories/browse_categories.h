@@ -2,10 +2,10 @@
 
 #include <QWidget>
 
-#include "app/tab_caption_colours.h"
 #include "categories/category_list_view.h"
 #include "data/records.h"
 #include "data/request.h"
+#include "widgets/tab_caption_colours.h"
 
 class QPushButton;
 

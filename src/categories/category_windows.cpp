@@ -1,7 +1,7 @@
 #include "categories/category_windows.h"
 
-#include "app/command_table.h"
 #include "categories/browse_categories.h"
+#include "widgets/command_table.h"
 
 namespace corvalle {
 

@@ -1,6 +1,6 @@
 #include "categories/category_writes.h"
 
-#include "app/browse_registry.h"
+#include "data/browse_registry.h"
 #include "data/messages.h"
 #include "data/prompter.h"
 #include "data/store.h"

@@ -9,12 +9,12 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "app/dialog_units.h"
-#include "app/memo_edit.h"
-#include "app/ok_cancel_buttons.h"
-#include "app/window_position.h"
 #include "categories/cat_html_pieces.h"
 #include "data/store.h"
+#include "widgets/dialog_units.h"
+#include "widgets/memo_edit.h"
+#include "widgets/ok_cancel_buttons.h"
+#include "widgets/window_position.h"
 
 namespace corvalle {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <QDialog>
 
-#include "app/tab_caption_colours.h"
 #include "data/records.h"
 #include "data/request.h"
+#include "widgets/tab_caption_colours.h"
 
 class QRadioButton;
 

@@ -11,16 +11,16 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "app/dialog_units.h"
-#include "app/memo_edit.h"
-#include "app/ok_cancel_buttons.h"
-#include "app/window_position.h"
 #include "categories/cat_html_pieces.h"
 #include "categories/category_writes.h"
 #include "categories/update_cat_html.h"
 #include "data/store.h"
 #include "locations/browse_url_by_category.h"
 #include "locations/location_list_view.h"
+#include "widgets/dialog_units.h"
+#include "widgets/memo_edit.h"
+#include "widgets/ok_cancel_buttons.h"
+#include "widgets/window_position.h"
 
 namespace corvalle {
 namespace {

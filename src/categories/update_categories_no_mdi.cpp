@@ -9,10 +9,10 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "app/dialog_units.h"
-#include "app/memo_edit.h"
-#include "app/window_position.h"
 #include "data/store.h"
+#include "widgets/dialog_units.h"
+#include "widgets/memo_edit.h"
+#include "widgets/window_position.h"
 
 namespace corvalle {
 namespace {

@@ -4,11 +4,11 @@
 
 #include <QDir>
 
-#include "app/program_build.h"
 #include "cli/cli_password.h"
 #include "cli/cli_prompter.h"
 #include "cli/commands.h"
 #include "data/paths.h"
+#include "data/program_build.h"
 #include "data/settings.h"
 #include "data/store.h"
 

@@ -1,6 +1,6 @@
-#include "app/body_in_frame.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "data/body_in_frame.h"
 #include "export/export_run.h"
 
 // corvalle-cli export: writes the collection as a web page, text or a bookmark file.

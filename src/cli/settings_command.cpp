@@ -1,5 +1,5 @@
-#include "app/setup_accept.h"
 #include "cli/commands.h"
+#include "data/setup_accept.h"
 
 // corvalle-cli settings: the settings the Configuration table holds, and setting the five
 // user settings as the Options window does.

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/dialog_units.h"
+#include "widgets/dialog_units.h"
 
 // The bundled text lives in this library's resources, which a static link keeps only when
 // they are asked for.

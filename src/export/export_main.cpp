@@ -17,11 +17,11 @@
 #include <QStandardItemModel>
 #include <QVBoxLayout>
 
-#include "app/window_position.h"
 #include "data/prompter.h"
 #include "export/export_help.h"
 #include "export/export_progress.h"
 #include "locations/launch_file.h"
+#include "widgets/window_position.h"
 
 namespace corvalle {
 namespace {

@@ -1,6 +1,6 @@
 #include "export/export_settings.h"
 
-#include "app/body_in_frame.h"
+#include "data/body_in_frame.h"
 #include "data/history_entries.h"
 #include "data/ini_file.h"
 #include "data/prompter.h"

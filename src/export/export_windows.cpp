@@ -1,7 +1,7 @@
 #include "export/export_windows.h"
 
-#include "app/command_table.h"
 #include "export/export_main.h"
+#include "widgets/command_table.h"
 
 namespace corvalle {
 

@@ -8,7 +8,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "app/dialog_units.h"
+#include "widgets/dialog_units.h"
 
 namespace corvalle {
 namespace {

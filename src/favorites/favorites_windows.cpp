@@ -1,8 +1,8 @@
 #include "favorites/favorites_windows.h"
 
-#include "app/command_table.h"
 #include "favorites/read_ie_urls.h"
 #include "favorites/validate_ie_links.h"
+#include "widgets/command_table.h"
 
 namespace corvalle {
 

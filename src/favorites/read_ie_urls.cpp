@@ -7,12 +7,12 @@
 #include <QProgressBar>
 #include <QTreeWidget>
 
-#include "app/browse_registry.h"
-#include "app/window_position.h"
 #include "categories/ask_category.h"
+#include "data/browse_registry.h"
 #include "data/prompter.h"
 #include "favorites/favorites_folder.h"
 #include "import/import_settings.h"
+#include "widgets/window_position.h"
 
 namespace corvalle {
 namespace {

@@ -5,11 +5,11 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include "app/single_instance.h"
 #include "data/prompter.h"
 #include "favorites/favorites_folder.h"
 #include "linkcheck/curl_http_session.h"
 #include "linkcheck/test_link.h"
+#include "widgets/single_instance.h"
 
 namespace corvalle {
 

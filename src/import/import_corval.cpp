@@ -8,11 +8,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/browse_registry.h"
-#include "app/window_position.h"
+#include "data/browse_registry.h"
 #include "data/prompter.h"
 #include "import/import_progress.h"
 #include "import/import_url_process.h"
+#include "widgets/window_position.h"
 
 namespace corvalle {
 

@@ -12,16 +12,16 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "app/browse_registry.h"
-#include "app/command_table.h"
-#include "app/single_instance.h"
-#include "app/window_position.h"
 #include "categories/ask_category.h"
+#include "data/browse_registry.h"
 #include "data/prompter.h"
 #include "data/store.h"
 #include "import/import_file.h"
 #include "import/import_help.h"
 #include "import/import_progress.h"
+#include "widgets/command_table.h"
+#include "widgets/single_instance.h"
+#include "widgets/window_position.h"
 
 namespace corvalle {
 namespace {

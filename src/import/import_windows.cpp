@@ -1,9 +1,9 @@
 #include "import/import_windows.h"
 
-#include "app/command_table.h"
 #include "import/import_corval.h"
 #include "import/import_main.h"
 #include "import/monitor_clipboard.h"
+#include "widgets/command_table.h"
 
 namespace corvalle {
 

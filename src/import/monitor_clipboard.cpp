@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/window_position.h"
 #include "data/prompter.h"
+#include "widgets/window_position.h"
 
 namespace corvalle {
 

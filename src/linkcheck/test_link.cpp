@@ -8,10 +8,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/frame_status.h"
-#include "app/wait_cursor.h"
 #include "linkcheck/curl_http_session.h"
 #include "linkcheck/link_test_verdict.h"
+#include "widgets/frame_status.h"
+#include "widgets/wait_cursor.h"
 
 namespace corvalle {
 

@@ -9,14 +9,14 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/browse_registry.h"
-#include "app/frame_status.h"
-#include "app/single_instance.h"
+#include "data/browse_registry.h"
 #include "data/prompter.h"
 #include "data/store.h"
 #include "linkcheck/curl_http_session.h"
 #include "linkcheck/test_link.h"
 #include "linkcheck/validate_links_type.h"
+#include "widgets/frame_status.h"
+#include "widgets/single_instance.h"
 
 namespace corvalle {
 

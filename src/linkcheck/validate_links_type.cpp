@@ -10,9 +10,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "app/window_position.h"
 #include "linkcheck/pick_date.h"
 #include "linkcheck/validate_selection.h"
+#include "widgets/window_position.h"
 
 namespace corvalle {
 namespace {

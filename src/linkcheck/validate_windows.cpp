@@ -1,7 +1,7 @@
 #include "linkcheck/validate_windows.h"
 
-#include "app/command_table.h"
 #include "linkcheck/validate_all_links.h"
+#include "widgets/command_table.h"
 
 namespace corvalle {
 

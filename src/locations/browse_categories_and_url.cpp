@@ -10,11 +10,9 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "app/browse_registry.h"
-#include "app/dialog_units.h"
-#include "app/events.h"
-#include "app/window_position.h"
 #include "categories/category_list_view.h"
+#include "data/browse_registry.h"
+#include "data/events.h"
 #include "data/ini_file.h"
 #include "data/prompter.h"
 #include "data/store.h"
@@ -24,6 +22,8 @@
 #include "locations/location_commands.h"
 #include "locations/location_list_view.h"
 #include "reports/query_filter.h"
+#include "widgets/dialog_units.h"
+#include "widgets/window_position.h"
 
 namespace corvalle {
 namespace {

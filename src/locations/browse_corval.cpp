@@ -10,16 +10,16 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "app/browse_registry.h"
-#include "app/dialog_units.h"
-#include "app/events.h"
-#include "app/wait_cursor.h"
-#include "app/window_position.h"
+#include "data/browse_registry.h"
+#include "data/events.h"
 #include "data/store.h"
 #include "locations/list_state.h"
 #include "locations/location_commands.h"
 #include "locations/location_list_view.h"
 #include "locations/select_categories.h"
+#include "widgets/dialog_units.h"
+#include "widgets/wait_cursor.h"
+#include "widgets/window_position.h"
 
 namespace corvalle {
 namespace {

@@ -3,10 +3,10 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "app/tab_caption_colours.h"
 #include "data/records.h"
 #include "data/request.h"
 #include "locations/location_list_model.h"
+#include "widgets/tab_caption_colours.h"
 
 class QLineEdit;
 class QMenu;

@@ -6,13 +6,13 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "app/browse_registry.h"
-#include "app/dialog_units.h"
-#include "app/events.h"
-#include "app/window_position.h"
+#include "data/browse_registry.h"
+#include "data/events.h"
 #include "data/store.h"
 #include "locations/location_list_view.h"
 #include "locations/update_corval.h"
+#include "widgets/dialog_units.h"
+#include "widgets/window_position.h"
 
 namespace corvalle {
 namespace {

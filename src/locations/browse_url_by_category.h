@@ -2,10 +2,10 @@
 
 #include <QDialog>
 
-#include "app/tab_caption_colours.h"
 #include "data/request.h"
 #include "locations/list_state.h"
 #include "locations/location_list_model.h"
+#include "widgets/tab_caption_colours.h"
 
 class QPushButton;
 

@@ -11,13 +11,13 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 
-#include "app/dialog_units.h"
-#include "app/shared_printer.h"
-#include "app/wait_cursor.h"
 #include "data/prompter.h"
 #include "data/tables.h"
 #include "locations/list_export.h"
 #include "reports/query_filter.h"
+#include "widgets/dialog_units.h"
+#include "widgets/shared_printer.h"
+#include "widgets/wait_cursor.h"
 
 namespace corvalle {
 namespace {

@@ -1,9 +1,9 @@
 #include "locations/location_windows.h"
 
-#include "app/command_table.h"
 #include "data/store.h"
 #include "locations/browse_categories_and_url.h"
 #include "locations/browse_corval.h"
+#include "widgets/command_table.h"
 
 namespace corvalle {
 namespace {

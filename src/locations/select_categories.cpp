@@ -9,9 +9,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "app/dialog_units.h"
-#include "app/window_position.h"
 #include "data/store.h"
+#include "widgets/dialog_units.h"
+#include "widgets/window_position.h"
 
 namespace corvalle {
 namespace {

@@ -12,11 +12,11 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "app/dialog_units.h"
-#include "app/window_position.h"
 #include "data/store.h"
 #include "locations/location_form_rules.h"
 #include "locations/location_general_page.h"
+#include "widgets/dialog_units.h"
+#include "widgets/window_position.h"
 
 namespace corvalle {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <QDialog>
 
-#include "app/required_field_check.h"
-#include "app/tab_caption_colours.h"
 #include "data/records.h"
 #include "data/request.h"
+#include "widgets/required_field_check.h"
+#include "widgets/tab_caption_colours.h"
 
 class QGroupBox;
 class QLineEdit;

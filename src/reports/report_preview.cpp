@@ -12,12 +12,12 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include "app/shared_printer.h"
-#include "app/wait_cursor.h"
-#include "app/window_position.h"
 #include "data/prompter.h"
 #include "reports/report_page_view.h"
 #include "reports/report_painter.h"
+#include "widgets/shared_printer.h"
+#include "widgets/wait_cursor.h"
+#include "widgets/window_position.h"
 
 namespace corvalle {
 namespace {

@@ -7,8 +7,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/window_position.h"
 #include "reports/report_run.h"
+#include "widgets/window_position.h"
 
 namespace corvalle {
 

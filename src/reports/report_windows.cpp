@@ -1,11 +1,11 @@
 #include "reports/report_windows.h"
 
-#include "app/command_table.h"
 #include "data/prompter.h"
 #include "reports/fixed_reports.h"
 #include "reports/report_preview.h"
 #include "reports/report_progress.h"
 #include "reports/report_wizard.h"
+#include "widgets/command_table.h"
 
 namespace corvalle {
 

@@ -13,7 +13,6 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include "app/command_table.h"
 #include "capture/capture_windows.h"
 #include "capture/wizard_new_url.h"
 #include "capture/wizard_window_source.h"
@@ -21,6 +20,7 @@
 #include "locations/location_list_view.h"
 #include "support/form_controls.h"
 #include "support/store_fixture.h"
+#include "widgets/command_table.h"
 
 using namespace corvalle;
 

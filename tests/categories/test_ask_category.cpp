@@ -10,11 +10,11 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include "app/memo_edit.h"
 #include "categories/ask_category.h"
 #include "categories/update_categories_no_mdi.h"
 #include "support/form_controls.h"
 #include "support/store_fixture.h"
+#include "widgets/memo_edit.h"
 
 using namespace corvalle;
 

@@ -17,15 +17,13 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include "app/browse_registry.h"
-#include "app/command_table.h"
-#include "app/memo_edit.h"
 #include "categories/browse_categories.h"
 #include "categories/cat_html_pieces.h"
 #include "categories/category_windows.h"
 #include "categories/update_cat_html.h"
 #include "categories/update_categories.h"
 #include "category_names.h"
+#include "data/browse_registry.h"
 #include "data/store.h"
 #include "data/window_positions.h"
 #include "locations/browse_corval.h"
@@ -33,6 +31,8 @@
 #include "locations/location_list_view.h"
 #include "support/next_dialog.h"
 #include "support/store_fixture.h"
+#include "widgets/command_table.h"
+#include "widgets/memo_edit.h"
 
 using namespace corvalle;
 

@@ -4,11 +4,11 @@
 #include <QEvent>
 #include <QTest>
 
-#include "app/browse_registry.h"
-#include "app/events.h"
 #include "categories/cat_html_pieces.h"
 #include "categories/category_writes.h"
 #include "category_names.h"
+#include "data/browse_registry.h"
+#include "data/events.h"
 #include "data/store.h"
 #include "support/refresh_listener.h"
 #include "support/store_fixture.h"

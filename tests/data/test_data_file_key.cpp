@@ -8,8 +8,8 @@
 #include <QProcess>
 #include <QTest>
 
-#include "app/setup_accept.h"
 #include "data/database.h"
+#include "data/setup_accept.h"
 #include "data/start_up_check.h"
 #include "support/store_fixture.h"
 

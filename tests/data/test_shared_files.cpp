@@ -6,11 +6,11 @@
 #include <QProcess>
 #include <QTest>
 
-#include "app/browse_registry.h"
-#include "app/events.h"
-#include "app/frame.h"
-#include "app/window_starters.h"
+#include "data/browse_registry.h"
+#include "data/events.h"
 #include "data/sql_filter.h"
+#include "shell/frame.h"
+#include "shell/window_starters.h"
 #include "support/refresh_listener.h"
 #include "support/splash_click.h"
 #include "support/store_fixture.h"

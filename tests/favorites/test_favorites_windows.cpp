@@ -13,11 +13,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
-#include "app/browse_registry.h"
-#include "app/events.h"
-#include "app/frame.h"
-#include "app/single_instance.h"
-#include "app/window_starters.h"
+#include "data/browse_registry.h"
+#include "data/events.h"
 #include "data/ini_file.h"
 #include "data/registry.h"
 #include "data/settings.h"
@@ -27,10 +24,13 @@
 #include "import/import_main.h"
 #include "import/import_settings.h"
 #include "linkcheck/curl_http_session.h"
+#include "shell/frame.h"
+#include "shell/window_starters.h"
 #include "support/click_button.h"
 #include "support/http_test_server.h"
 #include "support/open_frame.h"
 #include "support/store_fixture.h"
+#include "widgets/single_instance.h"
 
 using namespace corvalle;
 

@@ -5,11 +5,11 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/command_table.h"
 #include "import/import_corval.h"
 #include "import/import_windows.h"
 #include "old_locations_file.h"
 #include "support/store_fixture.h"
+#include "widgets/command_table.h"
 
 using namespace corvalle;
 

@@ -9,8 +9,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/frame.h"
 #include "linkcheck/test_link.h"
+#include "shell/frame.h"
 #include "support/link_test_site.h"
 #include "support/store_fixture.h"
 

@@ -12,15 +12,15 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/browse_registry.h"
-#include "app/events.h"
-#include "app/frame.h"
+#include "data/browse_registry.h"
+#include "data/events.h"
 #include "data/prompter.h"
 #include "data/store.h"
 #include "linkcheck/pick_date.h"
 #include "linkcheck/validate_all_links.h"
 #include "linkcheck/validate_links_type.h"
 #include "linkcheck/validate_selection.h"
+#include "shell/frame.h"
 #include "support/click_button.h"
 #include "support/open_frame.h"
 #include "support/store_fixture.h"

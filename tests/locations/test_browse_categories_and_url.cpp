@@ -14,10 +14,8 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/browse_registry.h"
-#include "app/command_table.h"
-#include "app/dialog_units.h"
 #include "categories/category_list_view.h"
+#include "data/browse_registry.h"
 #include "data/settings.h"
 #include "data/window_positions.h"
 #include "locations/browse_categories_and_url.h"
@@ -27,6 +25,8 @@
 #include "support/masked_passwords.h"
 #include "support/next_dialog.h"
 #include "support/store_fixture.h"
+#include "widgets/command_table.h"
+#include "widgets/dialog_units.h"
 
 using namespace corvalle;
 

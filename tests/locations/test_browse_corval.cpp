@@ -18,9 +18,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "app/browse_registry.h"
-#include "app/command_table.h"
-#include "app/tab_caption_colours.h"
+#include "data/browse_registry.h"
 #include "data/ini_file.h"
 #include "data/registry.h"
 #include "data/settings.h"
@@ -33,6 +31,8 @@
 #include "support/masked_passwords.h"
 #include "support/recording_printer.h"
 #include "support/store_fixture.h"
+#include "widgets/command_table.h"
+#include "widgets/tab_caption_colours.h"
 
 using namespace corvalle;
 

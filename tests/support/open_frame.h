@@ -4,8 +4,8 @@
 
 #include <QObject>
 
-#include "app/browse_registry.h"
-#include "app/frame.h"
+#include "data/browse_registry.h"
+#include "shell/frame.h"
 #include "support/refresh_listener.h"
 
 // The program's frame, open and shown on the installed store, for windows opened as its

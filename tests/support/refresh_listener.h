@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-#include "app/events.h"
+#include "data/events.h"
 
 // A location list as the refresh notice sees it: counts the notices it is posted.
 class RefreshListener : public QObject {

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QTest>
 
-#include "app/splash.h"
+#include "shell/splash.h"
 
 // The splash the frame shows when it first opens, or null.
 inline corvalle::Splash* shownSplash()

@@ -3,7 +3,7 @@
 #include <QLineEdit>
 #include <QStringList>
 
-#include "app/command_table.h"
+#include "widgets/command_table.h"
 
 // Lets the frame start `procedures` without their real windows: each opens, once at a time,
 // a line edit titled with the procedure's name and adds that name to `started`.

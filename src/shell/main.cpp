@@ -1,0 +1,72 @@
+#include <QApplication>
+#include <QIcon>
+
+#include "capture/accessibility_bus.h"
+#include "data/paths.h"
+#include "data/prompter.h"
+#include "data/settings.h"
+#include "data/start_up_check.h"
+#include "data/store.h"
+#include "data/window_positions.h"
+#include "shell/frame.h"
+#include "shell/message_box_prompter.h"
+#include "shell/start_options.h"
+#include "shell/window_starters.h"
+#include "widgets/get_password.h"
+
+using namespace corvalle;
+
+int main(int argc, char* argv[])
+{
+    // --help and --version answer on the terminal, before a display is needed.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const StartOptions options = parseStartOptions(arguments);
+    if (options.answersOnly())
+        return answerOnTerminal(options);
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Corvalle"));
+    QApplication::setApplicationVersion(programVersion());
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/corval.svg")));
+    // The frame ends the program when it closes: hidden in the tray it is no window shown,
+    // and closing the last shown one must not end the program then.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    // Every message of the run, the store's included, is a message box.
+    MessageBoxPrompter prompter;
+    PrompterScope prompterScope(prompter);
+
+    // Every name the program gives relative to the current folder resolves in the data folder.
+    QString error;
+    if (!enterFolder(dataFolder(options.dataDir), &error)) {
+        Prompter::current().show(error, QStringLiteral("Corvalle"), PromptIcon::Error);
+        return 2;
+    }
+
+    PositionStore::open(QStringLiteral("POSITION.INI"));
+
+    // Only the frame's own table opens here: every other table is opened by the window that
+    // uses it, so that a damaged side file stops no more than that window.
+    DataStore store(QStringLiteral("."), ownerPassword());
+    DataStore::install(&store);
+    // A data file restricted with the start-up password opens only with its key; a wrong or
+    // cancelled password ends the program without a word. Other failures are shown below.
+    if (openDataFile(
+            store.database(), [] { return GetPassword::ask(); }, &error) == DataFileOpen::Refused)
+        return 1;
+    if (store.configuration.open() != NoError)
+        return 2; // the store has shown why
+
+    registerWindowStarters();
+    // Browsers started from now on show their address fields to the capture.
+    enableDesktopAccessibility();
+
+    // Leaving main ends the frame first, then the store with its tables, then the prompter.
+    Main frame;
+    if (!frame.passesStartupCheck())
+        return 1;
+    frame.show();
+    return QApplication::exec();
+}
