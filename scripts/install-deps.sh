@@ -12,6 +12,7 @@ packages=(
     libbenchmark-dev
     fonts-liberation poppler-utils
     xvfb xdotool xauth openbox trayer
+    man-db groff-base dpkg-dev lintian appstream desktop-file-utils
 )
 for option in "$@"; do
     case "$option" in

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "data/dates.h"
 
@@ -15,5 +17,17 @@ inline constexpr DayNumber programBuildDate = 72580;
 QString versionLine();
 // "2.1 (build 21)", as --version prints it after the program's name.
 QString versionAndBuild();
+
+// The desktop program's command line, as --help and its manual page show it.
+struct ProgramOption {
+    QString name;
+    QString argument;
+    QString description;
+};
+const QList<ProgramOption>& programOptions();
+// What the program does, in the lines --help shows under the usage.
+QStringList programDescription();
+// The whole of --help.
+QString programUsage();
 
 } // namespace corvalle

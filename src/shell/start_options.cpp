@@ -7,17 +7,6 @@
 #include "data/program_build.h"
 
 namespace corvalle {
-namespace {
-
-const char usage[] = "Usage: corvalle [--data-dir DIR]\n"
-                     "       corvalle --help | --version\n"
-                     "\n"
-                     "Opens the locations kept in the data folder DIR; without it, the folder\n"
-                     "$CORVALLE_DATA_DIR, else $XDG_DATA_HOME/corvalle (~/.local/share/corvalle).\n"
-                     "The command line tool corvalle-cli works on the same folder.\n";
-
-} // namespace
-
 StartOptions parseStartOptions(const QStringList& arguments)
 {
     static const QString dataDir = QStringLiteral("--data-dir");
@@ -45,11 +34,11 @@ int answerOnTerminal(const StartOptions& options)
     QTextStream out(stdout);
     QTextStream err(stderr);
     if (!options.problem.isEmpty()) {
-        err << "corvalle: " << options.problem << "\n" << usage;
+        err << "corvalle: " << options.problem << "\n" << programUsage();
         return 2;
     }
     if (options.help)
-        out << usage;
+        out << programUsage();
     else
         out << "corvalle " << versionAndBuild() << "\n";
     return 0;
