@@ -382,7 +382,15 @@ QString programManPage(const QString& version)
         ".br\n"
         ".B corvalle\n"
         "\\fB\\-\\-help\\fR | \\fB\\-\\-version\\fR\n"
-        ".SH DESCRIPTION\n");
+        ".SH DESCRIPTION\n"
+        "\\fBcorvalle\\fR keeps a database of Internet locations: address, description, "
+        "category, rating, keyword, the dates of the last visit and the last test, comments, "
+        "the site's user name and password and custom fields. It imports them from bookmark "
+        "files, text files, browser profiles, the Favorites folder and the clipboard, takes "
+        "the address of an open browser window, tests whether they still answer over HTTP, "
+        "exports them as web pages and text, and prints reports. While it runs its icon is in "
+        "the notification area, and Super+U brings its window back.\n"
+        ".PP\n");
     for (const QString& line : programDescription())
         s += roff(line, false) + QLatin1Char('\n');
     s += QStringLiteral(".SH OPTIONS\n");
