@@ -203,6 +203,18 @@ QString defaultProfileFolder(Browser browser, const QString& home)
     return QDir::cleanPath(home + QStringLiteral("/.config/chromium/Default"));
 }
 
+std::vector<Browser> browsersWithBookmarks(const QString& home)
+{
+    std::vector<Browser> found;
+    for (const Browser browser : {Browser::Firefox, Browser::Chromium}) {
+        const QString folder = defaultProfileFolder(browser, home);
+        const char* file = browser == Browser::Firefox ? "places.sqlite" : "Bookmarks";
+        if (!folder.isEmpty() && QFileInfo(QDir(folder).filePath(QLatin1String(file))).isFile())
+            found.push_back(browser);
+    }
+    return found;
+}
+
 std::optional<std::vector<ScanFind>> readFirefoxBookmarks(const QString& folder, QString* errorText)
 {
     const QString places = QDir(folder).filePath(QStringLiteral("places.sqlite"));

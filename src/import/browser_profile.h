@@ -21,6 +21,10 @@ QString browserName(Browser browser);
 // ~/.mozilla/firefox/profiles.ini, or ~/.config/chromium/Default. Blank when none is named.
 QString defaultProfileFolder(Browser browser, const QString& home);
 
+// The browsers whose default profile under `home` holds bookmarks to import, in the order
+// Firefox, Chromium.
+std::vector<Browser> browsersWithBookmarks(const QString& home);
+
 // The bookmarks of the profile in `folder`, each with its nearest folder as heading. On
 // failure `errorText` says why and nothing is returned.
 std::optional<std::vector<ScanFind>> readFirefoxBookmarks(const QString& folder,

@@ -13,12 +13,11 @@
 #include <QVBoxLayout>
 
 #include "categories/ask_category.h"
-#include "data/browse_registry.h"
 #include "data/prompter.h"
 #include "data/store.h"
 #include "import/import_file.h"
 #include "import/import_help.h"
-#include "import/import_progress.h"
+#include "import/import_with_progress.h"
 #include "widgets/command_table.h"
 #include "widgets/single_instance.h"
 #include "widgets/window_position.h"
@@ -221,7 +220,8 @@ void ImportMain::ok()
     request.fileName = name;
     request.type = settings.type;
     request.categories = categoryAssignment();
-    runImport([&request](const ImportHooks& hooks) { return importFile(request, hooks); });
+    importWithProgress(this,
+                       [&request](const ImportHooks& hooks) { return importFile(request, hooks); });
     fillHistory();
 }
 
@@ -244,7 +244,7 @@ void ImportMain::importFavorites()
 void ImportMain::importBrowser(Browser browser)
 {
     const CategoryAssignment categories = categoryAssignment();
-    runImport([browser, &categories](const ImportHooks& hooks) {
+    importWithProgress(this, [browser, &categories](const ImportHooks& hooks) {
         return importBrowserProfile(browser, QString(), categories, hooks);
     });
 }
@@ -256,20 +256,6 @@ CategoryAssignment ImportMain::categoryAssignment()
     how.selectedCategory = category_->currentText();
     how.ask = AskCategory::asker(this);
     return how;
-}
-
-void ImportMain::runImport(const std::function<ImportOutcome(const ImportHooks&)>& import)
-{
-    ImportOutcome outcome;
-    {
-        ImportProgress progress(this);
-        progress.show();
-        outcome = import(progress.hooks());
-    }
-    if (outcome.stored > 0) {
-        Prompter::current().show(completionMessage(outcome), QStringLiteral("Complete"));
-        RefreshThreads::current().notifyAll();
-    }
 }
 
 } // namespace corvalle

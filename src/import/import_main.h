@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include <QButtonGroup>
 #include <QWidget>
 
@@ -33,7 +31,6 @@ private:
     ImportSettings shownSettings() const;
     CategoryAssignment categoryAssignment();
     // Runs an import over the progress window and shows its completion message.
-    void runImport(const std::function<ImportOutcome(const ImportHooks&)>& import);
     QString checkedText(const QButtonGroup& group) const;
 
     QString workingFolder_; // the current folder when the window opened

@@ -18,6 +18,7 @@
 #include "data/store.h"
 #include "data/window_positions.h"
 #include "locations/browse_url_by_category.h"
+#include "locations/first_start_panel.h"
 #include "locations/list_state.h"
 #include "locations/location_commands.h"
 #include "locations/location_list_view.h"
@@ -124,6 +125,7 @@ BrowseCategoriesAndURL::BrowseCategoriesAndURL(QWidget* parent)
     connect(categories_, &QTreeWidget::currentItemChanged, this,
             &BrowseCategoriesAndURL::categoryChanged);
     restoreState();
+    new FirstStartPanel(list_, this);
     categories_->setFocus();
 }
 

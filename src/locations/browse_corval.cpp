@@ -13,6 +13,7 @@
 #include "data/browse_registry.h"
 #include "data/events.h"
 #include "data/store.h"
+#include "locations/first_start_panel.h"
 #include "locations/list_state.h"
 #include "locations/location_commands.h"
 #include "locations/location_list_view.h"
@@ -104,6 +105,7 @@ BrowseCORVAL::BrowseCORVAL(QWidget* parent)
     tabChanged(DescriptionTab);
     ListState state(QLatin1String(procedure), listName);
     list_->restoreState(state, browseDesignedFormat());
+    new FirstStartPanel(list_, this);
     tabColours_.prepare(this);
     tabColours_.refresh();
 }

@@ -1,0 +1,39 @@
+#include "import/import_with_progress.h"
+
+#include "categories/ask_category.h"
+#include "categories/assign_category.h"
+#include "data/browse_registry.h"
+#include "data/prompter.h"
+#include "import/import_progress.h"
+#include "import/import_settings.h"
+
+namespace corvalle {
+
+void importWithProgress(QWidget* parent,
+                        const std::function<ImportOutcome(const ImportHooks&)>& import)
+{
+    ImportOutcome outcome;
+    {
+        ImportProgress progress(parent);
+        progress.show();
+        outcome = import(progress.hooks());
+    }
+    if (outcome.stored > 0) {
+        Prompter::current().show(completionMessage(outcome), QStringLiteral("Complete"));
+        RefreshThreads::current().notifyAll();
+    }
+}
+
+void importBrowserWithProgress(QWidget* parent, Browser browser)
+{
+    const ImportSettings settings = readImportSettings();
+    CategoryAssignment categories;
+    categories.method = categoryMethodFrom(settings.categories, CategoryMethod::MakeBestGuess);
+    categories.selectedCategory = settings.category;
+    categories.ask = AskCategory::asker(parent);
+    importWithProgress(parent, [browser, &categories](const ImportHooks& hooks) {
+        return importBrowserProfile(browser, QString(), categories, hooks);
+    });
+}
+
+} // namespace corvalle

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <functional>
+
+#include "import/browser_profile.h"
+#include "import/import_file.h"
+
+class QWidget;
+
+// An import run the way the Import window runs it: under "Processing Records" with Cancel,
+// then the completion message and the refresh notice to the open location lists.
+namespace corvalle {
+
+void importWithProgress(QWidget* parent,
+                        const std::function<ImportOutcome(const ImportHooks&)>& import);
+
+// The bookmarks of `browser`'s default profile, filed by the method and category the Import
+// window keeps in CORVAL.INI.
+void importBrowserWithProgress(QWidget* parent, Browser browser);
+
+} // namespace corvalle
