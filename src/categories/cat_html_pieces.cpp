@@ -68,7 +68,12 @@ ErrorCode saveHtmlPiece(Request request, CatHtmlRecord& piece)
     const ErrorCode opened = table.open();
     if (opened != NoError)
         return opened;
-    return request == InsertRecord ? table.insert(piece) : table.change(piece);
+    if (request == InsertRecord)
+        return table.insert(piece);
+    // A category deleted or renamed by another process meanwhile takes its pieces along.
+    if (!table.validate(piece))
+        return FieldContentsError;
+    return table.change(piece);
 }
 
 bool fitsHtmlPiece(const QString& html)

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <thread>
 
+#include "data/address_key.h"
 #include "data/new_file_lock.h"
 
 #include <QDir>
@@ -63,6 +64,12 @@ int collate(void*, int lengthA, const void* a, int lengthB, const void* b)
 {
     return compareKeyText(static_cast<const char*>(a), lengthA, static_cast<const char*>(b),
                           lengthB);
+}
+
+int collateAddresses(void*, int lengthA, const void* a, int lengthB, const void* b)
+{
+    return compareAddresses(static_cast<const char*>(a), lengthA, static_cast<const char*>(b),
+                            lengthB);
 }
 
 bool isAscii(const char* text, int length)
@@ -305,6 +312,9 @@ ErrorCode Database::openMain(QString* errorText)
         rc = sqlite3_exec(db, mainFileSettings, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_create_collation_v2(db, "CVNOCASE", SQLITE_UTF8, nullptr, collate, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_collation_v2(db, "CVADDRESS", SQLITE_UTF8, nullptr, collateAddresses,
+                                         nullptr);
     if (rc == SQLITE_OK)
         rc = addTextMatchFunctions(db);
     if (rc == SQLITE_OK)

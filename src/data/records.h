@@ -16,9 +16,13 @@ enum Validation : quint8 { ValidationUnknown = 0, ValidationPassed = 1, Validati
 // A packed decimal of 2 bytes: three digits and the sign.
 using Rating = qint16;
 
+// Room for the longest addresses clients are asked to handle (8,000 bytes and more): an
+// address is never cut, since a cut one is broken and could pass for another.
+inline constexpr int addressWidth = 8192;
+
 struct LocationRecord {
     RecordId id = 0;
-    Text<255> location;
+    Text<addressWidth> location;
     Text<255> description;
     Text<50> category;
     Rating rating = 0;
@@ -26,7 +30,7 @@ struct LocationRecord {
     DayNumber lastVisit = 0;
     DayNumber lastValidated = 0;
     quint8 validated = ValidationUnknown;
-    Text<255> movedTo;
+    Text<addressWidth> movedTo;
     Text<1024> comments;
     Text<40> userName;
     Text<20> password;

@@ -17,6 +17,8 @@ struct FieldLayout {
     QString column; // "Location"
     FieldType type = FieldType::Text;
     int width = 0; // characters, for text
+    // How a text compares in its keys and searches: blind to letter case, or as an address.
+    QString collation = QStringLiteral("CVNOCASE");
 };
 
 struct KeyComponent {

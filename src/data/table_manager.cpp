@@ -160,6 +160,7 @@ ErrorCode TableManagerBase::openQuietly(QString* errorText)
         return fail(code, text);
     }
     open_ = true;
+    opened();
     return fail(NoError, {});
 }
 
@@ -267,18 +268,45 @@ ErrorCode TableManagerBase::matchStructure(bool apply, bool* differs, QString* e
     for (const FieldLayout& f : layout_.fields) {
         const QString definition =
             quoted(f.column) + (f.type == FieldType::Text
-                                    ? QStringLiteral(" TEXT NOT NULL DEFAULT '' COLLATE CVNOCASE")
+                                    ? QStringLiteral(" TEXT NOT NULL DEFAULT '' COLLATE ") +
+                                          f.collation
                                     : QStringLiteral(" INTEGER NOT NULL DEFAULT 0"));
-        if (created)
-            definitions << definition;
-        else if (!existing.contains(f.column.toLower()) &&
-                 !change(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
-                             .arg(qualifiedName(), definition)))
+        definitions << definition;
+        if (!created && !existing.contains(f.column.toLower()) &&
+            !change(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(qualifiedName(), definition)))
             return stopped();
     }
     if (created && !change(QStringLiteral("CREATE TABLE %1 (%2)")
                                .arg(qualifiedName(), definitions.join(QLatin1String(", ")))))
         return stopped();
+    if (!created) {
+        // A column that compares otherwise than the layout says (an older structure) takes a
+        // new table: the engine changes no column in place. The rows move with their ids, in
+        // the open's transaction, and the keys are built again below.
+        auto table = db_.statement(
+            QStringLiteral("SELECT sql FROM %1.sqlite_master WHERE type = 'table' AND name = ?")
+                .arg(schema));
+        table->bind(1, layout_.table);
+        if (table->step() != SQLITE_ROW)
+            return readFailed();
+        const QString stored = table->text(0);
+        table->reset();
+        const bool outdated =
+            std::any_of(definitions.begin(), definitions.end(),
+                        [&](const QString& d) { return !stored.contains(d, Qt::CaseInsensitive); });
+        const QString moving = quoted(layout_.table + QStringLiteral("_moving"));
+        QStringList columns;
+        for (const FieldLayout& f : layout_.fields)
+            columns << quoted(f.column);
+        const QString list = columns.join(QLatin1String(", "));
+        if (outdated &&
+            !change(QStringLiteral("CREATE TABLE %1.%2 (%3); "
+                                   "INSERT INTO %1.%2 (rowid, %4) SELECT rowid, %4 FROM %5; "
+                                   "DROP TABLE %5; ALTER TABLE %1.%2 RENAME TO %6")
+                        .arg(schema, moving, definitions.join(QLatin1String(", ")), list,
+                             qualifiedName(), quoted(layout_.table))))
+            return stopped();
+    }
 
     for (const KeyLayout& key : layout_.keys) {
         QStringList parts;
@@ -695,6 +723,7 @@ ErrorCode TableManagerBase::addRow(Row& row)
         return notOpen();
     if (refusedAsDamaged())
         return lastError_;
+    prepareForWrite(row);
     auto s = db_.statement(rowSql().insert);
     bindValues(*s, row, 1);
     const int rc = s->step();
@@ -704,12 +733,14 @@ ErrorCode TableManagerBase::addRow(Row& row)
     return fail(NoError, {});
 }
 
-ErrorCode TableManagerBase::putRow(const Row& row)
+ErrorCode TableManagerBase::putRow(const Row& stored)
 {
     if (!open_)
         return notOpen();
     if (refusedAsDamaged())
         return lastError_;
+    Row row = stored;
+    prepareForWrite(row);
     auto s = db_.statement(rowSql().update);
     bindValues(*s, row, 1);
     s->bind(static_cast<int>(row.values.size()) + 1, row.id);

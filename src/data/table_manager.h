@@ -102,6 +102,11 @@ public:
     QString lastErrorText() const { return lastErrorText_; }
 
 protected:
+    // Called once a table has opened (not when it was open already).
+    virtual void opened() {}
+    // Gives a row about to be written the form the table stores: every add and put passes.
+    virtual void prepareForWrite(Row&) {}
+
     TableLayout& mutableLayout()
     {
         rowSql_.reset();

@@ -1,6 +1,10 @@
 #include "data/tables.h"
 
+#include <sqlite3.h>
+
+#include "data/category_name.h"
 #include "data/messages.h"
+#include "data/prompter.h"
 
 namespace corvalle {
 namespace {
@@ -9,6 +13,14 @@ FieldLayout text(const char* label, int width)
 {
     const QString name = QString::fromLatin1(label);
     return {name, name.section(QLatin1Char(':'), 1), FieldType::Text, width};
+}
+
+// An address: its scheme and host compare in any case, the rest exactly.
+FieldLayout address(const char* label)
+{
+    FieldLayout field = text(label, addressWidth);
+    field.collation = QStringLiteral("CVADDRESS");
+    return field;
 }
 
 FieldLayout number(const char* label)
@@ -58,9 +70,9 @@ const TableLayout& locationsLayout()
         urlDataFile,
         8,
         QStringLiteral("URLDATA.TPS"),
-        {text("URL:Location", 255), text("URL:Description", 255), text("URL:Category", 50),
+        {address("URL:Location"), text("URL:Description", 255), text("URL:Category", 50),
          number("URL:Rating"), text("URL:Keyword", 20), number("URL:LastVisit"),
-         number("URL:LastValidated"), number("URL:Validated"), text("URL:MovedTo", 255),
+         number("URL:LastValidated"), number("URL:Validated"), text("URL:MovedTo", addressWidth),
          text("URL:Comments", 1024), text("URL:UserName", 40), text("URL:Password", 20),
          text("URL:Custom1", 60), text("URL:Custom2", 60), text("URL:Custom3", 60),
          text("URL:OriginalFilename", 255), text("URL:SiteInfo", 1000)},
@@ -160,6 +172,13 @@ bool LocationsTable::validate(const LocationRecord& r)
     return false;
 }
 
+void LocationsTable::prepareForWrite(Row& row)
+{
+    QString& category = std::get<QString>(row.values[Category]);
+    const QString stored = categories_.storedName(category);
+    category = stored.isEmpty() ? trimmedCategoryName(category) : stored;
+}
+
 CategoriesTable::CategoriesTable(Database& db)
     : TableManager(db, categoriesLayout())
 {
@@ -176,9 +195,87 @@ bool CategoriesTable::exists(const QString& name)
     if (!isOpen() && open() != NoError)
         return false;
     CategoryRecord probe;
-    probe.category = name;
+    probe.category = trimmedCategoryName(name);
     CategoryRecord found;
     return get(K_Category, probe, found) == NoError;
+}
+
+QString CategoriesTable::storedName(const QString& name)
+{
+    const QString trimmed = trimmedCategoryName(name);
+    if (trimmed.isEmpty() || (!isOpen() && openQuietly() != NoError))
+        return {};
+    CategoryRecord probe;
+    probe.category = trimmed;
+    CategoryRecord found;
+    return get(K_Category, probe, found) == NoError ? found.category.clippedText() : QString();
+}
+
+bool CategoriesTable::acceptsName(const QString& name)
+{
+    if (!holdsControlCharacter(name))
+        return true;
+    Prompter::current().show(controlCharacterRefusal(), QStringLiteral("Field contents error"),
+                             PromptIcon::Warning);
+    return false;
+}
+
+bool CategoriesTable::validate(const CategoryRecord& r)
+{
+    return acceptsName(r.category);
+}
+
+void CategoriesTable::prepareForWrite(Row& row)
+{
+    QString& name = std::get<QString>(row.values[Category]);
+    name = trimmedCategoryName(name);
+}
+
+void CategoriesTable::opened()
+{
+    if (!mended_)
+        mended_ = mendChildren();
+}
+
+bool CategoriesTable::mendChildren()
+{
+    if (!locations_ || !catHtml_ || locations_->openQuietly() != NoError ||
+        catHtml_->openQuietly() != NoError)
+        return false;
+    Database& db = database();
+    const QString categories = categoriesFile.alias + QStringLiteral(".\"Categories\"");
+    const QString locations = urlDataFile.alias + QStringLiteral(".\"Locations\"");
+    const QString pieces = catHtmlFile.alias + QStringLiteral(".\"CatHTML\"");
+    // Read first: a sound store is not written to (nor locked) at all.
+    QStringList misspelt;
+    {
+        auto s = db.statement(
+            QStringLiteral("SELECT c.\"Category\" FROM %1 c WHERE EXISTS (SELECT 1 FROM %2 l "
+                           "WHERE l.\"Category\" = c.\"Category\" AND l.\"Category\" <> "
+                           "c.\"Category\" COLLATE BINARY)")
+                .arg(categories, locations));
+        while (s->step() == SQLITE_ROW)
+            misspelt << s->text(0);
+    }
+    const QString orphans =
+        QStringLiteral("FROM %1 WHERE NOT EXISTS (SELECT 1 FROM %2 c WHERE c.\"Category\" = "
+                       "%1.\"Category\")")
+            .arg(pieces, categories);
+    bool anyOrphan = false;
+    {
+        auto s = db.statement(QStringLiteral("SELECT EXISTS (SELECT 1 %1)").arg(orphans));
+        anyOrphan = s->step() == SQLITE_ROW && s->integer(0) != 0;
+    }
+    if (misspelt.isEmpty() && !anyOrphan)
+        return true;
+    return inBatch([&]() -> ErrorCode {
+               for (const QString& name : misspelt)
+                   if (locations_->replaceText(LocationsTable::Category, name, name) < 0)
+                       return locations_->lastError();
+               if (anyOrphan && !db.execute(QStringLiteral("DELETE ") + orphans))
+                   return FileSystemError;
+               return NoError;
+           }) == NoError;
 }
 
 template <class Work> ErrorCode CategoriesTable::inBatch(Work&& work)
@@ -242,6 +339,8 @@ ErrorCode CategoriesTable::removeWithChildren(const CategoryRecord& r)
 
 ErrorCode CategoriesTable::changeStored(const CategoryRecord& r)
 {
+    if (!acceptsName(r.category))
+        return FieldContentsError;
     const ErrorCode code = rename(r);
     if (code == DuplicateKeyError)
         reportDuplicateKey(layout().keys[K_Category].description);
@@ -260,9 +359,18 @@ bool CategoriesTable::eraseStored(const CategoryRecord& r)
     return code == NoError;
 }
 
-CatHtmlTable::CatHtmlTable(Database& db)
+CatHtmlTable::CatHtmlTable(Database& db, CategoriesTable& categories)
     : TableManager(db, catHtmlLayout())
+    , categories_(categories)
 {
+}
+
+bool CatHtmlTable::validate(const CatHtmlRecord& r)
+{
+    if (categories_.exists(r.category))
+        return true;
+    reportFieldNotInFile(QStringLiteral("Category"), QStringLiteral("Categories"));
+    return false;
 }
 
 HistoryTable::HistoryTable(Database& db)

@@ -25,6 +25,11 @@ public:
     // URL:Category must name an existing category; the field-contents message otherwise.
     bool validate(const LocationRecord& r) override;
 
+protected:
+    // A location is filed under its category's own spelling of the name, whatever case it
+    // came with, so that one category never shows as several.
+    void prepareForWrite(Row& row) override;
+
 private:
     CategoriesTable& categories_;
 };
@@ -41,6 +46,13 @@ public:
 
     // Whether a category of this name exists (the buffer is left as it was).
     bool exists(const QString& name);
+    // The stored spelling of the category `name` names in any case; empty when none does.
+    QString storedName(const QString& name);
+
+    // Whether `name` may name a category; the refusal has been shown when not.
+    static bool acceptsName(const QString& name);
+    // A new category's name must be acceptable.
+    bool validate(const CategoryRecord& r) override;
 
     // Silent rename and delete with their cascades; the standard change and erase use them.
     ErrorCode rename(const CategoryRecord& changed);
@@ -49,21 +61,35 @@ public:
 protected:
     ErrorCode changeStored(const CategoryRecord& r) override;
     bool eraseStored(const CategoryRecord& r) override;
+    void prepareForWrite(Row& row) override;
+    // Mends, once a run, what older versions left: locations under another spelling of their
+    // category's name, and HTML pieces whose category is gone.
+    void opened() override;
 
 private:
+    bool mendChildren();
+
     template <class Work> ErrorCode inBatch(Work&& work);
     std::vector<TableManagerBase*> children() const;
     int childLinkField(const TableManagerBase* child) const;
 
     LocationsTable* locations_ = nullptr;
     TableManager<CatHtmlRecord>* catHtml_ = nullptr;
+    bool mended_ = false;
 };
 
 class CatHtmlTable : public TableManager<CatHtmlRecord> {
 public:
     enum Key { KeyCategoryHTML };
     enum Field { Category, TypeOfHTML };
-    explicit CatHtmlTable(Database& db);
+    CatHtmlTable(Database& db, CategoriesTable& categories);
+
+    // HTM:Category must name an existing category, as a location's must: a piece without
+    // one would block that name for good. The field-contents message otherwise.
+    bool validate(const CatHtmlRecord& r) override;
+
+private:
+    CategoriesTable& categories_;
 };
 
 class HistoryTable : public TableManager<HistoryRecord> {

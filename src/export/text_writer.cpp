@@ -10,11 +10,15 @@ namespace corvalle {
 namespace {
 
 constexpr int lineWidth = 1024;
+// The file format's column for the address, narrower than the field: a longer address is cut
+// in this file only.
+constexpr int locationColumnWidth = 255;
 
-// Appends `field` as a column of `W` characters, its line breaks as blanks, filled no further
-// than `limit` units (the rest of the line is cut); false when the field holds characters
-// outside the basic plane, which the general helpers count.
-template <int W> bool appendColumn(QString& line, const Text<W>& field, qsizetype limit)
+// Appends `field` as a column of `width` characters (at most the field's), its line breaks as
+// blanks, filled no further than `limit` units (the rest of the line is cut); false when the
+// field holds characters outside the basic plane, which the general helpers count.
+template <int W>
+bool appendColumn(QString& line, const Text<W>& field, qsizetype limit, int width = W)
 {
     const QString& text = field.str();
     if (std::any_of(text.begin(), text.end(), [](QChar c) { return c.isSurrogate(); })) {
@@ -22,15 +26,15 @@ template <int W> bool appendColumn(QString& line, const Text<W>& field, qsizetyp
         plain.replace(QLatin1String("\r\n"), QLatin1String(" "));
         plain.replace(QLatin1Char('\r'), QLatin1Char(' '))
             .replace(QLatin1Char('\n'), QLatin1Char(' '));
-        line += padded(plain, W);
+        line += padded(plain, width);
         return false;
     }
-    // The field never holds more than `W` units, so its column is padded first and filled.
+    // The column is padded first and filled up to its width.
     const qsizetype start = line.size();
     if (start >= limit)
         return true;
     // Filled here rather than by the library's resize, in a loop the compiler widens.
-    line.resize(std::min<qsizetype>(start + W, limit));
+    line.resize(std::min<qsizetype>(start + width, limit));
     QChar* out = line.data() + start;
     QChar* const end = line.data() + line.size();
     std::fill(out, end, QLatin1Char(' '));
@@ -76,7 +80,7 @@ void fillFixedColumnLine(QString& line, const LocationRecord& r, bool siteInfo, 
     line.reserve(2 * lineWidth);
     bool basicPlane = appendColumn(line, r.category, limit(true));
     line += QLatin1Char(' ');
-    basicPlane = appendColumn(line, r.location, limit(basicPlane)) && basicPlane;
+    basicPlane = appendColumn(line, r.location, limit(basicPlane), locationColumnWidth) && basicPlane;
     line += QLatin1Char(' ');
     basicPlane = appendColumn(line, r.description, limit(basicPlane)) && basicPlane;
     if (siteInfo) {

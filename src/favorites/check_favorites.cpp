@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QTemporaryDir>
 
+#include "data/address_key.h"
 #include "data/store.h"
 
 namespace corvalle {
@@ -39,12 +40,12 @@ FavoritesCheck checkFavorites(const QString& folder, const BatchOptions& options
     check.summary = runBatchCheck(scratch.locations, options, stop, progress);
     QHash<QString, QString> failed;
     for (const BatchFailure& failure : check.summary.failures)
-        failed.insert(failure.address.toCaseFolded(), failure.reason);
+        failed.insert(addressKey(failure.address), failure.reason);
     for (const ShortcutEntry& entry : check.listing.entries) {
         if (entry.address.trimmed().isEmpty())
             check.invalid.push_back({entry, QStringLiteral("no address")});
         else if (const auto found =
-                     failed.constFind(clipped(cutToWidth(entry.address, 255)).toCaseFolded());
+                     failed.constFind(addressKey(cutToWidth(entry.address, addressWidth)));
                  found != failed.cend())
             check.invalid.push_back({entry, *found});
     }

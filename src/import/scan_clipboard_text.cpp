@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "import/address_end.h"
 #include "import/anchor_tag.h"
 #include "import/html_text.h"
 #include "import/text_search.h"
@@ -123,7 +124,12 @@ void scanClipboardText(QStringView text, const FindHandler& found)
                 end = commas.from(start);
             if (end < 0)
                 end = text.size();
-            const QStringView address = text.sliced(start, end - start);
+            static constexpr std::array<qsizetype, 5> startSizes{7, 6, 9, 7, 4};
+            QStringView address = text.sliced(start, end - start);
+            const qsizetype marker =
+                which == 0 && address.startsWith(u"https", Qt::CaseInsensitive) ? 8
+                                                                                 : startSizes[which];
+            address.truncate(addressEnd(address, marker));
             find.address = which == 4
                                ? plainFieldText(QStringLiteral("http://") + address.toString(),
                                                 findAddressWidth)

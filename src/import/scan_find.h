@@ -10,7 +10,7 @@
 // cut to the width of the field it goes into.
 namespace corvalle {
 
-inline constexpr int findAddressWidth = 255;     // URL:Location
+inline constexpr int findAddressWidth = addressWidth; // URL:Location
 inline constexpr int findDescriptionWidth = 255; // URL:Description
 inline constexpr int findSiteInfoWidth = 1000;   // URL:SiteInfo
 inline constexpr int findHeadingWidth = 50;      // a category

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "import/address_end.h"
 #include "import/anchor_tag.h"
 #include "import/html_text.h"
 #include "import/text_search.h"
@@ -15,23 +16,6 @@ const QLatin1StringView anchorMarker("a href");
 bool endsAddress(QChar c)
 {
     return isBlankChar(c) || c == u',' || c == u'<';
-}
-
-// "(see http://a.example/page)." ends its address before ")." but keeps a ")" that closes
-// a "(" of the address itself.
-qsizetype withoutClosingPunctuation(QStringView address, qsizetype minimum)
-{
-    qsizetype end = address.size();
-    while (end > minimum) {
-        const QChar c = address[end - 1];
-        const bool closing =
-            QStringView(u".;:!?'\"").contains(c) ||
-            (c == u')' && address.first(end).count(u')') > address.first(end).count(u'('));
-        if (!closing)
-            break;
-        --end;
-    }
-    return end;
 }
 
 } // namespace
@@ -76,7 +60,7 @@ void scanTextLine(QStringView line, const FindHandler& found)
             while (end < line.size() && !endsAddress(line[end]))
                 ++end;
             const QStringView address = line.sliced(start, end - start);
-            const qsizetype kept = withoutClosingPunctuation(address, markerSizes[which]);
+            const qsizetype kept = addressEnd(address, markerSizes[which]);
             rest = qMin(end + 1, line.size());
             if (kept <= markerSizes[which]) { // the marker alone is no address
                 at = rest;

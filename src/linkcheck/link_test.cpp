@@ -15,7 +15,6 @@ const QString readingDocument = QStringLiteral("Reading HTML document");
 const QString siteInfoPrefix = QStringLiteral("HTML: ");
 const QString statusLinePrefix = QStringLiteral("HTTP/");
 
-constexpr int addressWidth = 255;
 constexpr int logLineWidth = 255;
 constexpr int statusWidth = 1023; // the status buffer holds 1,024 bytes with its zero
 constexpr int sliceWidth = 100;

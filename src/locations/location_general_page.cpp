@@ -56,7 +56,7 @@ LocationGeneralPage::LocationGeneralPage(Request request, QWidget* parent)
     : QWidget(parent)
     , request_(request)
 {
-    location_ = locationEntry(255, QStringLiteral("Location (URL)"));
+    location_ = locationEntry(addressWidth, QStringLiteral("Location (URL)"));
     description_ = locationEntry(100, QStringLiteral("Description of site"));
     category_ = new QComboBox;
     category_->setEditable(true);

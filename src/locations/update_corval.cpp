@@ -107,7 +107,7 @@ void UpdateCORVAL::buildSiteInfoTab(QTabWidget* tabs)
         options->addWidget(validatedButtons_[i]);
     }
     lastVisit_ = locationEntry(40, QStringLiteral("Date of last visit"), true);
-    movedTo_ = locationEntry(255, QStringLiteral("URL this entry has moved to"), true);
+    movedTo_ = locationEntry(addressWidth, QStringLiteral("URL this entry has moved to"), true);
     lastValidated_ = locationEntry(40, QStringLiteral("Date of last validation"), true);
 
     auto* page = new QWidget;

@@ -532,7 +532,7 @@ const QList<QueryField>& locationQueryFields()
         textField("Category", "CAT:Category", "@s50", 50),
         numberField("Flag", "CAT:Flag", "@n3", 1, QueryFlag, {QStringLiteral("Flag")}),
         textField("Description", "CAT:Description", "@s255", 1000),
-        textField("Location (URL)", "URL:Location", "@s255", 255),
+        textField("Location (URL)", "URL:Location", "@s255", addressWidth),
         textField("Description of site", "URL:Description", "@s255", 255),
         textField("Category", "URL:Category", "@s50", 50),
         numberField("Rating", "URL:Rating", "@N2", 2),
@@ -543,7 +543,7 @@ const QList<QueryField>& locationQueryFields()
         numberField(
             "Validated 0=Unknown, 1=Pass, 2=Fail", "URL:Validated", "@n3", 1, QueryChoice,
             {QStringLiteral("Unknown"), QStringLiteral("Passed"), QStringLiteral("Failed")}),
-        textField("URL this entry has moved to", "URL:MovedTo", "@s255", 255),
+        textField("URL this entry has moved to", "URL:MovedTo", "@s255", addressWidth),
         textField("Comments", "URL:Comments", "@s255", 1024),
         textField("A user name associated with this site", "URL:UserName", "@s40", 40),
         textField("A password associated with this site", "URL:Password", "@s20", 20),

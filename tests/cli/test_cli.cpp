@@ -368,9 +368,13 @@ private Q_SLOTS:
         const QString longText(300, QLatin1Char('d'));
         QTest::newRow("blanks around the address")
             << QStringList{"add", "  http://a/ \t"} << QString() << 0 << "http://a/";
-        QTest::newRow("long address") << QStringList{"add", "http://a/" + longText}
-                                      << "corvalle-cli: the address was cut to 255 characters\n"
-                                      << 0 << ("http://a/" + longText).left(255);
+        const QString longAddress = "http://a/" + QString(300, QLatin1Char('p'));
+        QTest::newRow("long address kept whole")
+            << QStringList{"add", longAddress} << QString() << 0 << longAddress;
+        const QString overLong = "http://a/" + QString(9000, QLatin1Char('p'));
+        QTest::newRow("address beyond its field")
+            << QStringList{"add", overLong}
+            << "corvalle-cli: the address was cut to 8192 characters\n" << 0 << overLong.left(8192);
         QTest::newRow("long description")
             << QStringList{"add", "http://a/", "--description", longText}
             << "corvalle-cli: --description was cut to 255 characters\n"

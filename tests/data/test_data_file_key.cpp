@@ -11,110 +11,25 @@
 #include "data/database.h"
 #include "data/setup_accept.h"
 #include "data/start_up_check.h"
+#include "support/dying_writes.h"
 #include "support/store_fixture.h"
 
 using namespace corvalle;
 
 namespace {
 
-// Kills the process at its n-th write to a data file or its journal, as a crash or a power
-// cut would stop a re-key part-way.
-int writesLeft = 0;
-int writesDone = 0;
-sqlite3_vfs* realVfs = nullptr;
-sqlite3_io_methods dyingMethods;
-const sqlite3_io_methods* realMethods = nullptr;
-
-struct DyingFile {
-    sqlite3_file base;
-    bool counted;
-    sqlite3_file* real() { return reinterpret_cast<sqlite3_file*>(this + 1); }
-};
-
-DyingFile* dying(sqlite3_file* file)
-{
-    return reinterpret_cast<DyingFile*>(file);
-}
-
-int dyingWrite(sqlite3_file* file, const void* data, int amount, sqlite3_int64 offset)
-{
-    if (dying(file)->counted) {
-        ++writesDone;
-        if (--writesLeft == 0)
-            std::raise(SIGKILL);
-    }
-    return realMethods->xWrite(dying(file)->real(), data, amount, offset);
-}
-
-int dyingOpen(sqlite3_vfs*, const char* name, sqlite3_file* file, int flags, int* outFlags)
-{
-    DyingFile* d = dying(file);
-    d->counted = (flags & (SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_MAIN_JOURNAL)) != 0;
-    const int rc = realVfs->xOpen(realVfs, name, d->real(), flags, outFlags);
-    if (rc != SQLITE_OK || !d->real()->pMethods) {
-        d->base.pMethods = nullptr;
-        return rc;
-    }
-    realMethods = d->real()->pMethods;
-    dyingMethods = *realMethods;
-    dyingMethods.iVersion = 1;
-    // Every other method forwards to the real file, which lies right behind this header.
-    dyingMethods.xClose = [](sqlite3_file* f) { return realMethods->xClose(dying(f)->real()); };
-    dyingMethods.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
-        return realMethods->xRead(dying(f)->real(), b, n, o);
-    };
-    dyingMethods.xWrite = dyingWrite;
-    dyingMethods.xTruncate = [](sqlite3_file* f, sqlite3_int64 s) {
-        return realMethods->xTruncate(dying(f)->real(), s);
-    };
-    dyingMethods.xSync = [](sqlite3_file* f, int s) {
-        return realMethods->xSync(dying(f)->real(), s);
-    };
-    dyingMethods.xFileSize = [](sqlite3_file* f, sqlite3_int64* s) {
-        return realMethods->xFileSize(dying(f)->real(), s);
-    };
-    dyingMethods.xLock = [](sqlite3_file* f, int l) {
-        return realMethods->xLock(dying(f)->real(), l);
-    };
-    dyingMethods.xUnlock = [](sqlite3_file* f, int l) {
-        return realMethods->xUnlock(dying(f)->real(), l);
-    };
-    dyingMethods.xCheckReservedLock = [](sqlite3_file* f, int* r) {
-        return realMethods->xCheckReservedLock(dying(f)->real(), r);
-    };
-    dyingMethods.xFileControl = [](sqlite3_file* f, int o, void* a) {
-        return realMethods->xFileControl(dying(f)->real(), o, a);
-    };
-    dyingMethods.xSectorSize = [](sqlite3_file* f) {
-        return realMethods->xSectorSize(dying(f)->real());
-    };
-    dyingMethods.xDeviceCharacteristics = [](sqlite3_file* f) {
-        return realMethods->xDeviceCharacteristics(dying(f)->real());
-    };
-    d->base.pMethods = &dyingMethods;
-    return SQLITE_OK;
-}
-
 // The child: re-keys the data file in `folder` from `oldKey` to `newKey`, dying at write
 // `killAt` (0: never), and prints how many writes the re-key made.
 int rekeyAndDie(const char* folder, const char* oldKey, const char* newKey, int killAt)
 {
-    static sqlite3_vfs vfs;
-    realVfs = sqlite3_vfs_find(nullptr);
-    vfs = *realVfs;
-    vfs.iVersion = 1;
-    vfs.zName = "dying";
-    vfs.szOsFile = static_cast<int>(sizeof(DyingFile)) + realVfs->szOsFile;
-    vfs.xOpen = dyingOpen;
-    sqlite3_vfs_register(&vfs, 1);
+    dieAtWrite(0); // every file opens through the dying writes
     Database database(QString::fromLocal8Bit(folder), QString::fromUtf8(oldKey));
     QString error;
     if (database.attach(urlDataFile, &error) != NoError)
         return 3;
-    writesDone = 0;
-    writesLeft = killAt;
+    dieAtWrite(killAt);
     const bool done = database.rekey(QString::fromUtf8(newKey), &error);
-    std::printf("%d\n", writesDone);
+    std::printf("%d\n", writesDone());
     return done ? 0 : 4;
 }
 

@@ -190,12 +190,12 @@ private Q_SLOTS:
 
     void overLongValuesAreCut()
     {
-        LocationRecord r = location(QStringLiteral("http://x/") + QString(300, QLatin1Char('a')));
+        LocationRecord r = location(QStringLiteral("http://x/") + QString(9000, QLatin1Char('a')));
         r.siteInfo = QString(1500, QLatin1Char('s'));
         QCOMPARE(world->store.locations.add(r), NoError);
         LocationRecord stored;
         QCOMPARE(world->store.locations.getById(r.id, stored), NoError);
-        QCOMPARE(stored.location.str().size(), 255);
+        QCOMPARE(stored.location.str().size(), 8192);
         QCOMPARE(stored.siteInfo.str().size(), 1000);
     }
 

@@ -40,9 +40,23 @@ private Q_SLOTS:
             << QStringList{"write to mailto:info"}
             << QStringList{"mailto:info | Added from clipboard OCT 31,1959 5:30PM mailto:info | "
                            "Clipboard | mailto:"};
-        QTest::newRow("same address twice, other case")
-            << QStringList{"ftp://f.example/a one", "FTP://F.EXAMPLE/A two"}
+        QTest::newRow("same address twice, scheme and host in other case")
+            << QStringList{"ftp://f.example/a one", "FTP://F.EXAMPLE/a two"}
             << QStringList{"ftp://f.example/a | one | Clipboard | ftp"};
+        QTest::newRow("paths in other case are other addresses")
+            << QStringList{"ftp://f.example/a one", "ftp://f.example/A two"}
+            << QStringList{"ftp://f.example/A | two | Clipboard | ftp",
+                           "ftp://f.example/a | one | Clipboard | ftp"};
+        QTest::newRow("sentence marks and closing brackets end the address")
+            << QStringList{"see https://secure.example/docs, then", "<http://angle.example/>",
+                           "(http://p.example/wiki/A_(b)).", "\"http://q.example/x\"!"}
+            << QStringList{"http://angle.example/ | Added from clipboard OCT 31,1959 5:30PM http://angle.example/ | "
+                           "Clipboard | http",
+                           "http://p.example/wiki/A_(b) | Added from clipboard OCT 31,1959 5:30PM http://p.example/wiki/A_(b) | "
+                           "Clipboard | http",
+                           "http://q.example/x | Added from clipboard OCT 31,1959 5:30PM http://q.example/x | "
+                           "Clipboard | http",
+                           "https://secure.example/docs | then | Clipboard | https"};
         QTest::newRow("bookmark folder")
             << QStringList{"<DT><H3 ADD_DATE=\"1\">Work</H3>\n<DT><A HREF=\"https://w.example/\">"
                            "Wiki</A>\n<DT><A HREF=\"https://x.example/\">X</A>"}

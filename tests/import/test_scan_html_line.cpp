@@ -161,13 +161,14 @@ private Q_SLOTS:
     {
         const QString icon = QStringLiteral("data:image/png;base64,") + QString(6000, u'A');
         const QString title(300, u't');
-        const QString address = QStringLiteral("http://a.example/") + QString(300, u'p');
+        // An address is kept whole up to its field's 8,192 characters.
+        const QString address = QStringLiteral("http://a.example/") + QString(9000, u'p');
         const QStringList finds =
             scanLines({bookmarkType, "<DT><A HREF=\"" + address + "\" ICON=\"" + icon + "\">" +
                                          title + "</A> " + QString(1200, u's')});
         QCOMPARE(finds.size(), 1);
         const QStringList fields = finds.first().split(QStringLiteral(" | "));
-        QCOMPARE(fields[0], address.left(255));
+        QCOMPARE(fields[0], address.left(8192));
         QCOMPARE(fields[1], title.left(255));
         QCOMPARE(fields[2], QString(1000, u's'));
     }
