@@ -15,11 +15,11 @@ constexpr int keywordWidth = 20;
 const std::array<QStringView, 11> commonWords = {
     u"HOW", u"WHERE", u"WHEN", u"WHAT", u"WHICH", u"FTP", u"HTTP", u"THE", u"AND", u"IF", u"A"};
 
-// A character is a letter when its two letter cases differ: digits, blanks and punctuation
-// separate words.
+// A letter is any character Unicode calls one (a "ß", a letter without case); digits, blanks
+// and punctuation separate words.
 bool isLetter(char32_t c)
 {
-    return QChar::toUpper(c) != QChar::toLower(c);
+    return QChar::isLetter(c);
 }
 
 bool isCommon(const QString& word)

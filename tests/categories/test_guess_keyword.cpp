@@ -30,6 +30,10 @@ private Q_SLOTS:
                                            << "Abcdefghijklmnopqrst";
         QTest::newRow("letters beyond ASCII") << "Grüße aus Überlingen"
                                               << "Überlingen";
+        QTest::newRow("a letter without two cases stays in its word") << "straße"
+                                                                       << "Straße";
+        QTest::newRow("scripts without letter case") << "見る 東京タワー"
+                                                     << "東京タワー";
     }
     void guessesTheLongestUncommonWord()
     {
