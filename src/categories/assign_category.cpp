@@ -1,5 +1,6 @@
 #include "categories/assign_category.h"
 
+#include "data/category_name.h"
 #include "data/store.h"
 
 namespace corvalle {
@@ -11,10 +12,10 @@ QString fallbackCategory()
     return QStringLiteral("New");
 }
 
-// The file's category as the 50-character proposal it makes.
+// The file's category as the 50-character proposal it makes, in the form a name takes.
 QString proposalFrom(const QString& fileCategory)
 {
-    return clipped(cutToWidth(fileCategory, CategoryRecord().category.width));
+    return tidyCategoryName(cutToWidth(tidyCategoryName(fileCategory), CategoryRecord().category.width));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "categories/category_writes.h"
 
 #include "data/browse_registry.h"
+#include "data/category_name.h"
 #include "data/messages.h"
 #include "data/prompter.h"
 #include "data/store.h"
@@ -28,9 +29,13 @@ bool nameTaken(const CategoryRecord& category)
     return found && found->id != category.id;
 }
 
-ErrorCode change(const CategoryRecord& category)
+ErrorCode change(const CategoryRecord& asTyped)
 {
     CategoriesTable& table = DataStore::current().categories;
+    if (!CategoriesTable::acceptsName(asTyped.category))
+        return FieldContentsError;
+    CategoryRecord category = asTyped;
+    category.category = trimmedCategoryName(asTyped.category);
     if (nameTaken(category)) {
         reportDuplicateKey(categoryKey());
         return DuplicateKeyError;
@@ -54,6 +59,7 @@ ErrorCode saveCategory(Request request, CategoryRecord& category)
 {
     if (!openTables())
         return FileNotOpenError;
+    category.category = trimmedCategoryName(category.category); // as it is stored
     const ErrorCode code = request == InsertRecord
                                ? DataStore::current().categories.insert(category)
                                : change(category);

@@ -13,6 +13,7 @@
 
 #include "categories/cat_html_pieces.h"
 #include "categories/category_writes.h"
+#include "categories/character_limit.h"
 #include "categories/update_cat_html.h"
 #include "data/store.h"
 #include "locations/browse_url_by_category.h"
@@ -63,7 +64,7 @@ UpdateCategories::UpdateCategories(QWidget* parent, Request request)
                                            : QStringLiteral("Edit Category"));
 
     name_ = new QLineEdit(category().category.clippedText());
-    name_->setMaxLength(Text<50>::width);
+    limitToCharacters(name_, CategoryRecord().category.width);
     name_->setStatusTip(QStringLiteral("Category"));
     auto* prompt = new QLabel(QStringLiteral("&Category:"));
     prompt->setBuddy(name_);

@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "categories/character_limit.h"
 #include "data/store.h"
 #include "widgets/dialog_units.h"
 #include "widgets/memo_edit.h"
@@ -44,7 +45,7 @@ UpdateCategoriesNoMDI::UpdateCategoriesNoMDI(QWidget* parent, Request request)
                                             : QStringLiteral("Category Will Be Changed"));
 
     category_ = new QLineEdit(category().category.clippedText());
-    category_->setMaxLength(CategoryRecord().category.width);
+    limitToCharacters(category_, CategoryRecord().category.width);
     category_->setStatusTip(QStringLiteral("Category"));
     markRequired(category_, true, QStringLiteral("CAT:Category"));
     auto* prompt = new QLabel(QStringLiteral("&Category:"));

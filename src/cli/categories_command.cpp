@@ -3,6 +3,7 @@
 
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "data/category_name.h"
 #include "data/sql_filter.h"
 
 // corvalle-cli categories: list, add, rename and delete categories.
@@ -12,17 +13,18 @@ namespace {
 std::optional<CategoryRecord> findCategory(DataStore& store, const QString& name)
 {
     CategoryRecord probe;
-    probe.category = name;
+    probe.category = trimmedCategoryName(name);
     return store.categories.find(CategoriesTable::K_Category, probe);
 }
 
 // Whether the command's words are `count` names, none of them blank.
 bool names(const CliContext& c, qsizetype count)
 {
-    for (const QString& word : c.words)
+    const QStringList names = c.names();
+    for (const QString& word : names)
         if (word.trimmed().isEmpty())
             return false;
-    return c.words.size() == count;
+    return names.size() == count;
 }
 
 qint64 locationsOf(DataStore& store, const QString& category)
@@ -77,7 +79,7 @@ int addCategory(const CliContext& c)
     if (!c.open({&c.store.categories}))
         return ExitUsage;
     CategoryRecord r;
-    c.setText(r.category, c.words[0], QStringLiteral("the category name"));
+    c.setText(r.category, c.names()[0], QStringLiteral("the category name"));
     return exitFor(c.store.categories.insert(r));
 }
 
@@ -88,11 +90,12 @@ int renameCategory(const CliContext& c)
             QStringLiteral("categories rename takes the old and the new name, not blank"));
     if (!c.open({&c.store.locations, &c.store.categories, &c.store.catHtml}))
         return ExitUsage;
-    const std::optional<CategoryRecord> found = findCategory(c.store, c.words[0]);
+    const QStringList names = c.names();
+    const std::optional<CategoryRecord> found = findCategory(c.store, names[0]);
     if (!found)
-        return c.refused(QStringLiteral("there is no category \"%1\"").arg(c.words[0]));
+        return c.refused(QStringLiteral("there is no category \"%1\"").arg(names[0]));
     CategoryRecord changed = *found;
-    c.setText(changed.category, c.words[1], QStringLiteral("the new name"));
+    c.setText(changed.category, names[1], QStringLiteral("the new name"));
     return exitFor(c.store.categories.change(changed));
 }
 
@@ -102,9 +105,10 @@ int deleteCategory(const CliContext& c)
         return c.usage(QStringLiteral("categories delete takes one name, not blank"));
     if (!c.open({&c.store.locations, &c.store.categories, &c.store.catHtml}))
         return ExitUsage;
-    const std::optional<CategoryRecord> found = findCategory(c.store, c.words[0]);
+    const QString name = c.names()[0];
+    const std::optional<CategoryRecord> found = findCategory(c.store, name);
     if (!found)
-        return c.refused(QStringLiteral("there is no category \"%1\"").arg(c.words[0]));
+        return c.refused(QStringLiteral("there is no category \"%1\"").arg(name));
     if (c.store.categories.removeWithChildren(*found) != NoError)
         return c.fileError(c.store.categories.lastErrorText());
     return ExitDone;

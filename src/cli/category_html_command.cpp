@@ -18,23 +18,24 @@ QString htmlFrom(const CliContext& c, const QString& word)
 
 int runCategoryHtml(const CliContext& c)
 {
-    const QString action = c.words.value(0);
+    const QStringList words = c.names();
+    const QString action = words.value(0);
     const int expected = action == QLatin1String("list")     ? 2
                          : action == QLatin1String("delete") ? 3
                          : action == QLatin1String("set")    ? 4
                                                              : -1;
-    if (c.words.size() != expected)
+    if (words.size() != expected)
         return c.usage(QStringLiteral(
             "categories html takes list NAME, set NAME TYPE TEXT or delete NAME TYPE"));
     QString type;
     if (expected > 2) {
-        type = htmlTypeNamed(c.words[2]);
+        type = htmlTypeNamed(words[2]);
         if (type.isEmpty())
-            return c.usage(QStringLiteral("\"%1\" is not a type of HTML").arg(c.words[2]));
+            return c.usage(QStringLiteral("\"%1\" is not a type of HTML").arg(words[2]));
     }
     QString html;
     if (action == QLatin1String("set")) {
-        html = htmlFrom(c, c.words[3]);
+        html = htmlFrom(c, words[3]);
         if (!fitsHtmlPiece(html))
             return c.usage(QStringLiteral("a piece of HTML holds at most %1 characters, this one "
                                           "has %2")
@@ -46,11 +47,11 @@ int runCategoryHtml(const CliContext& c)
     if (!c.open({&c.store.categories, &pieces}))
         return ExitUsage;
     CategoryRecord probe;
-    probe.category = c.words[1];
+    probe.category = words[1];
     const std::optional<CategoryRecord> category =
         c.store.categories.find(CategoriesTable::K_Category, probe);
     if (!category)
-        return c.refused(QStringLiteral("there is no category \"%1\"").arg(c.words[1]));
+        return c.refused(QStringLiteral("there is no category \"%1\"").arg(words[1]));
     const QString name = category->category.clippedText();
 
     if (action == QLatin1String("list")) {

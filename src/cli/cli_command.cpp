@@ -31,6 +31,13 @@ void CliContext::warn(const QString& text) const
     err << "corvalle-cli: " << terminalText(text) << Qt::endl;
 }
 
+QStringList CliContext::names() const
+{
+    QStringList list = words;
+    list.removeOne(QStringLiteral("--"));
+    return list;
+}
+
 QString CliContext::callerPath(const QString& fileName) const
 {
     return fileName.isEmpty() ? fileName : QDir(callerFolder).absoluteFilePath(fileName);

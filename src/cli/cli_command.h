@@ -42,6 +42,10 @@ struct CliContext {
     // A message on standard error that does not end the command.
     void warn(const QString& text) const;
 
+    // The command's words as names: a first "--" ends the options and is no name, so that a
+    // name may begin with "-".
+    QStringList names() const;
+
     // Opens the tables, each failure shown as the store's file-access message.
     bool open(std::initializer_list<TableManagerBase*> tables) const;
 

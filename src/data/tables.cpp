@@ -307,8 +307,10 @@ int CategoriesTable::childLinkField(const TableManagerBase* child) const
     return child == locations_ ? int(LocationsTable::Category) : int(CatHtmlTable::Category);
 }
 
-ErrorCode CategoriesTable::rename(const CategoryRecord& changed)
+ErrorCode CategoriesTable::rename(const CategoryRecord& asGiven)
 {
+    CategoryRecord changed = asGiven;
+    changed.category = trimmedCategoryName(asGiven.category);
     return inBatch([&]() -> ErrorCode {
         CategoryRecord old;
         ErrorCode code = getById(changed.id, old);

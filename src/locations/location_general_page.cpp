@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include "categories/character_limit.h"
 #include "data/store.h"
 #include "locations/location_form_rules.h"
 #include "locations/select_categories.h"
@@ -62,7 +63,7 @@ LocationGeneralPage::LocationGeneralPage(Request request, QWidget* parent)
     category_->setEditable(true);
     category_->setInsertPolicy(QComboBox::NoInsert);
     category_->setCompleter(nullptr); // a shorter name must stay typeable beside a longer one
-    category_->lineEdit()->setMaxLength(50);
+    limitToCharacters(category_->lineEdit(), LocationRecord().category.width);
     category_->setStatusTip(QStringLiteral("Category"));
     category_->addItems(locationCategoryChoices());
     browse_ = new QPushButton(QIcon(QStringLiteral(":/icons/open.svg")), QStringLiteral("&Browse"));
