@@ -27,5 +27,8 @@ void reportDeleteFailure(const QString& file, const QString& errorText);
 void reportReadFailure(const QString& file, const QString& errorText);
 // "Are you sure you want to delete the highlighted record?"; true on Yes.
 bool confirmDelete();
+// "Delete the category "NAME" and its N locations?" for a category that holds locations,
+// which go with it; true on Yes.
+bool confirmDeleteCategory(const QString& name, qint64 locations);
 
 } // namespace corvalle

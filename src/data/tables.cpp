@@ -5,6 +5,7 @@
 #include "data/category_name.h"
 #include "data/messages.h"
 #include "data/prompter.h"
+#include "data/sql_filter.h"
 
 namespace corvalle {
 namespace {
@@ -353,7 +354,13 @@ ErrorCode CategoriesTable::changeStored(const CategoryRecord& r)
 
 bool CategoriesTable::eraseStored(const CategoryRecord& r)
 {
-    if (!confirmDelete())
+    // The question says what goes with the category.
+    qint64 held = 0;
+    if (locations_ && (locations_->isOpen() || locations_->open() == NoError)) {
+        const SqlFilter inCategory = locations_->valueEquals(LocationsTable::Category, r.category);
+        held = std::max<qint64>(locations_->count(&inCategory), 0);
+    }
+    if (!(held > 0 ? confirmDeleteCategory(r.category.clippedText(), held) : confirmDelete()))
         return false;
     const ErrorCode code = removeWithChildren(r);
     if (code != NoError)

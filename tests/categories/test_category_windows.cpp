@@ -58,6 +58,14 @@ template <class W> void showActive(W* window)
     QVERIFY(QTest::qWaitForWindowActive(window));
 }
 
+// Types `character` as one key press, as an input method gives a character beyond the basic
+// plane (QTest types one UTF-16 unit a key).
+void typeCharacter(QWidget* widget, const QString& character)
+{
+    QTest::sendKeyEvent(QTest::Press, widget, Qt::Key_unknown, character, Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Release, widget, Qt::Key_unknown, character, Qt::NoModifier);
+}
+
 QStringList shownTexts(const QList<Prompt>& prompts)
 {
     QStringList texts;
@@ -74,6 +82,15 @@ class TestCategoryWindows : public QObject {
     std::unique_ptr<StoreFixture> world;
     LocationRecord newsLocation;
 
+    QStringList locationCategories()
+    {
+        QStringList names;
+        auto cursor = world->store.locations.read(LocationsTable::K_Location);
+        LocationRecord r;
+        while (cursor.next(r))
+            names << r.category.clippedText();
+        return names;
+    }
     CategoryRecord storedCategory(const QString& name)
     {
         CategoryRecord probe;
@@ -205,24 +222,127 @@ private Q_SLOTS:
 
     void deleteFromTheListAsksFirst_data()
     {
+        QTest::addColumn<QString>("category");
         QTest::addColumn<bool>("yes");
-        QTest::newRow("Yes") << true;
-        QTest::newRow("No") << false;
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<int>("locationsLeft");
+        const QString withLocations =
+            QStringLiteral("Delete the category \"News\" and its 3 locations?");
+        QTest::newRow("with locations, Yes") << "News" << true << withLocations << 1;
+        QTest::newRow("with locations, No") << "News" << false << withLocations << 4;
+        const QString plain = QStringLiteral("Are you sure you want to delete the highlighted record?");
+        QTest::newRow("empty, Yes") << "Empty" << true << plain << 4;
+        QTest::newRow("empty, No") << "Empty" << false << plain << 4;
     }
     void deleteFromTheListAsksFirst()
     {
+        QFETCH(QString, category);
         QFETCH(bool, yes);
+        QFETCH(QString, question);
+        QFETCH(int, locationsLeft);
+        world->addCategory(QStringLiteral("Empty"));
         BrowseCORVAL locations;
         showActive(&locations);
-        auto browse = openBrowse(QStringLiteral("News"));
+        auto browse = openBrowse(category);
         world->prompter.answers << (yes ? Yes : No);
         QTest::mouseClick(named(browse.get(), "delete"), Qt::LeftButton);
         QCOMPARE(world->prompter.shown.value(0).caption, QStringLiteral("Confirm Delete"));
-        QCOMPARE(browse->list()->topLevelItemCount(), yes ? 1 : 2);
-        QCOMPARE(world->store.locations.records(), yes ? 1 : 4);
-        QCOMPARE(world->store.catHtml.records(), yes ? 0 : 1);
-        QTRY_COMPARE(locations.list()->model()->rowCount(), yes ? 1 : 4);
+        QCOMPARE(world->prompter.shown.value(0).text, question);
+        QCOMPARE(world->prompter.shown.value(0).defaultButton, No);
+        QCOMPARE(browse->list()->topLevelItemCount(), yes ? 2 : 3);
+        QCOMPARE(world->store.locations.records(), locationsLeft);
+        QCOMPARE(world->store.catHtml.records(), yes && category == "News" ? 0 : 1);
+        QTRY_COMPARE(locations.list()->model()->rowCount(), locationsLeft);
         locations.close();
+    }
+
+    // A name of 50 characters beyond the basic plane fits the form whole, and changing only
+    // the description leaves it as it was.
+    void formHoldsFiftyCharactersOfAnyPlane()
+    {
+        const QString emoji = QString::fromUcs4(U"\U0001F600");
+        QString fifty;
+        for (int i = 0; i < 50; ++i)
+            fifty += emoji;
+        world->addCategory(fifty);
+        auto form = openForm(fifty);
+        QCOMPARE(form->name()->text(), fifty);
+        form->name()->end(false);
+        typeCharacter(form->name(), emoji); // the 51st is refused
+        QCOMPARE(form->name()->text(), fifty);
+        QTest::keyClicks(form->description()->editor(), QStringLiteral("Faces"));
+        QTest::mouseClick(button(form.get(), QStringLiteral("&OK")), Qt::LeftButton);
+        QVERIFY(!form->isVisible());
+        QCOMPARE(shownTexts(world->prompter.shown), QStringList());
+        QCOMPARE(storedCategory(fifty).category.clippedText(), fifty);
+        QCOMPARE(storedCategory(fifty).description.clippedText(), QStringLiteral("Faces"));
+
+        // A new one typed character by character takes 50 of them.
+        auto added = openForm();
+        for (int i = 0; i < 51; ++i)
+            typeCharacter(added->name(), QString::fromUcs4(U"\U0001F680"));
+        QCOMPARE(added->name()->text().toUcs4().size(), 50);
+    }
+
+    void formNamesAreTrimmedAndRefuseControlCharacters_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("stored"); // empty: refused
+        QTest::newRow("blanks around") << "  Travel  " << "Travel";
+        QTest::newRow("blanks around a taken name") << " sport " << "";
+        QTest::newRow("tab") << "Tra\tvel" << "";
+        QTest::newRow("escape") << "Tra\x1bvel" << "";
+    }
+    void formNamesAreTrimmedAndRefuseControlCharacters()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, stored);
+        auto form = openForm(QStringLiteral("News"));
+        form->name()->setText(typed); // as pasted
+        QTest::mouseClick(button(form.get(), QStringLiteral("&OK")), Qt::LeftButton);
+        QCOMPARE(form->isVisible(), stored.isEmpty());
+        QCOMPARE(categoryNames(world->store),
+                 stored.isEmpty() ? QStringList({"News", "Sport"})
+                                  : QStringList({"Sport", stored}));
+        QCOMPARE(world->prompter.shown.size(), stored.isEmpty() ? 1 : 0);
+        if (!stored.isEmpty()) {
+            QCOMPARE(locationCategories(), QStringList({stored, stored, stored, "Sport"}));
+            QCOMPARE(htmlPiecesOf(stored).size(), size_t(1));
+        }
+    }
+
+    // Another process deletes the category while its piece is being edited: the save is
+    // refused as a location's is, and no piece is left without its category.
+    void pieceOfADeletedCategoryIsRefused_data()
+    {
+        QTest::addColumn<int>("request");
+        QTest::newRow("new piece") << int(InsertRecord);
+        QTest::newRow("changed piece") << int(ChangeRecord);
+    }
+    void pieceOfADeletedCategoryIsRefused()
+    {
+        QFETCH(int, request);
+        if (request == ChangeRecord)
+            world->store.catHtml.record = htmlPiecesOf(QStringLiteral("News")).at(0);
+        auto piece = std::make_unique<UpdateCatHTML>(nullptr, Request(request),
+                                                     QStringLiteral("News"));
+        showActive(piece.get());
+        {
+            DataStore other(world->folders.data()); // as the command line tool would
+            QVERIFY(other.categories.open() == NoError);
+            CategoryRecord news;
+            QCOMPARE(other.categories.get(CategoriesTable::K_Category, storedCategory("News"), news),
+                     NoError);
+            QCOMPARE(other.categories.removeWithChildren(news), NoError);
+        }
+        QTest::keyClicks(piece->html()->editor(), QStringLiteral("<hr>"));
+        QTest::mouseClick(button<QRadioButton>(piece.get(), QStringLiteral("&After Category")),
+                          Qt::LeftButton);
+        QTest::mouseClick(button(piece.get(), QStringLiteral("&OK")), Qt::LeftButton);
+        QVERIFY(piece->isVisible());
+        QCOMPARE(shownTexts(world->prompter.shown),
+                 QStringList({"The value of Category must be found in the Categories file."}));
+        QCOMPARE(world->store.catHtml.records(), 0);
     }
 
     void formRefusesAMissingOrTakenName_data()
