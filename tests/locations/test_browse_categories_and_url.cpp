@@ -22,6 +22,7 @@
 #include "locations/list_state.h"
 #include "locations/location_list_view.h"
 #include "locations/location_windows.h"
+#include "support/cli_runner.h"
 #include "support/masked_passwords.h"
 #include "support/next_dialog.h"
 #include "support/store_fixture.h"
@@ -229,17 +230,32 @@ void TestBrowseCategoriesAndURL::categoryKeysRunTheCategoryForm()
     }
 }
 
+// The question counts the locations that go with the category, those the command line tool
+// added while the window was open too, and the tool sees the result at once.
 void TestBrowseCategoriesAndURL::deletingACategoryEmptiesItsLocations()
 {
     openWindow();
     clickCategory(2); // News
+    QCOMPARE(cli({"add", "http://late.example/", "--category", "news"}).code, 0);
     fixture->prompter.answers.enqueue(Yes);
     QTest::keyClick(categories(), Qt::Key_Delete);
     QCOMPARE(fixture->prompter.shown.size(), 1);
+    QCOMPARE(fixture->prompter.shown[0].text,
+             QStringLiteral("Delete the category \"News\" and its 3 locations?"));
     QCOMPARE(shownCategories(), (QStringList{"Empty", "Home"}));
     QCOMPARE(categories()->highlighted().category.clippedText(), QStringLiteral("Home"));
     QCOMPARE(shownDescriptions().size(), 3);
     QCOMPARE(fixture->store.locations.records(), 4);
+    QCOMPARE(cli({"categories", "list"}).out, QStringLiteral("Empty\nHome\n"));
+    QCOMPARE(cli({"list"}).out.count(QLatin1Char('\n')), 4);
+
+    // An empty category keeps the plain question.
+    clickCategory(0);
+    fixture->prompter.answers.enqueue(No);
+    QTest::keyClick(categories(), Qt::Key_Delete);
+    QCOMPARE(fixture->prompter.shown.value(1).text,
+             QStringLiteral("Are you sure you want to delete the highlighted record?"));
+    QCOMPARE(shownCategories(), (QStringList{"Empty", "Home"}));
 }
 
 void TestBrowseCategoriesAndURL::locatorMovesToTheFirstDescription_data()
