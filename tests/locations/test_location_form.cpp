@@ -148,6 +148,8 @@ private Q_SLOTS:
         QTest::newRow("blank") << "" << false << false << false;
         QTest::newRow("blank, a blank category exists") << "" << true << false << true;
         QTest::newRow("known, other letter case, Enter") << "sport" << false << true << true;
+        QTest::newRow("known, other letter case, blanks around")
+            << "  SPORT " << false << false << true;
     }
     void refusesACategoryNotInTheTable()
     {
@@ -170,11 +172,31 @@ private Q_SLOTS:
 
         QCOMPARE(form->isVisible(), !saved);
         QCOMPARE(storedLocation(QStringLiteral("http://a.example/")).id != 0, saved);
+        // Stored under the category's own spelling, however it was typed.
+        if (saved)
+            QCOMPARE(storedLocation(QStringLiteral("http://a.example/")).category.clippedText(),
+                     category.trimmed().isEmpty() ? QString() : QStringLiteral("Sport"));
         QCOMPARE(shownTexts(), saved ? QStringList() : QStringList({fieldContentsText}));
         if (!saved) {
             QCOMPARE(world->prompter.shown.last().caption, QStringLiteral("Field contents error"));
             QCOMPARE(form->focusWidget(), combo);
         }
+    }
+
+    // Two long addresses that share their first 255 characters are two locations, each whole.
+    void longAddressesAreKeptWhole()
+    {
+        const QString prefix = QStringLiteral("http://shop.example/") + QString(240, u'p');
+        for (const QString& address : {prefix + "?item=1", prefix + "?item=2"}) {
+            auto form = openForm(InsertRecord);
+            field(form.get(), QStringLiteral("&Location:"))->setText(address); // as pasted
+            field<QComboBox>(form.get(), QStringLiteral("&Category:"))->setEditText("News");
+            QTest::mouseClick(button(form.get(), QStringLiteral("&OK")), Qt::LeftButton);
+            QVERIFY(!form->isVisible());
+            QCOMPARE(storedLocation(address).location.clippedText(), address);
+        }
+        QCOMPARE(world->store.locations.records(), 2);
+        QCOMPARE(shownTexts(), QStringList());
     }
 
     void checksTheCategoryWhenLeft()
