@@ -1,6 +1,7 @@
 #include "capture/atspi_window_source.h"
 
 #include "capture/accessibility_bus.h"
+#include "data/records.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -18,8 +19,8 @@ namespace {
 // Each call to an application waits at most this long, so that a hung program costs a
 // capture a quarter of a second instead of freezing it; the program is then left out.
 constexpr int callTimeoutMs = 250;
-// Window texts are read up to 254 characters, as the stored fields hold.
-constexpr int maxText = 254;
+// An entry's text may be an address, read as far as the address field holds.
+constexpr int maxText = addressWidth;
 // Where an application offers no search of its tree, the tree is walked, within these bounds.
 constexpr int walkDepth = 16;
 constexpr int walkNodes = 2000;

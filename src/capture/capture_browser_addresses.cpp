@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include "data/records.h"
+
 namespace corvalle {
 namespace {
 
-// Window texts are read up to 254 characters, as the stored fields hold.
-constexpr qsizetype maxText = 254;
+// Titles are read up to 254 characters, as the description holds; an address, as long as its
+// field: a cut one would be broken.
+constexpr qsizetype maxTitle = 254;
 
 bool looksLikeAddress(const QString& text)
 {
@@ -35,11 +38,11 @@ QList<CapturedAddress> captureBrowserAddresses(WindowSource& source, std::uint64
 {
     QList<CapturedAddress> found;
     for (const SourceWindow& top : source.topWindows()) {
-        const QString title = top.text.left(maxText);
+        const QString title = top.text.left(maxTitle);
         if (top.handle == ownHandle || title == QLatin1String("Corvalle"))
             continue;
         for (const SourceWindow& inner : source.childWindows(top.handle)) {
-            const QString text = inner.text.left(maxText);
+            const QString text = inner.text.left(addressWidth);
             if (looksLikeAddress(text))
                 offer(found, {text, title});
         }

@@ -113,9 +113,9 @@ void TestCaptureRule::capture_data()
     QTest::newRow("hidden windows are examined")
         << Desktop{{"Hidden", {"http://hidden.example/"}, true}} << 0
         << Addresses{{"http://hidden.example/", "Hidden"}};
-    QTest::newRow("texts are read up to 254 characters")
+    QTest::newRow("titles are read up to 254 characters, addresses whole")
         << Desktop{{QString(300, QLatin1Char('T')), {longAddress}}} << 0
-        << Addresses{{longAddress.left(254), QString(254, QLatin1Char('T'))}};
+        << Addresses{{longAddress, QString(254, QLatin1Char('T'))}};
     QTest::newRow("no windows") << Desktop{} << 0 << Addresses{};
 }
 
