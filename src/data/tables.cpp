@@ -173,6 +173,11 @@ bool LocationsTable::validate(const LocationRecord& r)
     return false;
 }
 
+void LocationsTable::opened()
+{
+    categories_.openQuietly(); // a failure shows when the categories are needed
+}
+
 void LocationsTable::prepareForWrite(Row& row)
 {
     QString& category = std::get<QString>(row.values[Category]);

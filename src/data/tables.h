@@ -29,6 +29,9 @@ protected:
     // A location is filed under its category's own spelling of the name, whatever case it
     // came with, so that one category never shows as several.
     void prepareForWrite(Row& row) override;
+    // The categories open with the locations, so that what the categories mend in the
+    // locations (see below) is mended whichever table a run opens first.
+    void opened() override;
 
 private:
     CategoriesTable& categories_;

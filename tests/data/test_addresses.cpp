@@ -197,6 +197,26 @@ private Q_SLOTS:
                               "http://b.example/"}));
     }
 
+    // The command line tool's list opens the locations alone: the mend comes with them.
+    void openingTheLocationsAloneMendsTheStore()
+    {
+        StoreFixture f;
+        f.addCategory(QStringLiteral("Zebra"));
+        for (int i = 0; i < 6; ++i)
+            f.addLocation(QStringLiteral("http://z%1.example/").arg(i), QStringLiteral("Zebra"));
+        makeOlder(f);
+        f.store.closeAll();
+        QCOMPARE(rawState(f.folders.data()).misspeltLocations, 2);
+
+        DataStore reopened(f.folders.data());
+        QCOMPARE(reopened.locations.open(), NoError);
+        const RawState mended = rawState(f.folders.data());
+        QCOMPARE(mended.misspeltLocations, 0);
+        QCOMPARE(mended.pieces, 0);
+        QVERIFY(mended.addressesCompareByCase);
+        QCOMPARE(mended.addresses.size(), 6);
+    }
+
     void anOlderStoreGainsCaseDistinctAddressesWithoutLosingARow();
 };
 
