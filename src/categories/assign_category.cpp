@@ -15,7 +15,8 @@ QString fallbackCategory()
 // The file's category as the 50-character proposal it makes, in the form a name takes.
 QString proposalFrom(const QString& fileCategory)
 {
-    return tidyCategoryName(cutToWidth(tidyCategoryName(fileCategory), CategoryRecord().category.width));
+    return tidyCategoryName(
+        cutToWidth(tidyCategoryName(fileCategory), CategoryRecord().category.width));
 }
 
 } // namespace

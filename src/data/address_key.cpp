@@ -29,7 +29,8 @@ void lowerPart(QByteArray& text, qsizetype from, qsizetype to)
             text[i] = static_cast<char>(c + ('a' - 'A'));
     }
     if (!ascii)
-        text.replace(from, to - from, QString::fromUtf8(text.mid(from, to - from)).toLower().toUtf8());
+        text.replace(from, to - from,
+                     QString::fromUtf8(text.mid(from, to - from)).toLower().toUtf8());
 }
 
 } // namespace

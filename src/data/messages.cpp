@@ -103,7 +103,7 @@ bool confirmDelete()
 bool confirmDeleteCategory(const QString& name, qint64 locations)
 {
     const QString what = locations == 1 ? QStringLiteral("its 1 location")
-                                         : QStringLiteral("its %1 locations").arg(locations);
+                                        : QStringLiteral("its %1 locations").arg(locations);
     return Prompter::current().confirm(
         QStringLiteral("Delete the category \"%1\" and %2?").arg(name, what),
         QStringLiteral("Confirm Delete"), No);

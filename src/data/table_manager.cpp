@@ -267,13 +267,14 @@ ErrorCode TableManagerBase::matchStructure(bool apply, bool* differs, QString* e
     QStringList definitions;
     for (const FieldLayout& f : layout_.fields) {
         const QString definition =
-            quoted(f.column) + (f.type == FieldType::Text
-                                    ? QStringLiteral(" TEXT NOT NULL DEFAULT '' COLLATE ") +
-                                          f.collation
-                                    : QStringLiteral(" INTEGER NOT NULL DEFAULT 0"));
+            quoted(f.column) +
+            (f.type == FieldType::Text
+                 ? QStringLiteral(" TEXT NOT NULL DEFAULT '' COLLATE ") + f.collation
+                 : QStringLiteral(" INTEGER NOT NULL DEFAULT 0"));
         definitions << definition;
         if (!created && !existing.contains(f.column.toLower()) &&
-            !change(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(qualifiedName(), definition)))
+            !change(
+                QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(qualifiedName(), definition)))
             return stopped();
     }
     if (created && !change(QStringLiteral("CREATE TABLE %1 (%2)")

@@ -80,7 +80,8 @@ void fillFixedColumnLine(QString& line, const LocationRecord& r, bool siteInfo, 
     line.reserve(2 * lineWidth);
     bool basicPlane = appendColumn(line, r.category, limit(true));
     line += QLatin1Char(' ');
-    basicPlane = appendColumn(line, r.location, limit(basicPlane), locationColumnWidth) && basicPlane;
+    basicPlane =
+        appendColumn(line, r.location, limit(basicPlane), locationColumnWidth) && basicPlane;
     line += QLatin1Char(' ');
     basicPlane = appendColumn(line, r.description, limit(basicPlane)) && basicPlane;
     if (siteInfo) {

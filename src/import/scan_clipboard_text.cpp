@@ -126,9 +126,9 @@ void scanClipboardText(QStringView text, const FindHandler& found)
                 end = text.size();
             static constexpr std::array<qsizetype, 5> startSizes{7, 6, 9, 7, 4};
             QStringView address = text.sliced(start, end - start);
-            const qsizetype marker =
-                which == 0 && address.startsWith(u"https", Qt::CaseInsensitive) ? 8
-                                                                                 : startSizes[which];
+            const qsizetype marker = which == 0 && address.startsWith(u"https", Qt::CaseInsensitive)
+                                         ? 8
+                                         : startSizes[which];
             address.truncate(addressEnd(address, marker));
             find.address = which == 4
                                ? plainFieldText(QStringLiteral("http://") + address.toString(),

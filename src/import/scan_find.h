@@ -11,9 +11,9 @@
 namespace corvalle {
 
 inline constexpr int findAddressWidth = addressWidth; // URL:Location
-inline constexpr int findDescriptionWidth = 255; // URL:Description
-inline constexpr int findSiteInfoWidth = 1000;   // URL:SiteInfo
-inline constexpr int findHeadingWidth = 50;      // a category
+inline constexpr int findDescriptionWidth = 255;      // URL:Description
+inline constexpr int findSiteInfoWidth = 1000;        // URL:SiteInfo
+inline constexpr int findHeadingWidth = 50;           // a category
 
 struct ScanFind {
     QString address;

@@ -230,7 +230,8 @@ private Q_SLOTS:
             QStringLiteral("Delete the category \"News\" and its 3 locations?");
         QTest::newRow("with locations, Yes") << "News" << true << withLocations << 1;
         QTest::newRow("with locations, No") << "News" << false << withLocations << 4;
-        const QString plain = QStringLiteral("Are you sure you want to delete the highlighted record?");
+        const QString plain =
+            QStringLiteral("Are you sure you want to delete the highlighted record?");
         QTest::newRow("empty, Yes") << "Empty" << true << plain << 4;
         QTest::newRow("empty, No") << "Empty" << false << plain << 4;
     }
@@ -288,10 +289,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("stored"); // empty: refused
-        QTest::newRow("blanks around") << "  Travel  " << "Travel";
-        QTest::newRow("blanks around a taken name") << " sport " << "";
-        QTest::newRow("tab") << "Tra\tvel" << "";
-        QTest::newRow("escape") << "Tra\x1bvel" << "";
+        QTest::newRow("blanks around") << "  Travel  "
+                                       << "Travel";
+        QTest::newRow("blanks around a taken name") << " sport "
+                                                    << "";
+        QTest::newRow("tab") << "Tra\tvel"
+                             << "";
+        QTest::newRow("escape") << "Tra\x1bvel"
+                                << "";
     }
     void formNamesAreTrimmedAndRefuseControlCharacters()
     {
@@ -301,9 +306,8 @@ private Q_SLOTS:
         form->name()->setText(typed); // as pasted
         QTest::mouseClick(button(form.get(), QStringLiteral("&OK")), Qt::LeftButton);
         QCOMPARE(form->isVisible(), stored.isEmpty());
-        QCOMPARE(categoryNames(world->store),
-                 stored.isEmpty() ? QStringList({"News", "Sport"})
-                                  : QStringList({"Sport", stored}));
+        QCOMPARE(categoryNames(world->store), stored.isEmpty() ? QStringList({"News", "Sport"})
+                                                               : QStringList({"Sport", stored}));
         QCOMPARE(world->prompter.shown.size(), stored.isEmpty() ? 1 : 0);
         if (!stored.isEmpty()) {
             QCOMPARE(locationCategories(), QStringList({stored, stored, stored, "Sport"}));
@@ -324,15 +328,16 @@ private Q_SLOTS:
         QFETCH(int, request);
         if (request == ChangeRecord)
             world->store.catHtml.record = htmlPiecesOf(QStringLiteral("News")).at(0);
-        auto piece = std::make_unique<UpdateCatHTML>(nullptr, Request(request),
-                                                     QStringLiteral("News"));
+        auto piece =
+            std::make_unique<UpdateCatHTML>(nullptr, Request(request), QStringLiteral("News"));
         showActive(piece.get());
         {
             DataStore other(world->folders.data()); // as the command line tool would
             QVERIFY(other.categories.open() == NoError);
             CategoryRecord news;
-            QCOMPARE(other.categories.get(CategoriesTable::K_Category, storedCategory("News"), news),
-                     NoError);
+            QCOMPARE(
+                other.categories.get(CategoriesTable::K_Category, storedCategory("News"), news),
+                NoError);
             QCOMPARE(other.categories.removeWithChildren(news), NoError);
         }
         QTest::keyClicks(piece->html()->editor(), QStringLiteral("<hr>"));

@@ -31,7 +31,7 @@ private Q_SLOTS:
         QTest::newRow("letters beyond ASCII") << "Grüße aus Überlingen"
                                               << "Überlingen";
         QTest::newRow("a letter without two cases stays in its word") << "straße"
-                                                                       << "Straße";
+                                                                      << "Straße";
         QTest::newRow("scripts without letter case") << "見る 東京タワー"
                                                      << "東京タワー";
     }

@@ -56,8 +56,8 @@ private Q_SLOTS:
             << QStringList{"import", "in.txt", "--type", "html", "--method", "guess"};
         QTest::newRow("selected category")
             << "see http://z.example/ and http://y.example/\n"
-            << QStringList{"import", "in.txt", "--type", "text", "--method", "selected",
-                           "--category", "zEbRa"};
+            << QStringList{"import",   "in.txt",   "--type",     "text",
+                           "--method", "selected", "--category", "zEbRa"};
         QTest::newRow("Favorites folder")
             << QString() << QStringList{"favorites", "import", "--folder", "Favs"};
     }
@@ -88,15 +88,14 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("command");
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("names"); // as listed afterwards
-        QTest::newRow("blanks around") << QStringList{"categories", "add", "  Travel "} << 0
-                                       << "News\nTravel\n";
+        QTest::newRow("blanks around")
+            << QStringList{"categories", "add", "  Travel "} << 0 << "News\nTravel\n";
         QTest::newRow("blanks around a taken name")
             << QStringList{"categories", "add", " news"} << 1 << "News\n";
         QTest::newRow("tab") << QStringList{"categories", "add", "Tra\tvel"} << 1 << "News\n";
-        QTest::newRow("line break") << QStringList{"categories", "add", "Tra\nvel"} << 1
-                                    << "News\n";
-        QTest::newRow("escape") << QStringList{"categories", "add", "\x1b[31mRed"} << 1
-                                << "News\n";
+        QTest::newRow("line break")
+            << QStringList{"categories", "add", "Tra\nvel"} << 1 << "News\n";
+        QTest::newRow("escape") << QStringList{"categories", "add", "\x1b[31mRed"} << 1 << "News\n";
         QTest::newRow("control character \\x01")
             << QStringList{"categories", "add", "A\x01"} << 1 << "News\n";
         QTest::newRow("renamed to a control character")

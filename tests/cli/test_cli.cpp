@@ -374,7 +374,8 @@ private Q_SLOTS:
         const QString overLong = "http://a/" + QString(9000, QLatin1Char('p'));
         QTest::newRow("address beyond its field")
             << QStringList{"add", overLong}
-            << "corvalle-cli: the address was cut to 8192 characters\n" << 0 << overLong.left(8192);
+            << "corvalle-cli: the address was cut to 8192 characters\n"
+            << 0 << overLong.left(8192);
         QTest::newRow("long description")
             << QStringList{"add", "http://a/", "--description", longText}
             << "corvalle-cli: --description was cut to 255 characters\n"

@@ -84,8 +84,8 @@ RawState rawState(const QString& folder)
     while (rows->step() == SQLITE_ROW)
         state.addresses << rows->text(0);
     rows->reset();
-    auto table = db.statement(
-        QStringLiteral("SELECT sql FROM main.sqlite_master WHERE name = 'Locations'"));
+    auto table =
+        db.statement(QStringLiteral("SELECT sql FROM main.sqlite_master WHERE name = 'Locations'"));
     state.addressesCompareByCase =
         table->step() == SQLITE_ROW && table->text(0).contains(QLatin1String("CVADDRESS"));
     table->reset();
@@ -105,8 +105,8 @@ RawState rawState(const QString& folder)
 void makeOlder(StoreFixture& f)
 {
     Database& db = f.store.database();
-    auto table = db.statement(
-        QStringLiteral("SELECT sql FROM main.sqlite_master WHERE name = 'Locations'"));
+    auto table =
+        db.statement(QStringLiteral("SELECT sql FROM main.sqlite_master WHERE name = 'Locations'"));
     QCOMPARE(table->step(), SQLITE_ROW);
     QString columns = table->text(0);
     table->reset();
@@ -138,25 +138,28 @@ private Q_SLOTS:
         QTest::addColumn<bool>("same");
         QTest::newRow("long, sharing the first 255 characters")
             << shared255 + "?page=1" << shared255 + "?page=2" << false;
-        QTest::newRow("long, equal") << shared255 + QString(7000, u'q') << shared255 + QString(7000, u'q')
-                                     << true;
-        QTest::newRow("path in other case")
-            << "https://youtu.be/DQW4W9WGXCQ" << "https://youtu.be/dqw4w9wgxcq" << false;
-        QTest::newRow("scheme and host in other case")
-            << "HTTPS://YouTu.Be/DQW4W9WGXCQ" << "https://youtu.be/DQW4W9WGXCQ" << true;
-        QTest::newRow("host with a port") << "http://A.example:8080/x" << "http://a.example:8080/x"
-                                          << true;
-        QTest::newRow("user name in other case")
-            << "ftp://Anne@files.example/" << "ftp://anne@FILES.example/" << false;
+        QTest::newRow("long, equal")
+            << shared255 + QString(7000, u'q') << shared255 + QString(7000, u'q') << true;
+        QTest::newRow("path in other case") << "https://youtu.be/DQW4W9WGXCQ"
+                                            << "https://youtu.be/dqw4w9wgxcq" << false;
+        QTest::newRow("scheme and host in other case") << "HTTPS://YouTu.Be/DQW4W9WGXCQ"
+                                                       << "https://youtu.be/DQW4W9WGXCQ" << true;
+        QTest::newRow("host with a port") << "http://A.example:8080/x"
+                                          << "http://a.example:8080/x" << true;
+        QTest::newRow("user name in other case") << "ftp://Anne@files.example/"
+                                                 << "ftp://anne@FILES.example/" << false;
         QTest::newRow("host beyond ASCII") << "http://B\u00dcCHER.example/Regal"
                                            << "http://b\u00fccher.example/Regal" << true;
-        QTest::newRow("mail address after its scheme")
-            << "MAILTO:Info@x.example" << "mailto:info@x.example" << false;
-        QTest::newRow("scheme only") << "MAILTO:info@x.example" << "mailto:info@x.example" << true;
-        QTest::newRow("query in other case") << "http://a.example/?Q=1" << "http://a.example/?q=1"
-                                             << false;
-        QTest::newRow("trailing blanks") << "http://a.example/A  " << "http://a.example/A" << true;
-        QTest::newRow("no scheme") << "www.Example.com" << "www.example.com" << false;
+        QTest::newRow("mail address after its scheme") << "MAILTO:Info@x.example"
+                                                       << "mailto:info@x.example" << false;
+        QTest::newRow("scheme only") << "MAILTO:info@x.example"
+                                     << "mailto:info@x.example" << true;
+        QTest::newRow("query in other case") << "http://a.example/?Q=1"
+                                             << "http://a.example/?q=1" << false;
+        QTest::newRow("trailing blanks") << "http://a.example/A  "
+                                         << "http://a.example/A" << true;
+        QTest::newRow("no scheme") << "www.Example.com"
+                                   << "www.example.com" << false;
     }
     void addressesAreTheSameOnlyWhenTheirKeysAre()
     {

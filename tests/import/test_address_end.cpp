@@ -18,27 +18,34 @@ private Q_SLOTS:
                                << "https://secure.example/docs";
         QTest::newRow("full stop") << "at http://plain.example/page. Next"
                                    << "http://plain.example/page";
-        QTest::newRow("every sentence mark")
-            << "http://m.example/a;:!?., x" << "http://m.example/a";
-        QTest::newRow("angle brackets") << "<http://angle.example/>" << "http://angle.example/";
-        QTest::newRow("in round brackets") << "(http://r.example/x)." << "http://r.example/x";
-        QTest::newRow("its own round brackets")
-            << "http://w.example/wiki/A_(b) x" << "http://w.example/wiki/A_(b)";
-        QTest::newRow("its own brackets, then a closing one")
-            << "(http://w.example/wiki/A_(b))" << "http://w.example/wiki/A_(b)";
-        QTest::newRow("square brackets") << "[http://s.example/]" << "http://s.example/";
-        QTest::newRow("its own square brackets")
-            << "http://s.example/?a[1]=2 x" << "http://s.example/?a[1]=2";
-        QTest::newRow("curly brackets") << "{http://c.example/}" << "http://c.example/";
-        QTest::newRow("double quotes") << "\"http://q.example/x\"!" << "http://q.example/x";
+        QTest::newRow("every sentence mark") << "http://m.example/a;:!?., x"
+                                             << "http://m.example/a";
+        QTest::newRow("angle brackets") << "<http://angle.example/>"
+                                        << "http://angle.example/";
+        QTest::newRow("in round brackets") << "(http://r.example/x)."
+                                           << "http://r.example/x";
+        QTest::newRow("its own round brackets") << "http://w.example/wiki/A_(b) x"
+                                                << "http://w.example/wiki/A_(b)";
+        QTest::newRow("its own brackets, then a closing one") << "(http://w.example/wiki/A_(b))"
+                                                              << "http://w.example/wiki/A_(b)";
+        QTest::newRow("square brackets") << "[http://s.example/]"
+                                         << "http://s.example/";
+        QTest::newRow("its own square brackets") << "http://s.example/?a[1]=2 x"
+                                                 << "http://s.example/?a[1]=2";
+        QTest::newRow("curly brackets") << "{http://c.example/}"
+                                        << "http://c.example/";
+        QTest::newRow("double quotes") << "\"http://q.example/x\"!"
+                                       << "http://q.example/x";
         QTest::newRow("its own quotes") << "http://q.example/?q=\"a\" x"
                                         << "http://q.example/?q=\"a\"";
-        QTest::newRow("single quotes") << "'http://q.example/y'" << "http://q.example/y";
+        QTest::newRow("single quotes") << "'http://q.example/y'"
+                                       << "http://q.example/y";
         QTest::newRow("typographic quotes") << "\u201Chttp://t.example/\u201D"
                                             << "http://t.example/";
         QTest::newRow("a mark inside stays") << "http://i.example/a.b;c:d x"
                                              << "http://i.example/a.b;c:d";
-        QTest::newRow("nothing to trim") << "http://n.example/path x" << "http://n.example/path";
+        QTest::newRow("nothing to trim") << "http://n.example/path x"
+                                         << "http://n.example/path";
     }
     void bothScannersEndTheAddressAlike()
     {
@@ -47,7 +54,8 @@ private Q_SLOTS:
         QStringList fromText;
         scanTextLine(text, [&fromText](const ScanFind& f) { fromText << f.address; });
         QStringList fromClipboard;
-        scanClipboardText(text, [&fromClipboard](const ScanFind& f) { fromClipboard << f.address; });
+        scanClipboardText(text,
+                          [&fromClipboard](const ScanFind& f) { fromClipboard << f.address; });
         QCOMPARE(fromText, QStringList{address});
         QCOMPARE(fromClipboard, QStringList{address});
     }

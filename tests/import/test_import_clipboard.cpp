@@ -50,11 +50,14 @@ private Q_SLOTS:
         QTest::newRow("sentence marks and closing brackets end the address")
             << QStringList{"see https://secure.example/docs, then", "<http://angle.example/>",
                            "(http://p.example/wiki/A_(b)).", "\"http://q.example/x\"!"}
-            << QStringList{"http://angle.example/ | Added from clipboard OCT 31,1959 5:30PM http://angle.example/ | "
+            << QStringList{"http://angle.example/ | Added from clipboard OCT 31,1959 5:30PM "
+                           "http://angle.example/ | "
                            "Clipboard | http",
-                           "http://p.example/wiki/A_(b) | Added from clipboard OCT 31,1959 5:30PM http://p.example/wiki/A_(b) | "
+                           "http://p.example/wiki/A_(b) | Added from clipboard OCT 31,1959 5:30PM "
+                           "http://p.example/wiki/A_(b) | "
                            "Clipboard | http",
-                           "http://q.example/x | Added from clipboard OCT 31,1959 5:30PM http://q.example/x | "
+                           "http://q.example/x | Added from clipboard OCT 31,1959 5:30PM "
+                           "http://q.example/x | "
                            "Clipboard | http",
                            "https://secure.example/docs | then | Clipboard | https"};
         QTest::newRow("bookmark folder")

@@ -59,7 +59,7 @@ private Q_SLOTS:
 
     void fieldsAreCutToTheirWidths()
     {
- const QString address = QStringLiteral("http://a.example/") + QString(400, u'p');
+        const QString address = QStringLiteral("http://a.example/") + QString(400, u'p');
         QStringList got;
         scanTextLine(address + QLatin1Char(' ') + QString(2000, u'd'), collectInto(got));
         QCOMPARE(got, QStringList{address + " | " + QString(255, u'd') + " | " +
