@@ -140,6 +140,21 @@ private Q_SLOTS:
         QCOMPARE(wide.mid(308, 4), QStringLiteral("a  b"));
         QCOMPARE(wide.size(), 1025);
     }
+
+    // The address field holds more than the file's 255-character column: the column is cut,
+    // the columns after it stay where they are.
+    void fixedColumnsCutALongAddress()
+    {
+        LocationRecord r = toolSite();
+        r.location = "http://t.example/" + QString(400, 'p');
+        r.description = QStringLiteral("Tool site");
+        const QString line = fixedColumnLine(r, false, true);
+        QCOMPARE(line.mid(51, 255), r.location.str().left(255));
+        QCOMPARE(line.mid(306, 10), QStringLiteral(" Tool site"));
+        QCOMPARE(line.mid(563), QStringLiteral("3"));
+        r.location = QString::fromUcs4(U"http://t.example/\U0001F600") + QString(400, 'p');
+        QCOMPARE(fixedColumnLine(r, false, true).mid(308, 9), QStringLiteral("Tool site"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestExportLines)
