@@ -76,6 +76,15 @@ private Q_SLOTS:
             << "make best guess"
             << "TOOLS"
             << "" << guess << "" << false << assigned << "TOOLS" << stored << none;
+        QTest::newRow("best guess: control characters and blanks around the file's category")
+            << "Make Best Guess"
+            << "\t News\x01 "
+            << "" << guess << "" << false << assigned << "News"
+            << QStringList{"Music", "News", "Tools"} << none;
+        QTest::newRow("selected category in another case")
+            << "Selected Category"
+            << "News"
+            << "tools" << guess << "" << false << assigned << "tools" << stored << none;
         QTest::newRow("selected category, even a missing one")
             << "Selected Category"
             << "News"
@@ -92,6 +101,10 @@ private Q_SLOTS:
                                      << "News"
                                      << "" << picked << "Music" << false << assigned << "Music"
                                      << stored << QStringList{"News"};
+        QTest::newRow("ask: picked in another case") << "Ask for Each URL"
+                                                     << "News"
+                                                     << "" << picked << "music" << false << assigned
+                                                     << "music" << stored << QStringList{"News"};
         QTest::newRow("ask: best guess shown is taken and added")
             << "Ask for Each URL"
             << "News  "
@@ -149,6 +162,15 @@ private Q_SLOTS:
         for (const QString& address : ask.addresses)
             QCOMPARE(address, QStringLiteral("http://a.example/"));
         QVERIFY(world.prompter.shown.isEmpty());
+
+        // Stored, the location takes its category's own spelling.
+        const QString own = world.store.categories.storedName(category);
+        if (result == AssignResult::Assigned && !own.isEmpty()) {
+            QCOMPARE(world.store.locations.add(location), NoError);
+            LocationRecord stored;
+            QCOMPARE(world.store.locations.getById(location.id, stored), NoError);
+            QCOMPARE(stored.category.clippedText(), own);
+        }
     }
 
     // A run that asks for each location ends at the first stop and keeps what it stored.
