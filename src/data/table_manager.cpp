@@ -292,9 +292,12 @@ ErrorCode TableManagerBase::matchStructure(bool apply, bool* differs, QString* e
             return readFailed();
         const QString stored = table->text(0);
         table->reset();
-        const bool outdated =
-            std::any_of(definitions.begin(), definitions.end(),
-                        [&](const QString& d) { return !stored.contains(d, Qt::CaseInsensitive); });
+        // Only a column that compares otherwise than every text did before is looked for, so
+        // that a table written with other spellings of the same structure stays as it is.
+        bool outdated = false;
+        for (size_t i = 0; i < layout_.fields.size(); ++i)
+            outdated = outdated || (layout_.fields[i].collation != FieldLayout().collation &&
+                                    !stored.contains(definitions[int(i)], Qt::CaseInsensitive));
         const QString moving = quoted(layout_.table + QStringLiteral("_moving"));
         QStringList columns;
         for (const FieldLayout& f : layout_.fields)
