@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QSet>
 #include <QTest>
 
 #include "cli/cli_app.h"
@@ -163,6 +164,35 @@ private Q_SLOTS:
         const int stored = message.section(QLatin1Char(' '), 0, 0).toInt();
         QVERIFY2(stored > 0 && stored < count, qPrintable(message));
         QCOMPARE(lines(cli({"list"}).out).size(), stored);
+    }
+
+    // Addresses that share their first 255 characters or differ in the case of their path
+    // are all stored, each whole; only the same address in another case of its host is
+    // already stored.
+    void longAndCaseDistinctAddressesAreAllImported()
+    {
+        TestFolders folders;
+        const QString shared =
+            QStringLiteral("https://shop.example/search?q=") + QString(240, u'x');
+        const QStringList addresses{shared + "&page=1", shared + "&page=2",
+                                    "https://youtu.be/DQW4W9WGXCQ", "https://youtu.be/dqw4w9wgxcq"};
+        QFile file(folders.dataFile("links.html"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n");
+        for (const QString& address : addresses + QStringList{"https://YOUTU.BE/DQW4W9WGXCQ"})
+            file.write(("<DT><A HREF=\"" + address + "\">Link</A>\n").toUtf8());
+        file.write("</DL><p>\n");
+        file.close();
+
+        const CliRun run = cli({"import", folders.dataFile("links.html"), "--type", "html"});
+        QCOMPARE(run.code, ExitDone);
+        QCOMPARE(run.out.trimmed(),
+                 QStringLiteral("4 URL(s) imported. 1 URL(s) already stored were skipped."));
+        QStringList stored;
+        for (const QString& line : lines(cli({"list"}).out))
+            stored << line.section(QLatin1Char('\t'), 0, 0);
+        QCOMPARE(QSet<QString>(stored.begin(), stored.end()),
+                 QSet<QString>(addresses.begin(), addresses.end()));
     }
 
     void clipboardScanListsTheFinds()
