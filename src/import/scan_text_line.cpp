@@ -21,14 +21,16 @@ bool endsAddress(QChar c)
 // a "(" of the address itself.
 qsizetype withoutClosingPunctuation(QStringView address, qsizetype minimum)
 {
+    // The brackets are counted once: only a ")" taken off changes the counts.
+    qsizetype opens = address.count(u'(');
+    qsizetype closes = address.count(u')');
     qsizetype end = address.size();
     while (end > minimum) {
         const QChar c = address[end - 1];
-        const bool closing =
-            QStringView(u".;:!?'\"").contains(c) ||
-            (c == u')' && address.first(end).count(u')') > address.first(end).count(u'('));
+        const bool closing = QStringView(u".;:!?'\"").contains(c) || (c == u')' && closes > opens);
         if (!closing)
             break;
+        closes -= c == u')';
         --end;
     }
     return end;
