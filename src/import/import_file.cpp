@@ -109,10 +109,6 @@ public:
                                     [this](const QString& siteInfo) { describe(siteInfo); }};
         batch_.begin();
         while (!stopped_ && scan.scanNextLine(handlers)) {
-            if (!descriptionLine_)
-                lastStored_ = storedFromLine_;
-            storedFromLine_.reset();
-            descriptionLine_ = false;
             if (hooks_.progress)
                 hooks_.progress(scan.bytesRead(), total);
             if (hooks_.cancelRequested && hooks_.cancelRequested())
@@ -163,6 +159,7 @@ public:
 private:
     void store(const ScanFind& find)
     {
+        lastStored_.reset();
         if (stopped_)
             return;
         LocationRecord location;
@@ -175,11 +172,13 @@ private:
             stopped_ = true;
             return;
         }
-        // The browser's own keyword, when the user gave one, wins over the guess.
-        location.keyword =
-            find.shortcut.isEmpty() ? guessKeyword(location.description) : find.shortcut;
+        // The browser's own keyword, when the user gave one, wins; then the first of the
+        // bookmark's tags (where a bookmark export writes the keyword); then the guess.
+        location.keyword = find.shortcut;
         if (location.keyword.isBlank())
             location.keyword = find.tags.section(QLatin1Char(','), 0, 0).trimmed();
+        if (location.keyword.isBlank())
+            location.keyword = guessKeyword(location.description);
         if (find.lastVisit > 0)
             location.lastVisit = dayOfDate(QDateTime::fromSecsSinceEpoch(find.lastVisit).date());
         if (location.location.str().startsWith(QLatin1Char('#')))
@@ -194,7 +193,7 @@ private:
         if (code != NoError)
             return;
         ++outcome_.stored;
-        storedFromLine_ = location;
+        lastStored_ = location;
         batch_.rowWritten();
     }
 
@@ -209,15 +208,17 @@ private:
         return true;
     }
 
-    // A bookmark file's "<DD>" line: the site information of the bookmark stored from the
-    // line before.
-    void describe(const QString& siteInfo)
+    // A bookmark file's "<DD>": the description of the bookmark just before it, when that one
+    // was stored. It is its site information, and its comments, where a bookmark export
+    // takes the "<DD>" text from.
+    void describe(const QString& description)
     {
-        descriptionLine_ = true;
         if (!lastStored_)
             return;
-        lastStored_->siteInfo = siteInfo;
+        lastStored_->siteInfo = description;
+        lastStored_->comments = description;
         locations_.put(*lastStored_);
+        lastStored_.reset();
     }
 
     const ImportRequest& request_;
@@ -226,12 +227,10 @@ private:
     LocationsTable& locations_;
     ImportBatch batch_;
     ImportOutcome outcome_;
-    std::optional<LocationRecord> lastStored_;
-    std::optional<LocationRecord> storedFromLine_;
+    std::optional<LocationRecord> lastStored_; // by the last find, when it was stored
     KnownCategories knownCategories_;
     const qint64 totalFinds_;
     qint64 findsDone_ = 0;
-    bool descriptionLine_ = false;
     bool stopped_ = false;
 };
 

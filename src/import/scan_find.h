@@ -14,6 +14,7 @@ inline constexpr int findAddressWidth = 255;     // URL:Location
 inline constexpr int findDescriptionWidth = 255; // URL:Description
 inline constexpr int findSiteInfoWidth = 1000;   // URL:SiteInfo
 inline constexpr int findHeadingWidth = 50;      // a category
+inline constexpr int findCommentsWidth = 1024;   // URL:Comments
 
 struct ScanFind {
     QString address;
@@ -36,11 +37,11 @@ struct ScanFind {
 
 using FindHandler = std::function<void(const ScanFind&)>;
 
-// What a file's lines give: finds, and, from a bookmark file's "<DD>" line, the site
-// information of the bookmark on the line just before it.
+// What a file's lines give: finds, and, from a bookmark file's "<DD>", the description of
+// the bookmark just before it (cut to the width of URL:Comments).
 struct ScanHandlers {
     FindHandler found;
-    std::function<void(const QString& siteInfo)> describesPrevious;
+    std::function<void(const QString& description)> describesPrevious;
 };
 
 } // namespace corvalle
