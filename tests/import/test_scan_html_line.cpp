@@ -84,6 +84,10 @@ private Q_SLOTS:
             << QStringList{"<a href=\"http://a.example/?lang=de&ref=bar\">A &amp B &#65 "
                            "&bogus;</a>"}
             << QStringList{"http://a.example/?lang=de&ref=bar | A &amp B &#65 &bogus; |  | "};
+        QTest::newRow("every named reference, only with its \";\"")
+            << QStringList{"<a href=\"http://k.example/\">Caf&eacute; K&ouml;ln &raquo; Dom "
+                           "&hellip; &Eacute;&EACUTE; &NotEqualTilde; &eacute &copy;&#169;</a>"}
+            << QStringList{"http://k.example/ | Café Köln » Dom … É&EACUTE; ≂̸ &eacute ©© |  | "};
         QTest::newRow("folder heading cut to the width of a category")
             << QStringList{bookmarkType, "<DT><H3 ADD_DATE=\"1\">" + QString(60, u'f') + "</H3>",
                            "<DT><A HREF=\"http://f.example/\">F</A>"}
