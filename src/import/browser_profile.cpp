@@ -49,9 +49,10 @@ QString firefoxRootTitle(const QString& guid, const QString& title)
 
 // Bookmarks (type 1) outside the tag folders, each with its folder, its place's last visit,
 // the first tag of its address and the keyword the user gave it. A tag is a folder under the
-// tags root holding a bookmark of the address.
+// tags root holding a bookmark of the address. A bookmark whose folder row is gone (an old or
+// damaged profile) is under "Other Bookmarks", where the browser's own repair puts it.
 const char* const firefoxBookmarksSql = R"(
-SELECT p.url, COALESCE(b.title, p.title, ''), f.guid, COALESCE(f.title, ''),
+SELECT p.url, COALESCE(b.title, p.title, ''), COALESCE(f.guid, ?3), COALESCE(f.title, ''),
        COALESCE(p.last_visit_date, 0), COALESCE(b.dateAdded, 0),
        (SELECT t.title FROM moz_bookmarks r
           JOIN moz_bookmarks t ON t.id = r.parent
@@ -60,7 +61,7 @@ SELECT p.url, COALESCE(b.title, p.title, ''), f.guid, COALESCE(f.title, ''),
        (SELECT k.keyword FROM moz_keywords k WHERE k.place_id = b.fk ORDER BY k.id LIMIT 1)
   FROM moz_bookmarks b
   JOIN moz_places p ON p.id = b.fk
-  JOIN moz_bookmarks f ON f.id = b.parent
+  LEFT JOIN moz_bookmarks f ON f.id = b.parent
   LEFT JOIN moz_bookmarks ff ON ff.id = f.parent
  WHERE b.type = ?1 AND (ff.guid IS NULL OR ff.guid <> ?2)
  ORDER BY b.id)";
@@ -96,6 +97,7 @@ std::optional<std::vector<ScanFind>> readPlaces(const QString& path, QString* er
     }
     query.bind(1, qint64(1));
     query.bind(2, QStringLiteral("tags________"));
+    query.bind(3, QStringLiteral("unfiled_____"));
     std::vector<ScanFind> finds;
     int rc;
     while ((rc = query.step()) == SQLITE_ROW) {
