@@ -264,7 +264,7 @@ std::optional<std::vector<ScanFind>> readChromiumBookmarks(const QString& folder
 ImportOutcome importBrowserProfile(Browser browser, const QString& folder,
                                    const CategoryAssignment& categories, const ImportHooks& hooks)
 {
-    const ImportOutcome refused{ImportOutcome::Refused, 0, 0};
+    const ImportOutcome refused{ImportOutcome::Refused, 0, 0, {}, {}};
     const QString name = browserName(browser);
     const QString profile =
         folder.isEmpty() ? defaultProfileFolder(browser, QDir::homePath()) : folder;

@@ -162,6 +162,10 @@ private:
         lastStored_.reset();
         if (stopped_)
             return;
+        if (find.ratingOutOfRange) {
+            outcome_.ratingsOutOfRange << find.address;
+            return;
+        }
         LocationRecord location;
         location.location = find.address;
         location.description = find.description;
@@ -244,7 +248,7 @@ bool readyToImport(const CategoryAssignment& how)
            selectedCategoryUsable(how);
 }
 
-constexpr ImportOutcome refused{ImportOutcome::Refused, 0, 0};
+const ImportOutcome refused{ImportOutcome::Refused, 0, 0, {}, {}};
 
 } // namespace
 
@@ -307,6 +311,43 @@ QString completionMessage(const ImportOutcome& outcome)
         text +=
             QStringLiteral(" %1 URL(s) already stored were skipped.").arg(outcome.alreadyStored);
     return text;
+}
+
+QString refusalMessage(const ImportOutcome& outcome)
+{
+    // Addresses named at most; the count says how many there were.
+    constexpr qsizetype namedAddresses = 10;
+    QStringList lines;
+    if (!outcome.missingCategories.isEmpty()) {
+        int records = 0;
+        for (const int count : outcome.missingCategories)
+            records += count;
+        lines << QStringLiteral("%1 record(s) were refused because their category is not in "
+                                "the Categories file:")
+                     .arg(records);
+        for (auto it = outcome.missingCategories.cbegin(); it != outcome.missingCategories.cend();
+             ++it)
+            lines << QStringLiteral("    %1: %2 record(s)")
+                         .arg(it.key().isEmpty() ? QStringLiteral("(no category)") : it.key())
+                         .arg(it.value());
+    }
+    if (!outcome.ratingsOutOfRange.isEmpty()) {
+        const QStringList& rows = outcome.ratingsOutOfRange;
+        lines << QStringLiteral("%1 row(s) were refused because their rating is outside 0 to 10:")
+                     .arg(rows.size());
+        for (qsizetype i = 0; i < qMin(rows.size(), namedAddresses); ++i)
+            lines << QStringLiteral("    ") + rows[i];
+        if (rows.size() > namedAddresses)
+            lines << QStringLiteral("    and %1 more").arg(rows.size() - namedAddresses);
+    }
+    return lines.join(u'\n');
+}
+
+QString importReport(const ImportOutcome& outcome)
+{
+    const QString refusals = refusalMessage(outcome);
+    return refusals.isEmpty() ? completionMessage(outcome)
+                              : completionMessage(outcome) + QStringLiteral("\n\n") + refusals;
 }
 
 } // namespace corvalle

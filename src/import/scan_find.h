@@ -29,8 +29,9 @@ struct ScanFind {
     QString tags;
     QString shortcut;
     qint64 addDate = 0;
-    qint64 lastVisit = 0; // the browser's last visit, seconds since 1970; 0 when unknown
-    Rating rating = 0;    // the rating column of a comma-delimited row
+    qint64 lastVisit = 0;          // the browser's last visit, seconds since 1970; 0 when unknown
+    Rating rating = 0;             // the rating column of a comma-delimited row
+    bool ratingOutOfRange = false; // that column holds a number outside 0 to 10
     // The file the find was read from, when not the import's own file (a shortcut file).
     QString originalFilename;
 };

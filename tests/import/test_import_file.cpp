@@ -200,6 +200,33 @@ private Q_SLOTS:
         QTEST(int(r.rating), "rating");
     }
 
+    // A comma-delimited file with a header row and ratings outside 0 to 10: the header is no
+    // location, each such row is refused, counted and named in the final message.
+    void commaDelimitedRatingsOutOfRangeAreRefused()
+    {
+        StoreFixture f;
+        ImportRequest request =
+            htmlImport(writeFile(f, QStringLiteral("in.csv"),
+                                 "\"Category\",\"URL\",\"Description\",\"Site Info\",Rating\r\n"
+                                 "\"Tools\",\"http://ok.example/\",\"Fine\",\"\",10\r\n"
+                                 "\"Tools\",\"http://high.example/\",\"Too good\",\"\",11\r\n"
+                                 "\"Tools\",\"http://low.example/\",\"Too bad\",\"\",-3\r\n"),
+                       CategoryMethod::MakeBestGuess);
+        request.type = QStringLiteral("Comma-delimited file");
+        const ImportOutcome outcome = importFile(request);
+        QCOMPARE(outcome.stored, 1);
+        QCOMPARE(f.store.locations.records(), qint64(1));
+        QCOMPARE(int(stored(f.store, QStringLiteral("http://ok.example/"))->rating), 10);
+        QCOMPARE(outcome.ratingsOutOfRange,
+                 QStringList({"http://high.example/", "http://low.example/"}));
+        QCOMPARE(importReport(outcome),
+                 QStringLiteral("1 URL(s) imported.\n\n2 row(s) were refused because their "
+                                "rating is outside 0 to 10:\n    http://high.example/\n    "
+                                "http://low.example/"));
+        // No category was made for the header.
+        QVERIFY(!f.store.categories.exists(QStringLiteral("Category")));
+    }
+
     // Addresses stored already are skipped and counted; the message says how many.
     void storedAddressesAreSkippedAndCounted()
     {
@@ -223,7 +250,7 @@ private Q_SLOTS:
         QCOMPARE(f.store.locations.records(), qint64(11));
         QVERIFY(f.prompter.shown.isEmpty());
 
-        QCOMPARE(completionMessage({ImportOutcome::Completed, 12, 0}),
+        QCOMPARE(completionMessage({ImportOutcome::Completed, 12, 0, {}, {}}),
                  QStringLiteral("12 URL(s) imported."));
     }
 
