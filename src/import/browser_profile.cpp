@@ -12,6 +12,7 @@
 
 #include "data/ini_file.h"
 #include "data/prompter.h"
+#include "data/regular_file.h"
 #include "data/statement.h"
 
 namespace corvalle {
@@ -150,7 +151,7 @@ QStringList installSections(const QString& iniPath)
 {
     QFile file(iniPath);
     QStringList sections;
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!notARegularFile(iniPath).isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
         return sections;
     while (!file.atEnd()) {
         const QString line = QString::fromUtf8(file.readLine()).trimmed();
@@ -224,6 +225,12 @@ std::optional<std::vector<ScanFind>> readFirefoxBookmarks(const QString& folder,
         *errorText = QStringLiteral("The profile has no places.sqlite");
         return std::nullopt;
     }
+    // The profile is the user's choice: a named pipe or a device there is not read.
+    for (const QString& file : {places, places + QStringLiteral("-wal")})
+        if (const QString why = notARegularFile(file); !why.isEmpty() && QFileInfo::exists(file)) {
+            *errorText = QFileInfo(file).fileName() + QStringLiteral(": ") + why;
+            return std::nullopt;
+        }
     // A running browser keeps the file locked: the copy, with its write-ahead log, holds
     // everything committed so far.
     QTemporaryDir copyFolder;
@@ -244,6 +251,10 @@ std::optional<std::vector<ScanFind>> readChromiumBookmarks(const QString& folder
                                                            QString* errorText)
 {
     QFile file(QDir(folder).filePath(QStringLiteral("Bookmarks")));
+    if (const QString why = notARegularFile(file.fileName()); !why.isEmpty() && file.exists()) {
+        *errorText = QStringLiteral("Bookmarks: ") + why;
+        return std::nullopt;
+    }
     if (!file.open(QIODevice::ReadOnly)) {
         *errorText = QStringLiteral("Bookmarks: ") + file.errorString();
         return std::nullopt;

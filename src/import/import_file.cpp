@@ -11,6 +11,7 @@
 #include "data/dates.h"
 #include "data/messages.h"
 #include "data/prompter.h"
+#include "data/regular_file.h"
 #include "data/store.h"
 #include "import/file_scan.h"
 
@@ -263,10 +264,12 @@ ImportOutcome importFile(const ImportRequest& request, const ImportHooks& hooks)
     if (!readyToImport(request.categories))
         return refused;
 
-    // Read-only: a wrong name is an error, never a new empty file.
+    // Read-only: a wrong name is an error, never a new empty file; a folder, a named pipe or
+    // a device is refused before it is opened (a missing file is told by the open).
     QFile file(request.fileName);
-    if (QFileInfo(file).isDir()) {
-        reportFileAccess(request.fileName, QStringLiteral("It is a folder"));
+    if (const QString why = notARegularFile(request.fileName);
+        !why.isEmpty() && QFileInfo::exists(request.fileName)) {
+        reportFileAccess(request.fileName, why);
         return refused;
     }
     if (!file.open(QIODevice::ReadOnly)) {

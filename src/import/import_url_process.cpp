@@ -5,6 +5,7 @@
 
 #include "data/messages.h"
 #include "data/prompter.h"
+#include "data/regular_file.h"
 #include "data/store.h"
 
 namespace corvalle {
@@ -26,11 +27,10 @@ LocationRecord locationFrom(const ImportRecord& old)
 // The old file must be there: opening a missing one would make it, empty.
 bool oldFileReadable(const QString& fileName)
 {
-    const QFileInfo info(fileName);
-    if (info.isFile())
+    const QString why = notARegularFile(fileName);
+    if (why.isEmpty())
         return true;
-    reportFileAccess(fileName, info.exists() ? QStringLiteral("It is not a file")
-                                             : QStringLiteral("File not found"));
+    reportFileAccess(fileName, why);
     return false;
 }
 

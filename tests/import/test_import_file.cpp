@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QFile>
 #include <QQueue>
 #include <QTest>
@@ -309,6 +311,15 @@ private Q_SLOTS:
                                 << "HTML Document"
                                 << "-"
                                 << "File Access Error";
+        // Opening these would wait for a writer (or read for ever): refused before opening.
+        QTest::newRow("named pipe") << "pipe.html"
+                                    << "HTML Document"
+                                    << "-"
+                                    << "File Access Error";
+        QTest::newRow("device") << "/dev/zero"
+                                << "Any ASCII text file"
+                                << "-"
+                                << "File Access Error";
         QTest::newRow("unknown type") << "marks.html"
                                       << "XML"
                                       << "-"
@@ -330,7 +341,10 @@ private Q_SLOTS:
         StoreFixture f;
         QFile::copy(fixture("firefox_export.html"),
                     f.folders.dataFile(QStringLiteral("marks.html")));
-        ImportRequest request = htmlImport(f.folders.dataFile(name), CategoryMethod::MakeBestGuess);
+        QCOMPARE(mkfifo(QFile::encodeName(f.folders.dataFile(QStringLiteral("pipe.html"))), 0600),
+                 0);
+        ImportRequest request = htmlImport(name.startsWith(u'/') ? name : f.folders.dataFile(name),
+                                           CategoryMethod::MakeBestGuess);
         request.type = type;
         if (selected != QLatin1String("-")) {
             request.categories.method = CategoryMethod::SelectedCategory;
@@ -341,6 +355,9 @@ private Q_SLOTS:
         QCOMPARE(outcome.status, ImportOutcome::Refused);
         QCOMPARE(f.prompter.shown.size(), 1);
         QTEST(f.prompter.shown[0].caption, "caption");
+        if (QByteArray(QTest::currentDataTag()) == "named pipe")
+            QVERIFY2(f.prompter.shown[0].text.contains("not a regular file"),
+                     qPrintable(f.prompter.shown[0].text));
         QCOMPARE(f.store.locations.records(), qint64(0));
         QCOMPARE(QFileInfo::exists(f.folders.dataFile(QStringLiteral("missing.html"))), false);
     }

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QTemporaryDir>
@@ -184,6 +186,7 @@ private Q_SLOTS:
         QTest::newRow("wrong name") << "old/URLDATA.TPS" << QByteArray() << "Cannot Import";
         QTest::newRow("missing file") << "URL_L.TPS" << QByteArray() << "File Access Error";
         QTest::newRow("folder") << "folder/URL_L.TPS/" << QByteArray() << "File Access Error";
+        QTest::newRow("named pipe") << "pipe/URL_L.TPS" << QByteArray() << "File Access Error";
         QTest::newRow("not a database")
             << "text/URL_L.TPS" << QByteArray("http://a.example/\n") << "File Access Error";
         QTest::newRow("empty file") << "empty/URL_L.TPS" << QByteArray("") << "File Access Error";
@@ -199,6 +202,10 @@ private Q_SLOTS:
         const QString path = f.folders.dataFile(name);
         if (QByteArray(QTest::currentDataTag()) == "folder")
             QDir().mkpath(path);
+        if (QByteArray(QTest::currentDataTag()) == "named pipe") {
+            QDir().mkpath(QFileInfo(path).path());
+            QCOMPARE(mkfifo(QFile::encodeName(path), 0600), 0);
+        }
         if (!contents.isNull()) {
             QDir().mkpath(QFileInfo(path).path());
             QFile file(path);
