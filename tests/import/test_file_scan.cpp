@@ -113,6 +113,20 @@ private Q_SLOTS:
         QTest::newRow("Firefox export with a break inside every tag")
             << QByteArray(firefox).replace("<DT><A", "<DT>\r\n<A").replace("<DT><H3", "<DT><H3\n")
             << ImportKind::Html << firefoxFinds;
+        // Folders without attributes or with a bare one, a folder written on one line, named
+        // references and a title over two lines, by hand; and what the browser made of it when
+        // it imported and exported that file: every folder, the same finds.
+        const QStringList shapes{"https://plain.example/ | Café Köln » Dom … |  | Plain",
+                                 "https://two-lines.example/ | Title on two lines |  | Plain",
+                                 "https://folded.example/ | Folded & kept Été ≂̸ |  | Folded",
+                                 "https://one.example/a | A |  | One line",
+                                 "https://one.example/b | B |  | Inner",
+                                 "https://one.example/c | C |  | One line",
+                                 "https://top.example/ | Top |  | "};
+        QTest::newRow("bookmark shapes by hand")
+            << fixture("bookmark_shapes.html") << ImportKind::Html << shapes;
+        QTest::newRow("bookmark shapes as Firefox exports them")
+            << fixture("firefox_shapes_export.html") << ImportKind::Html << shapes;
         // The other browser family's layout: addresses written unescaped.
         QTest::newRow("Chromium export")
             << fixture("chromium_export.html") << ImportKind::Html

@@ -168,6 +168,30 @@ private Q_SLOTS:
         QVERIFY(!stored(f.store, QStringLiteral("#top")));
     }
 
+    // The hand-made file of bookmark shapes: a folder with no attributes and one with a bare
+    // attribute are categories, the tag is the keyword, a description over two lines is the
+    // comments (and the site information) in one line.
+    void bookmarkShapes()
+    {
+        StoreFixture f;
+        const ImportOutcome outcome =
+            importFile(htmlImport(fixture("bookmark_shapes.html"), CategoryMethod::MakeBestGuess));
+        QCOMPARE(outcome.stored, 7);
+        QCOMPARE(categoryOf(f.store, QStringLiteral("https://folded.example/")),
+                 QStringLiteral("Folded"));
+        QCOMPARE(categoryOf(f.store, QStringLiteral("https://one.example/b")),
+                 QStringLiteral("Inner"));
+        QCOMPARE(stored(f.store, QStringLiteral("https://folded.example/"))->keyword.clippedText(),
+                 QStringLiteral("kept"));
+        const LocationRecord plain = *stored(f.store, QStringLiteral("https://plain.example/"));
+        QCOMPARE(plain.category.clippedText(), QStringLiteral("Plain"));
+        QCOMPARE(plain.comments.clippedText(),
+                 QStringLiteral("First line of a note second line of it"));
+        QCOMPARE(plain.siteInfo.clippedText(), plain.comments.clippedText());
+        QCOMPARE(categoryOf(f.store, QStringLiteral("https://top.example/")),
+                 QStringLiteral("New"));
+    }
+
     // The other kinds of file, and a comma-delimited row's rating.
     void otherKinds_data()
     {
