@@ -94,8 +94,8 @@ BENCHMARK(BM_ReadLines)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The shapes of one 4 MB line that cost the readers most, each through the file scan of its
 // kind: a text address followed by closing brackets, "href=x" with no capital letter to find
-// (every case-blind search once had to look to the end of the line for one), a row whose
-// quote stays open over short lines, and the clipboard scanner over the same "href" text.
+// (every case-blind search once had to look to the end of the line for one), short rows each
+// of which leaves a quote open, and the clipboard scanner over the same "href" text.
 enum class LongShape { TrailingBrackets, LowerCaseHrefs, OpenQuote, ClipboardHrefs };
 
 QByteArray longShape(LongShape shape)
@@ -111,7 +111,8 @@ QByteArray longShape(LongShape shape)
         text = QByteArray("href=x ").repeated(size / 7);
         break;
     case LongShape::OpenQuote:
-        text = "\"cat\",\"http://a.example/\",\"" + QByteArray("x\n").repeated(size / 2);
+        // Each line closes the quote the line before left open and opens another.
+        text = "\"cat\",\"http://a.example/\",\"" + QByteArray("x\",y,\"z\n").repeated(size / 8);
         break;
     }
     return text;

@@ -124,27 +124,29 @@ void CommaDelimitedScanner::scanLine(QStringView line, const FindHandler& found)
 
 void CommaDelimitedScanner::finish(const FindHandler& found)
 {
-    while (!held_.empty())
+    if (!held_.empty())
         giveUpOpenQuote(found);
 }
 
-// The first held line is read as a row whose open quote closes at its end; the lines after
-// it are scanned again.
+// The first held line is read as a row whose open quote closes at its end, and so is every
+// held line after it, each a row of its own. Each of those lines left the row open when read
+// inside its quote, so a quote one of them opens would stay open over all the lines held:
+// reading them once more settles them, and no line is read a third time.
 void CommaDelimitedScanner::giveUpOpenQuote(const FindHandler& found)
 {
     std::vector<QString> lines;
     lines.swap(held_);
     heldChars_ = 0;
-    Row first;
-    first.feed(lines.front());
-    if (first.open()) {
-        first.current.chop(1); // the line break added for a next line
-        first.end();
-    }
-    report(first.columns, found);
     row_ = Row();
-    for (std::size_t i = 1; i < lines.size(); ++i)
-        scanLine(lines[i], found);
+    for (const QString& line : lines) {
+        Row row;
+        row.feed(line);
+        if (row.open()) {
+            row.current.chop(1); // the line break added for a next line
+            row.end();
+        }
+        report(row.columns, found);
+    }
 }
 
 } // namespace corvalle

@@ -85,6 +85,19 @@ private Q_SLOTS:
         QCOMPARE(scanRows(lines), rows);
     }
 
+    // Rows that each leave a quote open: after the page of text a quote may stay open, each
+    // line is a row of its own, read no more than twice, and none is lost or found twice.
+    void quotesLeftOpenOnEveryLine()
+    {
+        QStringList lines{"\"Cat\",\"http://a.example/\",\"note"};
+        QStringList expected{"Cat | http://a.example/ | note |  | 0"};
+        for (int i = 0; i < 2500; ++i) {
+            lines << QStringLiteral("x\",http://l%1.example/,\"z").arg(i);
+            expected << QStringLiteral("x\" | http://l%1.example/ | z |  | 0").arg(i);
+        }
+        QCOMPARE(scanRows(lines), expected);
+    }
+
     void wideRowsAndLongFields()
     {
         QStringList columns{"Cat", "http://a.example/", QString(300, u'd'), QString(1200, u's'),
