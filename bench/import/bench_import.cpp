@@ -95,8 +95,15 @@ BENCHMARK(BM_ReadLines)->Unit(benchmark::kMillisecond)->Iterations(5);
 // The shapes of one 4 MB line that cost the readers most, each through the file scan of its
 // kind: a text address followed by closing brackets, "href=x" with no capital letter to find
 // (every case-blind search once had to look to the end of the line for one), short rows each
-// of which leaves a quote open, and the clipboard scanner over the same "href" text.
-enum class LongShape { TrailingBrackets, LowerCaseHrefs, OpenQuote, ClipboardHrefs };
+// of which leaves a quote open, the clipboard scanner over the same "href" text, and anchors
+// each followed by text, whose site information runs to the end of the line.
+enum class LongShape {
+    TrailingBrackets,
+    LowerCaseHrefs,
+    OpenQuote,
+    ClipboardHrefs,
+    TextAfterAnchors
+};
 
 QByteArray longShape(LongShape shape)
 {
@@ -109,6 +116,10 @@ QByteArray longShape(LongShape shape)
     case LongShape::LowerCaseHrefs:
     case LongShape::ClipboardHrefs:
         text = QByteArray("href=x ").repeated(size / 7);
+        break;
+    case LongShape::TextAfterAnchors: // the site information of each runs to the line's end
+        text = QByteArray("<a href=\"http://h.example/\">H</a> &amp; some &x words after it ")
+                   .repeated(size / 56);
         break;
     case LongShape::OpenQuote:
         // Each line closes the quote the line before left open and opens another.
@@ -145,7 +156,7 @@ void BM_ScanLongShape(benchmark::State& state)
 }
 BENCHMARK(BM_ScanLongShape)
     ->ArgName("shape")
-    ->DenseRange(0, 3)
+    ->DenseRange(0, 4)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

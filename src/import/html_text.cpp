@@ -106,33 +106,39 @@ void appendCode(QString& out, char32_t code)
 
 QString htmlFieldText(QStringView raw, int width)
 {
-    // A reference is at most 34 code units and gives at least one character, and a
-    // character is at most two code units: this much of the text fills the field.
-    const qsizetype enough = (longestReferenceName + 2) * qsizetype(width);
-    raw = leftTrimmed(raw);
-    raw = raw.first(qMin(raw.size(), enough));
+    // Decoded only as far as the field holds: `wanted` code units hold `width` characters
+    // however many of them are pairs, and each reference gives at least one code unit, so
+    // the text read is bounded by the field's width, not by the length of what follows.
+    const qsizetype wanted = 2 * qsizetype(width);
     QString out;
-    out.reserve(raw.size());
-    for (qsizetype at = 0; at < raw.size();) {
-        qsizetype amp = raw.indexOf(u'&', at);
-        if (amp < 0)
-            amp = raw.size();
-        out.append(raw.sliced(at, amp - at));
-        if (amp == raw.size())
-            break;
-        const Reference ref = referenceAt(raw.sliced(amp));
-        if (ref.length == 0) {
-            out.append(u'&');
-            at = amp + 1;
+    out.reserve(qMin(raw.size(), wanted));
+    qsizetype at = 0;
+    while (at < raw.size() && out.size() < wanted) {
+        if (out.isEmpty()) // leading blanks, also those a reference (&nbsp;) stands for
+            at += raw.size() - at - leftTrimmed(raw.sliced(at)).size();
+        const QStringView window = raw.sliced(at, qMin(raw.size() - at, wanted - out.size()));
+        const qsizetype amp = window.indexOf(u'&');
+        if (amp < 0) {
+            out.append(window);
+            at += window.size();
             continue;
         }
+        out.append(window.first(amp));
+        at += amp;
+        const Reference ref = referenceAt(raw.sliced(at));
+        if (ref.length == 0) {
+            out.append(u'&');
+            ++at;
+            continue;
+        }
+        at += ref.length;
+        if (out.isEmpty() && ref.second == 0 && ref.code < 0x80 &&
+            isBlankChar(QChar(char16_t(ref.code))))
+            continue;
         appendCode(out, ref.code);
         if (ref.second)
             appendCode(out, ref.second);
-        at = amp + ref.length;
     }
-    // A reference may stand for a blank (&nbsp;) at the start.
-    out.remove(0, out.size() - leftTrimmed(out).size());
     return cutToWidth(out, width);
 }
 

@@ -88,6 +88,10 @@ private Q_SLOTS:
             << QStringList{"<a href=\"http://k.example/\">Caf&eacute; K&ouml;ln &raquo; Dom "
                            "&hellip; &Eacute;&EACUTE; &NotEqualTilde; &eacute &copy;&#169;</a>"}
             << QStringList{"http://k.example/ | Café Köln » Dom … É&EACUTE; ≂̸ &eacute ©© |  | "};
+        QTest::newRow("leading blanks from references, a field of references cut to its width")
+            << QStringList{"<a href=\"http://n.example/\">&nbsp;&#32; Lead</a> " +
+                           QStringLiteral("&eacute;").repeated(1200)}
+            << QStringList{"http://n.example/ | Lead | " + QString(1000, u'é') + " | "};
         QTest::newRow("folder heading cut to the width of a category")
             << QStringList{bookmarkType, "<DT><H3 ADD_DATE=\"1\">" + QString(60, u'f') + "</H3>",
                            "<DT><A HREF=\"http://f.example/\">F</A>"}
