@@ -234,6 +234,44 @@ private Q_SLOTS:
             QCOMPARE(result.bytesRead, bytes.size());
     }
 
+    // A bookmark file cut into two pieces anywhere (inside a tag, a value, a reference, a
+    // text) reads as it does whole: each element a piece leaves open is finished by the next.
+    void bookmarkFileCutAnywhereReadsTheSame_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("hand-made shapes") << fixture("bookmark_shapes.html");
+        QTest::newRow("Firefox export") << fixture("firefox_export.html");
+    }
+    void bookmarkFileCutAnywhereReadsTheSame()
+    {
+        QFETCH(QByteArray, bytes);
+        const QString text = QString::fromUtf8(bytes);
+        const qsizetype firstLineEnd = text.indexOf(u'\n');
+        const QString doctype = text.first(firstLineEnd);
+        const QString rest = text.sliced(firstLineEnd + 1);
+        auto read = [&](const QStringList& pieces) {
+            QStringList finds, descriptions;
+            const ScanHandlers handlers{collectInto(finds), [&](const QString& description) {
+                                            descriptions << description;
+                                        }};
+            HtmlLineScanner scanner;
+            scanner.scanHtmlLine(doctype, handlers);
+            for (const QString& piece : pieces)
+                scanner.scanHtmlLine(piece, handlers, false);
+            scanner.finish(handlers);
+            return finds + descriptions;
+        };
+        const QStringList whole = read({rest});
+        QVERIFY(whole.size() > 5);
+        for (qsizetype cut = 1; cut < rest.size(); ++cut) {
+            const QStringList got = read({rest.first(cut), rest.sliced(cut)});
+            if (got != whole)
+                QFAIL(qPrintable(QStringLiteral("cut at %1 (%2): %3")
+                                     .arg(cut)
+                                     .arg(rest.mid(cut - 10, 20), got.join(u'\n'))));
+        }
+    }
+
     // A line longer than the reader's piece is cut where no address and no tag is: every
     // address of a one-line file of 9 MB comes whole, once.
     void overlongLinesKeepEveryAddress_data()
