@@ -150,12 +150,12 @@ void BookmarkFileReader::scan(bool atEnd, const ScanHandlers& handlers)
         case State::AnchorAfter:
         case State::Heading:
         case State::Description: {
-            // A bookmark's site information and a folder's name end with their line too; a
-            // description runs on over line breaks.
+            // A bookmark's site information ends with its line too; a folder's name and a
+            // description run on over line breaks.
             qsizetype end = lt;
             const QStringView upToTag = QStringView(text_).first(lt < 0 ? text_.size() : lt);
             if (const qsizetype lf =
-                    state_ == State::Description ? -1 : upToTag.indexOf(u'\n', at_);
+                    state_ != State::AnchorAfter ? -1 : upToTag.indexOf(u'\n', at_);
                 lf >= 0)
                 end = lf;
             if (end < 0 && !atEnd) {

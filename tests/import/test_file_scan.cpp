@@ -111,7 +111,10 @@ private Q_SLOTS:
         QTest::newRow("Firefox export on one line")
             << QByteArray(firefox).replace('\n', "") << ImportKind::Html << firefoxFinds;
         QTest::newRow("Firefox export with a break inside every tag")
-            << QByteArray(firefox).replace("<DT><A", "<DT>\r\n<A").replace("<DT><H3", "<DT><H3\n")
+            << QByteArray(firefox)
+                   .replace("<DT><A", "<DT>\r\n<A")
+                   .replace("<DT><H3", "<DT><H3\n")
+                   .replace("\">Breads</H3>", "\">\n  Breads\n</H3>")
             << ImportKind::Html << firefoxFinds;
         // Folders without attributes or with a bare one, a folder written on one line, named
         // references and a title over two lines, by hand; and what the browser made of it when
