@@ -106,8 +106,10 @@ void BookmarkFileReader::scan(bool atEnd, const ScanHandlers& handlers)
 {
     while (true) {
         // The next "<": every element ends at one, and text outside elements is passed over.
-        const qsizetype lt =
-            state_ == State::AnchorTag || state_ == State::Comment ? -1 : text_.indexOf(u'<', at_);
+        const bool looksForTag = state_ == State::Outside || state_ == State::AnchorText ||
+                                 state_ == State::AnchorAfter || state_ == State::Heading ||
+                                 state_ == State::Description;
+        const qsizetype lt = looksForTag ? text_.indexOf(u'<', at_) : -1;
         switch (state_) {
         case State::Outside:
             if (lt < 0) {
@@ -177,6 +179,18 @@ void BookmarkFileReader::scan(bool atEnd, const ScanHandlers& handlers)
             }
             continue;
         }
+        case State::HeadingTag:
+        case State::DescriptionTag: {
+            // The text starts after the start tag's ">".
+            const qsizetype gt = text_.indexOf(u'>', at_);
+            if (gt < 0) {
+                at_ = text_.size();
+                break;
+            }
+            textStart_ = at_ = gt + 1;
+            state_ = state_ == State::HeadingTag ? State::Heading : State::Description;
+            continue;
+        }
         case State::Comment: {
             const qsizetype close = text_.indexOf(QLatin1StringView("-->"), at_);
             if (close < 0) {
@@ -222,20 +236,12 @@ bool BookmarkFileReader::startElement(qsizetype lt, bool atEnd)
         state_ = State::AnchorTag;
         openQuote_ = 0;
         break;
-    case Tag::Folder:
-    case Tag::Description: {
-        // The text after the start tag's ">"; a folder's name is the text up to its "</H3>".
-        const qsizetype gt = text_.indexOf(u'>', lt);
-        if (gt < 0) {
-            if (!atEnd)
-                return false;
-            at_ = text_.size();
-            break;
-        }
-        textStart_ = at_ = gt + 1;
-        state_ = *tag == Tag::Folder ? State::Heading : State::Description;
+    case Tag::Folder: // its name is the text after the start tag, up to its "</H3>"
+        state_ = State::HeadingTag;
         break;
-    }
+    case Tag::Description:
+        state_ = State::DescriptionTag;
+        break;
     case Tag::List:
         openFolderList();
         break;

@@ -30,7 +30,17 @@ public:
     void setHeading(const QString& heading) { heading_ = heading; }
 
 private:
-    enum class State { Outside, AnchorTag, AnchorText, AnchorAfter, Heading, Description, Comment };
+    enum class State {
+        Outside,
+        AnchorTag,
+        AnchorText,
+        AnchorAfter,
+        HeadingTag,
+        Heading,
+        DescriptionTag,
+        Description,
+        Comment
+    };
 
     void scan(bool atEnd, const ScanHandlers& handlers);
     // Reads the tag at `lt` (Outside); false when the piece ends inside its name.

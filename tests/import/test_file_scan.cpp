@@ -212,6 +212,18 @@ private Q_SLOTS:
                           "<DT><A HREF=\"http://next.example/\">Next</A>\n"
                           "<DT><A HREF=\"http://cut.example/\">Cut")
             << ImportKind::Html << QStringList{"http://next.example/ | Next |  | "} << false;
+        // Tags left open over many megabytes of short lines: read once, memory bounded.
+        QTest::newRow("bookmark tags open over 10 MB of lines")
+            << QByteArray("<!DOCTYPE NETSCAPE-Bookmark-file-1>\n<DL><p>\n"
+                          "<DT><A HREF=\"http://a.example/\">A</A>\n<DD") +
+                   QByteArray("x x x x\n").repeated(600000) +
+                   "<DT><A HREF=\"http://b.example/\">B</A>\n"
+                   "<DT><A HREF=\"http://c.example/\" ICON=\"" +
+                   QByteArray("y\n").repeated(2500000) + "<DT><A HREF=\"http://d.example/\">D</A>"
+            << ImportKind::Html
+            << QStringList{"http://a.example/ | A |  | ", "http://b.example/ | B |  | ",
+                           "http://d.example/ | D |  | "}
+            << false;
         QTest::newRow("bookmark file cut inside an address")
             << firefox.left(firefox.indexOf("https://rye.example/") + 12) << ImportKind::Html
             << QStringList{"https://top.example/start | Start page |  | ",
