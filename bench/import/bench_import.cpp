@@ -1,3 +1,4 @@
+#include <QBuffer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -90,6 +91,74 @@ void BM_ReadLines(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * size);
 }
 BENCHMARK(BM_ReadLines)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The shapes of one 4 MB line that cost the readers most, each through the file scan of its
+// kind: a text address followed by closing brackets, "href=x" with no capital letter to find
+// (every case-blind search once had to look to the end of the line for one), short rows each
+// of which leaves a quote open, the clipboard scanner over the same "href" text, and anchors
+// each followed by text, whose site information runs to the end of the line.
+enum class LongShape {
+    TrailingBrackets,
+    LowerCaseHrefs,
+    OpenQuote,
+    ClipboardHrefs,
+    TextAfterAnchors
+};
+
+QByteArray longShape(LongShape shape)
+{
+    constexpr qsizetype size = 4 * 1024 * 1024;
+    QByteArray text;
+    switch (shape) {
+    case LongShape::TrailingBrackets:
+        text = "see http://a.example/(x)" + QByteArray(size, ')');
+        break;
+    case LongShape::LowerCaseHrefs:
+    case LongShape::ClipboardHrefs:
+        text = QByteArray("href=x ").repeated(size / 7);
+        break;
+    case LongShape::TextAfterAnchors: // the site information of each runs to the line's end
+        text = QByteArray("<a href=\"http://h.example/\">H</a> &amp; some &x words after it ")
+                   .repeated(size / 56);
+        break;
+    case LongShape::OpenQuote:
+        // Each line closes the quote the line before left open and opens another.
+        text = "\"cat\",\"http://a.example/\",\"" + QByteArray("x\",y,\"z\n").repeated(size / 8);
+        break;
+    }
+    return text;
+}
+
+void BM_ScanLongShape(benchmark::State& state)
+{
+    const auto shape = static_cast<LongShape>(state.range(0));
+    const QByteArray bytes = longShape(shape);
+    const ImportKind kind = shape == LongShape::TrailingBrackets ? ImportKind::Text
+                            : shape == LongShape::OpenQuote      ? ImportKind::CommaDelimited
+                                                                 : ImportKind::Html;
+    const QString text = QString::fromLatin1(bytes);
+    for (auto _ : state) {
+        int finds = 0;
+        const FindHandler count = [&finds](const ScanFind&) { ++finds; };
+        if (shape == LongShape::ClipboardHrefs) {
+            scanClipboardText(text, count);
+        } else {
+            QBuffer buffer;
+            buffer.setData(bytes);
+            buffer.open(QIODevice::ReadOnly);
+            FileScan scan(buffer, kind);
+            while (scan.scanNextLine({count, {}})) {
+            }
+        }
+        benchmark::DoNotOptimize(finds);
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+BENCHMARK(BM_ScanLongShape)
+    ->ArgName("shape")
+    ->DenseRange(0, 4)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 // A clipboard text of 2,000 characters holding ten addresses, as the monitor scans it.
 void BM_ScanClipboardText(benchmark::State& state)

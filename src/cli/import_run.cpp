@@ -25,7 +25,15 @@ int runImport(const CliContext& c, const std::function<ImportOutcome(const Impor
     if (outcome.status == ImportOutcome::Refused)
         return ExitUsage;
     c.out << terminalText(completionMessage(outcome)) << '\n';
-    return guard.requested() ? ExitInterrupted : ExitDone;
+    if (outcome.anyRefused()) {
+        c.out.flush();
+        for (const QString& line : refusalMessage(outcome).split(u'\n'))
+            c.err << terminalText(line) << '\n';
+        c.err.flush();
+    }
+    if (guard.requested())
+        return ExitInterrupted;
+    return outcome.anyRefused() ? ExitRefused : ExitDone;
 }
 
 } // namespace corvalle

@@ -6,8 +6,8 @@
 #include "import/import_file.h"
 
 // The part that every import command shares: progress on standard error in steps of ten
-// percent, Ctrl+C that stops after the current find keeping what was stored, and the
-// completion message.
+// percent, Ctrl+C that stops after the current find keeping what was stored, the completion
+// message, and the refused records on standard error with exit status 1.
 namespace corvalle {
 
 int runImport(const CliContext& c, const std::function<ImportOutcome(const ImportHooks&)>& run);

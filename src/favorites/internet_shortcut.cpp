@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "data/ini_file.h"
+#include "data/regular_file.h"
 
 namespace corvalle {
 
@@ -14,7 +15,10 @@ ShortcutFile readShortcutFile(const QString& fileName)
     const bool desktopLink = name.endsWith(QLatin1String(".desktop"), Qt::CaseInsensitive);
     if (!internetShortcut && !desktopLink)
         return {};
-    // The INI reader takes an unreadable file for an empty one: ask first.
+    // The INI reader takes an unreadable file for an empty one: ask first. A named pipe or a
+    // device is not opened at all (it would hold the reader).
+    if (!notARegularFile(fileName).isEmpty())
+        return {false, {}};
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return {false, {}};
@@ -30,6 +34,9 @@ ShortcutFile readShortcutFile(const QString& fileName)
 
 QString shortcutAddress(const QString& fileName)
 {
+    // A named pipe or a device (a drop, a Favorites folder of the user's) is not opened.
+    if (!notARegularFile(fileName).isEmpty())
+        return {};
     return IniFile(fileName).value(QStringLiteral("InternetShortcut"), QStringLiteral("URL"));
 }
 

@@ -31,6 +31,7 @@ qsizetype bareValueEnd(QStringView text, qsizetype at)
 struct Value {
     QStringView text;
     qsizetype after = 0;
+    bool closed = true;
 };
 
 // The attribute value that starts at `at` (just after "=" and its blanks).
@@ -41,7 +42,7 @@ Value valueAt(QStringView text, qsizetype at)
         if (close >= 0)
             return {text.sliced(at + 1, close - at - 1), close + 1};
         const qsizetype end = bareValueEnd(text, at + 1);
-        return {text.sliced(at + 1, end - at - 1), end};
+        return {text.sliced(at + 1, end - at - 1), end, false};
     }
     const qsizetype end = bareValueEnd(text, at);
     return {text.sliced(at, end - at), end};
@@ -68,10 +69,10 @@ HrefValue readHrefValue(QStringView text, qsizetype afterName)
     if (at >= text.size() || text[at] != u'=')
         return {};
     const Value value = valueAt(text, skipBlanks(text, at + 1));
-    return {true, value.text, value.after};
+    return {true, value.text, value.after, value.closed};
 }
 
-qsizetype readTagRest(QStringView text, qsizetype from, ScanFind& find)
+qsizetype readTagRest(QStringView text, qsizetype from, ScanFind& find, HrefValue* href)
 {
     qsizetype at = from;
     while (true) {
@@ -96,7 +97,11 @@ qsizetype readTagRest(QStringView text, qsizetype from, ScanFind& find)
         const qsizetype equals = skipBlanks(text, at);
         if (equals < text.size() && text[equals] == u'=') {
             const Value value = valueAt(text, skipBlanks(text, equals + 1));
-            keepBookmarkAttribute(name, value.text, find);
+            if (href && !href->isAttribute && name.size() == 4 &&
+                startsWithAscii(name, QLatin1StringView("href")))
+                *href = {true, value.text, value.after, value.closed};
+            else
+                keepBookmarkAttribute(name, value.text, find);
             at = value.after;
         }
     }

@@ -12,6 +12,7 @@
 
 #include "data/ini_file.h"
 #include "data/prompter.h"
+#include "data/regular_file.h"
 #include "data/statement.h"
 
 namespace corvalle {
@@ -49,9 +50,10 @@ QString firefoxRootTitle(const QString& guid, const QString& title)
 
 // Bookmarks (type 1) outside the tag folders, each with its folder, its place's last visit,
 // the first tag of its address and the keyword the user gave it. A tag is a folder under the
-// tags root holding a bookmark of the address.
+// tags root holding a bookmark of the address. A bookmark whose folder row is gone (an old or
+// damaged profile) is under "Other Bookmarks", where the browser's own repair puts it.
 const char* const firefoxBookmarksSql = R"(
-SELECT p.url, COALESCE(b.title, p.title, ''), f.guid, COALESCE(f.title, ''),
+SELECT p.url, COALESCE(b.title, p.title, ''), COALESCE(f.guid, ?3), COALESCE(f.title, ''),
        COALESCE(p.last_visit_date, 0), COALESCE(b.dateAdded, 0),
        (SELECT t.title FROM moz_bookmarks r
           JOIN moz_bookmarks t ON t.id = r.parent
@@ -60,7 +62,7 @@ SELECT p.url, COALESCE(b.title, p.title, ''), f.guid, COALESCE(f.title, ''),
        (SELECT k.keyword FROM moz_keywords k WHERE k.place_id = b.fk ORDER BY k.id LIMIT 1)
   FROM moz_bookmarks b
   JOIN moz_places p ON p.id = b.fk
-  JOIN moz_bookmarks f ON f.id = b.parent
+  LEFT JOIN moz_bookmarks f ON f.id = b.parent
   LEFT JOIN moz_bookmarks ff ON ff.id = f.parent
  WHERE b.type = ?1 AND (ff.guid IS NULL OR ff.guid <> ?2)
  ORDER BY b.id)";
@@ -96,6 +98,7 @@ std::optional<std::vector<ScanFind>> readPlaces(const QString& path, QString* er
     }
     query.bind(1, qint64(1));
     query.bind(2, QStringLiteral("tags________"));
+    query.bind(3, QStringLiteral("unfiled_____"));
     std::vector<ScanFind> finds;
     int rc;
     while ((rc = query.step()) == SQLITE_ROW) {
@@ -148,7 +151,7 @@ QStringList installSections(const QString& iniPath)
 {
     QFile file(iniPath);
     QStringList sections;
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!notARegularFile(iniPath).isEmpty() || !file.open(QIODevice::ReadOnly | QIODevice::Text))
         return sections;
     while (!file.atEnd()) {
         const QString line = QString::fromUtf8(file.readLine()).trimmed();
@@ -222,6 +225,12 @@ std::optional<std::vector<ScanFind>> readFirefoxBookmarks(const QString& folder,
         *errorText = QStringLiteral("The profile has no places.sqlite");
         return std::nullopt;
     }
+    // The profile is the user's choice: a named pipe or a device there is not read.
+    for (const QString& file : {places, places + QStringLiteral("-wal")})
+        if (const QString why = notARegularFile(file); !why.isEmpty() && QFileInfo::exists(file)) {
+            *errorText = QFileInfo(file).fileName() + QStringLiteral(": ") + why;
+            return std::nullopt;
+        }
     // A running browser keeps the file locked: the copy, with its write-ahead log, holds
     // everything committed so far.
     QTemporaryDir copyFolder;
@@ -242,6 +251,10 @@ std::optional<std::vector<ScanFind>> readChromiumBookmarks(const QString& folder
                                                            QString* errorText)
 {
     QFile file(QDir(folder).filePath(QStringLiteral("Bookmarks")));
+    if (const QString why = notARegularFile(file.fileName()); !why.isEmpty() && file.exists()) {
+        *errorText = QStringLiteral("Bookmarks: ") + why;
+        return std::nullopt;
+    }
     if (!file.open(QIODevice::ReadOnly)) {
         *errorText = QStringLiteral("Bookmarks: ") + file.errorString();
         return std::nullopt;
@@ -262,7 +275,7 @@ std::optional<std::vector<ScanFind>> readChromiumBookmarks(const QString& folder
 ImportOutcome importBrowserProfile(Browser browser, const QString& folder,
                                    const CategoryAssignment& categories, const ImportHooks& hooks)
 {
-    const ImportOutcome refused{ImportOutcome::Refused, 0, 0};
+    const ImportOutcome refused{ImportOutcome::Refused, 0, 0, {}, {}};
     const QString name = browserName(browser);
     const QString profile =
         folder.isEmpty() ? defaultProfileFolder(browser, QDir::homePath()) : folder;

@@ -13,11 +13,29 @@ constexpr qsizetype columnChars = 2 * findSiteInfoWidth; // enough for the wides
 constexpr std::size_t maxOpenLines = 1000;
 constexpr qsizetype maxOpenChars = 1024 * 1024;
 
-Rating ratingOf(const QString& text)
+constexpr double highestRating = 10;
+
+// The rating column: 0 when blank or not a number; a number outside 0 to 10 is marked.
+void readRating(const QString& text, ScanFind& find)
 {
     bool ok = false;
     const double value = text.trimmed().toDouble(&ok);
-    return ok && std::abs(value) <= 999 ? static_cast<Rating>(std::lround(value)) : Rating(0);
+    if (!ok)
+        return;
+    if (!(value >= 0 && value <= highestRating)) {
+        find.ratingOutOfRange = true;
+        return;
+    }
+    find.rating = static_cast<Rating>(std::lround(value));
+}
+
+// A header row names its columns: its address column is a column name, not an address.
+bool isHeaderAddress(const QString& address)
+{
+    for (const char* name : {"URL", "Location", "Address"})
+        if (address.trimmed().compare(QLatin1StringView(name), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
 }
 
 void report(const QStringList& columns, const FindHandler& found)
@@ -25,12 +43,12 @@ void report(const QStringList& columns, const FindHandler& found)
     auto column = [&columns](int i) { return i < columns.size() ? columns[i] : QString(); };
     ScanFind find;
     find.address = plainFieldText(column(1), findAddressWidth);
-    if (find.address.trimmed().isEmpty())
+    if (find.address.trimmed().isEmpty() || isHeaderAddress(find.address))
         return;
     find.heading = plainFieldText(column(0), findHeadingWidth);
     find.description = plainFieldText(column(2), findDescriptionWidth);
     find.siteInfo = plainFieldText(column(3), findSiteInfoWidth);
-    find.rating = ratingOf(column(4));
+    readRating(column(4), find);
     if (found)
         found(find);
 }
@@ -106,27 +124,29 @@ void CommaDelimitedScanner::scanLine(QStringView line, const FindHandler& found)
 
 void CommaDelimitedScanner::finish(const FindHandler& found)
 {
-    while (!held_.empty())
+    if (!held_.empty())
         giveUpOpenQuote(found);
 }
 
-// The first held line is read as a row whose open quote closes at its end; the lines after
-// it are scanned again.
+// The first held line is read as a row whose open quote closes at its end, and so is every
+// held line after it, each a row of its own. Each of those lines left the row open when read
+// inside its quote, so a quote one of them opens would stay open over all the lines held:
+// reading them once more settles them, and no line is read a third time.
 void CommaDelimitedScanner::giveUpOpenQuote(const FindHandler& found)
 {
     std::vector<QString> lines;
     lines.swap(held_);
     heldChars_ = 0;
-    Row first;
-    first.feed(lines.front());
-    if (first.open()) {
-        first.current.chop(1); // the line break added for a next line
-        first.end();
-    }
-    report(first.columns, found);
     row_ = Row();
-    for (std::size_t i = 1; i < lines.size(); ++i)
-        scanLine(lines[i], found);
+    for (const QString& line : lines) {
+        Row row;
+        row.feed(line);
+        if (row.open()) {
+            row.current.chop(1); // the line break added for a next line
+            row.end();
+        }
+        report(row.columns, found);
+    }
 }
 
 } // namespace corvalle

@@ -14,9 +14,12 @@ namespace corvalle {
 // description, site information, rating), each bare or in double quotes, "" inside quotes
 // standing for one quote, a line break inside quotes joining the next line to the row
 // (RFC 4180). Columns beyond the fifth are ignored, missing ones are empty, a row with an
-// empty address gives nothing. A quote left open for more than a page of text, or at the end
-// of the file, is taken to close at the end of its line and the lines after it are read
-// again as rows of their own, so one stray quote costs at most its own row.
+// empty address gives nothing, and so does a header row (its address column reads "URL",
+// "Location" or "Address"). A rating outside 0 to 10 is reported as such (ratingOutOfRange)
+// for the caller to refuse the row. A quote left open for more than a page of text, or at
+// the end of the file, is taken to close at the end of its line, and each line held after it
+// is read again as a row of its own, so one stray quote costs at most its own row and every
+// line is read at most twice.
 class CommaDelimitedScanner {
 public:
     void scanLine(QStringView line, const FindHandler& found);

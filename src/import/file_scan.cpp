@@ -64,6 +64,8 @@ bool FileScan::scanNextLine(const ScanHandlers& handlers)
     if (!reader_.readLine(line_)) {
         if (kind_ == ImportKind::CommaDelimited)
             commaDelimited_.finish(handlers.found);
+        else if (kind_ == ImportKind::Html)
+            html_.finish(handlers);
         return false;
     }
     if (isBinaryLine(line_)) {
@@ -73,7 +75,7 @@ bool FileScan::scanNextLine(const ScanHandlers& handlers)
     ++textLines_;
     switch (kind_) {
     case ImportKind::Html:
-        html_.scanHtmlLine(line_, handlers);
+        html_.scanHtmlLine(line_, handlers, reader_.lineEnded());
         break;
     case ImportKind::CommaDelimited:
         commaDelimited_.scanLine(line_, handlers.found);

@@ -6,10 +6,10 @@
 // Text taken from HTML into a field.
 namespace corvalle {
 
-// `raw` with its character references decoded: &amp; &lt; &gt; &quot; &apos; &nbsp; (as a
-// blank) and the numeric &#NN; and &#xHH;. Only a reference closed by ";" is decoded, so a
-// bare "&" (as in an address written unescaped, ?a=1&b=2) stays as it is. Leading blank
-// characters are dropped and the text is cut to `width` characters.
+// `raw` with its character references decoded: every named reference of HTML (&eacute;,
+// &hellip;, &nbsp; as a blank) and the numeric &#NN; and &#xHH;. Only a reference closed by
+// ";" is decoded, so a bare "&" (as in an address written unescaped, ?a=1&b=2) stays as it
+// is. Leading blank characters are dropped and the text is cut to `width` characters.
 QString htmlFieldText(QStringView raw, int width);
 
 // `raw` without its leading blank characters, cut to `width` characters.

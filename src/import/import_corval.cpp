@@ -85,7 +85,8 @@ void ImportCORVAL::ok()
         fileName_->setFocus();
         return;
     }
-    Prompter::current().show(completionMessage(outcome), QStringLiteral("Complete"));
+    Prompter::current().show(importReport(outcome), QStringLiteral("Complete"),
+                             outcome.anyRefused() ? PromptIcon::Warning : PromptIcon::Information);
     if (outcome.stored > 0)
         RefreshThreads::current().notifyAll();
 }

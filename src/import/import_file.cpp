@@ -11,6 +11,7 @@
 #include "data/dates.h"
 #include "data/messages.h"
 #include "data/prompter.h"
+#include "data/regular_file.h"
 #include "data/store.h"
 #include "import/file_scan.h"
 
@@ -109,10 +110,6 @@ public:
                                     [this](const QString& siteInfo) { describe(siteInfo); }};
         batch_.begin();
         while (!stopped_ && scan.scanNextLine(handlers)) {
-            if (!descriptionLine_)
-                lastStored_ = storedFromLine_;
-            storedFromLine_.reset();
-            descriptionLine_ = false;
             if (hooks_.progress)
                 hooks_.progress(scan.bytesRead(), total);
             if (hooks_.cancelRequested && hooks_.cancelRequested())
@@ -163,8 +160,13 @@ public:
 private:
     void store(const ScanFind& find)
     {
+        lastStored_.reset();
         if (stopped_)
             return;
+        if (find.ratingOutOfRange) {
+            outcome_.ratingsOutOfRange << find.address;
+            return;
+        }
         LocationRecord location;
         location.location = find.address;
         location.description = find.description;
@@ -175,11 +177,13 @@ private:
             stopped_ = true;
             return;
         }
-        // The browser's own keyword, when the user gave one, wins over the guess.
-        location.keyword =
-            find.shortcut.isEmpty() ? guessKeyword(location.description) : find.shortcut;
+        // The browser's own keyword, when the user gave one, wins; then the first of the
+        // bookmark's tags (where a bookmark export writes the keyword); then the guess.
+        location.keyword = find.shortcut;
         if (location.keyword.isBlank())
             location.keyword = find.tags.section(QLatin1Char(','), 0, 0).trimmed();
+        if (location.keyword.isBlank())
+            location.keyword = guessKeyword(location.description);
         if (find.lastVisit > 0)
             location.lastVisit = dayOfDate(QDateTime::fromSecsSinceEpoch(find.lastVisit).date());
         if (location.location.str().startsWith(QLatin1Char('#')))
@@ -194,7 +198,7 @@ private:
         if (code != NoError)
             return;
         ++outcome_.stored;
-        storedFromLine_ = location;
+        lastStored_ = location;
         batch_.rowWritten();
     }
 
@@ -209,15 +213,17 @@ private:
         return true;
     }
 
-    // A bookmark file's "<DD>" line: the site information of the bookmark stored from the
-    // line before.
-    void describe(const QString& siteInfo)
+    // A bookmark file's "<DD>": the description of the bookmark just before it, when that one
+    // was stored. It is its site information, and its comments, where a bookmark export
+    // takes the "<DD>" text from.
+    void describe(const QString& description)
     {
-        descriptionLine_ = true;
         if (!lastStored_)
             return;
-        lastStored_->siteInfo = siteInfo;
+        lastStored_->siteInfo = description;
+        lastStored_->comments = description;
         locations_.put(*lastStored_);
+        lastStored_.reset();
     }
 
     const ImportRequest& request_;
@@ -226,12 +232,10 @@ private:
     LocationsTable& locations_;
     ImportBatch batch_;
     ImportOutcome outcome_;
-    std::optional<LocationRecord> lastStored_;
-    std::optional<LocationRecord> storedFromLine_;
+    std::optional<LocationRecord> lastStored_; // by the last find, when it was stored
     KnownCategories knownCategories_;
     const qint64 totalFinds_;
     qint64 findsDone_ = 0;
-    bool descriptionLine_ = false;
     bool stopped_ = false;
 };
 
@@ -245,7 +249,7 @@ bool readyToImport(const CategoryAssignment& how)
            selectedCategoryUsable(how);
 }
 
-constexpr ImportOutcome refused{ImportOutcome::Refused, 0, 0};
+const ImportOutcome refused{ImportOutcome::Refused, 0, 0, {}, {}};
 
 } // namespace
 
@@ -260,10 +264,12 @@ ImportOutcome importFile(const ImportRequest& request, const ImportHooks& hooks)
     if (!readyToImport(request.categories))
         return refused;
 
-    // Read-only: a wrong name is an error, never a new empty file.
+    // Read-only: a wrong name is an error, never a new empty file; a folder, a named pipe or
+    // a device is refused before it is opened (a missing file is told by the open).
     QFile file(request.fileName);
-    if (QFileInfo(file).isDir()) {
-        reportFileAccess(request.fileName, QStringLiteral("It is a folder"));
+    if (const QString why = notARegularFile(request.fileName);
+        !why.isEmpty() && QFileInfo::exists(request.fileName)) {
+        reportFileAccess(request.fileName, why);
         return refused;
     }
     if (!file.open(QIODevice::ReadOnly)) {
@@ -308,6 +314,43 @@ QString completionMessage(const ImportOutcome& outcome)
         text +=
             QStringLiteral(" %1 URL(s) already stored were skipped.").arg(outcome.alreadyStored);
     return text;
+}
+
+QString refusalMessage(const ImportOutcome& outcome)
+{
+    // Addresses named at most; the count says how many there were.
+    constexpr qsizetype namedAddresses = 10;
+    QStringList lines;
+    if (!outcome.missingCategories.isEmpty()) {
+        int records = 0;
+        for (const int count : outcome.missingCategories)
+            records += count;
+        lines << QStringLiteral("%1 record(s) were refused because their category is not in "
+                                "the Categories file:")
+                     .arg(records);
+        for (auto it = outcome.missingCategories.cbegin(); it != outcome.missingCategories.cend();
+             ++it)
+            lines << QStringLiteral("    %1: %2 record(s)")
+                         .arg(it.key().isEmpty() ? QStringLiteral("(no category)") : it.key())
+                         .arg(it.value());
+    }
+    if (!outcome.ratingsOutOfRange.isEmpty()) {
+        const QStringList& rows = outcome.ratingsOutOfRange;
+        lines << QStringLiteral("%1 row(s) were refused because their rating is outside 0 to 10:")
+                     .arg(rows.size());
+        for (qsizetype i = 0; i < qMin(rows.size(), namedAddresses); ++i)
+            lines << QStringLiteral("    ") + rows[i];
+        if (rows.size() > namedAddresses)
+            lines << QStringLiteral("    and %1 more").arg(rows.size() - namedAddresses);
+    }
+    return lines.join(u'\n');
+}
+
+QString importReport(const ImportOutcome& outcome)
+{
+    const QString refusals = refusalMessage(outcome);
+    return refusals.isEmpty() ? completionMessage(outcome)
+                              : completionMessage(outcome) + QStringLiteral("\n\n") + refusals;
 }
 
 } // namespace corvalle

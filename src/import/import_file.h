@@ -5,7 +5,9 @@
 #include <span>
 #include <vector>
 
+#include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include "categories/assign_category.h"
 #include "import/scan_find.h"
@@ -44,6 +46,12 @@ struct ImportOutcome {
     Status status = Completed;
     int stored = 0;
     int alreadyStored = 0; // addresses refused as stored already
+    // Records refused because their category does not exist: the count for each category.
+    QMap<QString, int> missingCategories;
+    // Rows refused for a rating outside 0 to 10: their addresses.
+    QStringList ratingsOutOfRange;
+
+    bool anyRefused() const { return !missingCategories.isEmpty() || !ratingsOutOfRange.isEmpty(); }
 };
 
 // Runs the import. Refused when nothing could be imported, its message shown: the file
@@ -89,5 +97,12 @@ ImportOutcome importFinds(const ImportRequest& request, const std::vector<ScanFi
 // "12 URL(s) imported.", and when addresses were stored already a second sentence saying
 // how many.
 QString completionMessage(const ImportOutcome& outcome);
+
+// The records the run refused, gathered: each missing category with the count of its records,
+// and the rows whose rating is outside 0 to 10. Blank when none was refused.
+QString refusalMessage(const ImportOutcome& outcome);
+
+// What the import windows show at the end: the completion message, then the refusals.
+QString importReport(const ImportOutcome& outcome);
 
 } // namespace corvalle

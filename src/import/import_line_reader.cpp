@@ -20,6 +20,21 @@ bool isContinuationByte(char c)
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
+// Where a piece of an overlong line that may run to `limit` ends: before the last "<", else
+// after the last blank character, among the last cutWindow characters; `limit` when there
+// is neither.
+template <typename Char> qsizetype pieceEnd(const Char* data, qsizetype limit)
+{
+    const qsizetype floor = qMax<qsizetype>(1, limit - ImportLineReader::cutWindow);
+    for (qsizetype at = limit - 1; at >= floor; --at)
+        if (data[at] == '<')
+            return at;
+    for (qsizetype at = limit; at > floor; --at)
+        if (const Char c = data[at - 1]; c == ' ' || (c >= '\t' && c <= '\r'))
+            return at;
+    return limit;
+}
+
 } // namespace
 
 ImportLineReader::ImportLineReader(QIODevice& device, qsizetype lineLimit)
@@ -103,6 +118,7 @@ bool ImportLineReader::readByteLine(QString& line)
             end = carriageReturn ? static_cast<const char*>(carriageReturn) - data : lf;
         }
         if (end < searchEnd) {
+            lineEnded_ = true;
             line = decodeLine(QByteArrayView(data + start_, end - start_));
             skipLineFeed_ = data[end] == '\r';
             bytesRead_ += end + 1 - start_;
@@ -113,7 +129,8 @@ bool ImportLineReader::readByteLine(QString& line)
         scanned_ = end - start_;
         if (scanned_ > limit_) {
             // A piece of an overlong line, cut before a character's continuation bytes.
-            qsizetype cut = start_ + limit_;
+            lineEnded_ = false;
+            qsizetype cut = start_ + pieceEnd(data + start_, limit_);
             for (int back = 0; back < 3 && isContinuationByte(data[cut]); ++back)
                 --cut;
             if (isContinuationByte(data[cut]))
@@ -127,6 +144,7 @@ bool ImportLineReader::readByteLine(QString& line)
         if (!fill()) {
             if (start_ >= buffer_.size())
                 return false;
+            lineEnded_ = false;
             line = decodeLine(QByteArrayView(buffer_).sliced(start_));
             bytesRead_ += buffer_.size() - start_;
             start_ = buffer_.size();
@@ -189,11 +207,16 @@ bool ImportLineReader::readUtf16Line(QString& line)
                 return false;
             // The end of the file, or a piece of an overlong line (never inside a pair).
             end = qMin(text_.size(), start_ + limit_ / 2);
+            if (end < text_.size())
+                end = start_ + pieceEnd(reinterpret_cast<const char16_t*>(text_.utf16()) + start_,
+                                        end - start_);
             if (end < text_.size() && text_.at(end - 1).isHighSurrogate())
                 --end;
             next = end;
+            lineEnded_ = false;
         } else {
             skipLineFeed_ = text_.at(end) == u'\r';
+            lineEnded_ = true;
         }
         line = text_.sliced(start_, end - start_);
         line.removeIf([](QChar c) { return c.isNull(); });

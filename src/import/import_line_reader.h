@@ -13,11 +13,14 @@ namespace corvalle {
 // as Windows-1252, so one stray byte changes only its own line. NUL characters are dropped.
 //
 // Memory stays bounded whatever the file holds: a line longer than maxLineBytes (binary
-// junk, a page on one line) is delivered in pieces of at most that size, each cut at a
-// character boundary, so nothing is lost but a find that straddles a cut.
+// junk, a page on one line) is delivered in pieces of at most that size, without overlap.
+// A piece ends before a "<" or after a blank character where one is near its end, so that
+// an address (which holds neither) and a tag are not cut; only text without either for
+// cutWindow characters is cut where the size says, at a character boundary.
 class ImportLineReader {
 public:
     static constexpr qsizetype maxLineBytes = 4 * 1024 * 1024;
+    static constexpr qsizetype cutWindow = 64 * 1024;
 
     // `device` is open for reading; it is read from its current position.
     explicit ImportLineReader(QIODevice& device, qsizetype lineLimit = maxLineBytes);
@@ -29,6 +32,9 @@ public:
     // Bytes of the file taken up by the lines delivered so far (with their line ends).
     qint64 bytesRead() const { return bytesRead_; }
     bool failed() const { return failed_; }
+    // Whether the line delivered last ended with a line end, rather than being a piece of an
+    // overlong line or the file's end.
+    bool lineEnded() const { return lineEnded_; }
     QString errorString() const { return device_.errorString(); }
 
 private:
@@ -49,10 +55,11 @@ private:
     bool atEnd_ = false;
     bool failed_ = false;
     bool skipLineFeed_ = false; // the last line ended with a carriage return
+    bool lineEnded_ = false;
     qint64 bytesRead_ = 0;
     QStringDecoder utf8_{QStringDecoder::Utf8, QStringDecoder::Flag::Stateless};
     QStringDecoder utf16_;
-    QString text_; // decoded UTF-16 text not yet delivered
+    QString text_;              // decoded UTF-16 text not yet delivered
     bool oddUtf16Byte_ = false; // the decoder holds the first byte of a character
 };
 

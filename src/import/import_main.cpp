@@ -154,12 +154,7 @@ ImportMain::ImportMain(QWidget* parent)
     fileName_->setEditText(settings.name);
     checkByFirstLetter(types_, settings.type);
     checkByFirstLetter(methods_, settings.categories);
-    CategoriesTable& categories = DataStore::current().categories;
-    if (categories.open() == NoError) {
-        auto cursor = categories.read(CategoriesTable::K_Category);
-        for (CategoryRecord r; cursor.next(r);)
-            category_->addItem(r.category.clippedText());
-    }
+    fillCategories();
     category_->setCurrentIndex(category_->findText(settings.category, Qt::MatchFixedString));
     showCategoryChoice();
 }
@@ -223,6 +218,7 @@ void ImportMain::ok()
     importWithProgress(this,
                        [&request](const ImportHooks& hooks) { return importFile(request, hooks); });
     fillHistory();
+    fillCategories(); // the import may have added categories
 }
 
 ImportSettings ImportMain::shownSettings() const
@@ -247,6 +243,7 @@ void ImportMain::importBrowser(Browser browser)
     importWithProgress(this, [browser, &categories](const ImportHooks& hooks) {
         return importBrowserProfile(browser, QString(), categories, hooks);
     });
+    fillCategories();
 }
 
 CategoryAssignment ImportMain::categoryAssignment()
@@ -256,6 +253,19 @@ CategoryAssignment ImportMain::categoryAssignment()
     how.selectedCategory = category_->currentText();
     how.ask = AskCategory::asker(this);
     return how;
+}
+
+void ImportMain::fillCategories()
+{
+    const QString chosen = category_->currentText();
+    category_->clear();
+    CategoriesTable& categories = DataStore::current().categories;
+    if (categories.open() == NoError) {
+        auto cursor = categories.read(CategoriesTable::K_Category);
+        for (CategoryRecord r; cursor.next(r);)
+            category_->addItem(r.category.clippedText());
+    }
+    category_->setCurrentIndex(category_->findText(chosen, Qt::MatchFixedString));
 }
 
 } // namespace corvalle

@@ -23,6 +23,8 @@ public:
 
 private:
     void fillHistory();
+    // The "Category to Import:" list from the Categories table, keeping the choice.
+    void fillCategories();
     void showCategoryChoice();
     void browse();
     void ok();

@@ -1,9 +1,11 @@
 #include "import/import_url_process.h"
 
 #include <QFileInfo>
+#include <QSet>
 
 #include "data/messages.h"
 #include "data/prompter.h"
+#include "data/regular_file.h"
 #include "data/store.h"
 
 namespace corvalle {
@@ -25,20 +27,18 @@ LocationRecord locationFrom(const ImportRecord& old)
 // The old file must be there: opening a missing one would make it, empty.
 bool oldFileReadable(const QString& fileName)
 {
-    const QFileInfo info(fileName);
-    if (info.isFile())
+    const QString why = notARegularFile(fileName);
+    if (why.isEmpty())
         return true;
-    reportFileAccess(fileName, info.exists() ? QStringLiteral("It is not a file")
-                                             : QStringLiteral("File not found"));
+    reportFileAccess(fileName, why);
     return false;
 }
 
-// Whether the standard insert will refuse `location` with a message: no transaction may stay
-// open while a message waits for the user.
+// Whether the standard insert will refuse `location` as stored already, with its message: no
+// transaction may stay open while a message waits for the user.
 bool insertRefuses(DataStore& store, const LocationRecord& location)
 {
-    return !store.categories.exists(location.category) ||
-           store.locations.find(LocationsTable::K_Location, location).has_value();
+    return store.locations.find(LocationsTable::K_Location, location).has_value();
 }
 
 // Closes the old table (detaching its file) however the run ends.
@@ -65,7 +65,8 @@ bool isPreviousVersionFile(const QString& fileName)
 
 ImportOutcome importUrlProcess(const QString& fileName, const ImportHooks& hooks)
 {
-    ImportOutcome outcome{ImportOutcome::Refused, 0, 0};
+    ImportOutcome outcome;
+    outcome.status = ImportOutcome::Refused;
     if (!isPreviousVersionFile(fileName)) {
         Prompter::current().show(QStringLiteral("You can only import from databases created by "
                                                 "Corvalle version 1.5 and above."),
@@ -93,6 +94,16 @@ ImportOutcome importUrlProcess(const QString& fileName, const ImportHooks& hooks
     const qint64 total = old.records();
     qint64 done = 0;
     auto cursor = old.read(storedOrder);
+    // Progress after each record; false once the user has cancelled.
+    auto report = [&](qint64 records) {
+        if (hooks.progress)
+            hooks.progress(records, total);
+        if (hooks.cancelRequested && hooks.cancelRequested()) {
+            outcome.status = ImportOutcome::Stopped;
+            return false;
+        }
+        return true;
+    };
     // The stores go in transactions of importBatchRows rows.
     bool batchOpen = false;
     int batchRows = 0;
@@ -102,8 +113,21 @@ ImportOutcome importUrlProcess(const QString& fileName, const ImportHooks& hooks
         batchOpen = false;
         batchRows = 0;
     };
+    // A record whose category does not exist is refused without a message of its own: the
+    // refusals are counted by category and told once at the end (refusalMessage()).
+    QSet<QString> knownCategories;
     for (ImportRecord record; cursor.next(record);) {
         LocationRecord location = locationFrom(record);
+        const QString category = location.category.clippedText();
+        if (!knownCategories.contains(category)) {
+            if (!store.categories.exists(category)) {
+                ++outcome.missingCategories[category];
+                if (!report(++done))
+                    break;
+                continue;
+            }
+            knownCategories.insert(category);
+        }
         if (insertRefuses(store, location))
             endBatch();
         else if (!batchOpen)
@@ -115,12 +139,8 @@ ImportOutcome importUrlProcess(const QString& fileName, const ImportHooks& hooks
             ++outcome.alreadyStored;
         if (batchOpen && ++batchRows >= importBatchRows)
             endBatch();
-        if (hooks.progress)
-            hooks.progress(++done, total);
-        if (hooks.cancelRequested && hooks.cancelRequested()) {
-            outcome.status = ImportOutcome::Stopped;
+        if (!report(++done))
             break;
-        }
     }
     endBatch();
     return outcome;

@@ -13,10 +13,11 @@ namespace corvalle {
 bool isPreviousVersionFile(const QString& fileName);
 
 // Stores each record of the old file's Import table, in its stored order, as a location with
-// the standard insert: a duplicate address or a missing category shows its message and the
-// record is skipped. Refused, with its message, when the name is not a previous version's
-// file or the file cannot be opened; the file is never created. Cancel (looked at after
-// every record) keeps what was stored. The completion message is left to the caller.
+// the standard insert: a duplicate address shows its message and the record is skipped; a
+// record whose category does not exist is skipped and counted in the outcome's
+// missingCategories, for one message at the end. Refused, with its message, when the name is not a
+// previous version's file or the file cannot be opened; the file is never created. Cancel (looked
+// at after every record) keeps what was stored. The completion message is left to the caller.
 ImportOutcome importUrlProcess(const QString& fileName, const ImportHooks& hooks = {});
 
 } // namespace corvalle

@@ -18,10 +18,13 @@ void importWithProgress(QWidget* parent,
         progress.show();
         outcome = import(progress.hooks());
     }
-    if (outcome.stored > 0) {
-        Prompter::current().show(completionMessage(outcome), QStringLiteral("Complete"));
+    // Refusals are told even when nothing was stored.
+    if (outcome.stored > 0 || outcome.anyRefused())
+        Prompter::current().show(importReport(outcome), QStringLiteral("Complete"),
+                                 outcome.anyRefused() ? PromptIcon::Warning
+                                                      : PromptIcon::Information);
+    if (outcome.stored > 0)
         RefreshThreads::current().notifyAll();
-    }
 }
 
 void importBrowserWithProgress(QWidget* parent, Browser browser)

@@ -8,7 +8,8 @@
 class QWidget;
 
 // An import run the way the Import window runs it: under "Processing Records" with Cancel,
-// then the completion message and the refresh notice to the open location lists.
+// then the completion message with the refused records, and the refresh notice to the open
+// location lists.
 namespace corvalle {
 
 void importWithProgress(QWidget* parent,

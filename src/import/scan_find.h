@@ -14,6 +14,7 @@ inline constexpr int findAddressWidth = addressWidth; // URL:Location
 inline constexpr int findDescriptionWidth = 255;      // URL:Description
 inline constexpr int findSiteInfoWidth = 1000;        // URL:SiteInfo
 inline constexpr int findHeadingWidth = 50;           // a category
+inline constexpr int findCommentsWidth = 1024;        // URL:Comments
 
 struct ScanFind {
     QString address;
@@ -28,19 +29,20 @@ struct ScanFind {
     QString tags;
     QString shortcut;
     qint64 addDate = 0;
-    qint64 lastVisit = 0; // the browser's last visit, seconds since 1970; 0 when unknown
-    Rating rating = 0;    // the rating column of a comma-delimited row
+    qint64 lastVisit = 0;          // the browser's last visit, seconds since 1970; 0 when unknown
+    Rating rating = 0;             // the rating column of a comma-delimited row
+    bool ratingOutOfRange = false; // that column holds a number outside 0 to 10
     // The file the find was read from, when not the import's own file (a shortcut file).
     QString originalFilename;
 };
 
 using FindHandler = std::function<void(const ScanFind&)>;
 
-// What a file's lines give: finds, and, from a bookmark file's "<DD>" line, the site
-// information of the bookmark on the line just before it.
+// What a file's lines give: finds, and, from a bookmark file's "<DD>", the description of
+// the bookmark just before it (cut to the width of URL:Comments).
 struct ScanHandlers {
     FindHandler found;
-    std::function<void(const QString& siteInfo)> describesPrevious;
+    std::function<void(const QString& description)> describesPrevious;
 };
 
 } // namespace corvalle

@@ -85,13 +85,41 @@ ForwardSearch::ForwardSearch(QStringView text, QLatin1StringView marker, Case le
 {
 }
 
+qsizetype ForwardSearch::nextOf(qsizetype& place, char16_t letter, qsizetype from) const
+{
+    if (place != -1 && place < from)
+        place = text_.indexOf(QChar(letter), from);
+    return place;
+}
+
 qsizetype ForwardSearch::from(qsizetype from)
 {
     if (found_ == -1 || found_ >= from)
         return found_;
-    found_ = case_ == AnyCase ? indexOfAscii(text_, marker_, from)
-                              : text_.indexOf(marker_, from, Qt::CaseSensitive);
-    return found_;
+    if (case_ == ExactCase || marker_.isEmpty()) {
+        found_ = text_.indexOf(marker_, from, Qt::CaseSensitive);
+        return found_;
+    }
+    const auto first = static_cast<char16_t>(static_cast<unsigned char>(marker_[0].toLatin1()));
+    const char16_t firstUpper = upperAscii(first);
+    if (first == firstUpper)
+        upper_ = -1;
+    const qsizetype last = text_.size() - marker_.size();
+    const auto* data = reinterpret_cast<const char16_t*>(text_.utf16());
+    for (qsizetype start = from;;) {
+        const qsizetype lower = nextOf(lower_, first, start);
+        const qsizetype upper = nextOf(upper_, firstUpper, start);
+        const qsizetype at = lower < 0 ? upper : (upper < 0 ? lower : qMin(lower, upper));
+        if (at < 0 || at > last) {
+            found_ = -1;
+            return found_;
+        }
+        if (matchesAt(data + at, marker_)) {
+            found_ = at;
+            return found_;
+        }
+        start = at + 1;
+    }
 }
 
 } // namespace corvalle

@@ -29,8 +29,9 @@ QStringView leftTrimmed(QStringView text);
 QStringView firstLine(QStringView text);
 
 // The next occurrence of one marker in a text that is scanned forward only. A position
-// found once serves every later search from before it, so a scan that asks again and again
-// reads the text once per marker however many finds it makes.
+// found once serves every later search from before it, and so does the next place of each
+// letter case of the marker's first letter, so a scan that asks again and again reads the
+// text once per marker however many finds it makes (also when one letter case is absent).
 class ForwardSearch {
 public:
     enum Case { ExactCase, AnyCase };
@@ -41,10 +42,16 @@ public:
     qsizetype from(qsizetype from);
 
 private:
+    // The next place at or after `from` of the first letter in one case, from `place`.
+    qsizetype nextOf(qsizetype& place, char16_t letter, qsizetype from) const;
+
     QStringView text_;
     QLatin1StringView marker_;
     Case case_;
     qsizetype found_ = -2; // -2 not searched yet, -1 absent from the rest of the text
+    // AnyCase: the next place of the first letter in lower and in upper case (-2, -1 as above).
+    qsizetype lower_ = -2;
+    qsizetype upper_ = -2;
 };
 
 } // namespace corvalle

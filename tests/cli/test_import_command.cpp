@@ -81,6 +81,11 @@ private Q_SLOTS:
         QTest::newRow("text by its ending")
             << QStringList{"import", text} << int(ExitDone) << "3 URL(s) imported.\n"
             << "";
+        QTest::newRow("comma-delimited rows refused")
+            << QStringList{"import", fixture("ratings.csv")} << int(ExitRefused)
+            << "1 URL(s) imported.\n"
+            << "1 row(s) were refused because their rating is outside 0 to 10:\n"
+               "    http://too-good.example/\n";
         QTest::newRow("missing file")
             << QStringList{"import", "nowhere.html"} << int(ExitUsage) << ""
             << "nowhere.html) could not be opened.";

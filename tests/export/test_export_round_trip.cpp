@@ -111,6 +111,74 @@ private Q_SLOTS:
         QCOMPARE(stored(into.store, textFields), exported);
         QVERIFY(into.prompter.shown.isEmpty());
     }
+
+    // A bookmark file carries the keyword (as the bookmark's tag) and the comments (as its
+    // description) too; a line break, which a bookmark title cannot hold, comes back as a
+    // blank, and a description keeps its lines' text.
+    void bookmarkFileGivesBackKeywordAndComments_data()
+    {
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("keyword");
+        QTest::addColumn<QString>("comments");
+        QTest::addColumn<QString>("descriptionBack");
+        QTest::addColumn<QString>("commentsBack");
+        QTest::newRow("plain") << "Plain site"
+                               << "plain"
+                               << "a note"
+                               << "Plain site"
+                               << "a note";
+        QTest::newRow("line breaks") << "Two\nlines"
+                                     << "two"
+                                     << "first\r\nsecond & <third>"
+                                     << "Two lines"
+                                     << "first second & <third>";
+        QTest::newRow("no keyword, no comments") << "Guessed keyword"
+                                                 << ""
+                                                 << ""
+                                                 << "Guessed keyword"
+                                                 << "";
+    }
+    void bookmarkFileGivesBackKeywordAndComments()
+    {
+        QFETCH(QString, description);
+        QFETCH(QString, keyword);
+        QFETCH(QString, comments);
+        QTemporaryDir out;
+        const QString file = out.filePath(QStringLiteral("marks.html"));
+        {
+            StoreFixture from;
+            from.addCategory(QStringLiteral("Kept"));
+            LocationRecord r;
+            r.category = QStringLiteral("Kept");
+            r.location = QStringLiteral("http://kept.example/");
+            r.description = description;
+            r.keyword = keyword;
+            r.comments = comments;
+            from.addLocation(r);
+            ExportOptions options;
+            options.fileName = file;
+            options.type = ExportType::Bookmarks;
+            QVERIFY(runExport(from.store, options).written);
+        }
+        StoreFixture into;
+        ImportRequest request;
+        request.fileName = file;
+        request.type = QStringLiteral("HTML Document");
+        request.categories.method = CategoryMethod::MakeBestGuess;
+        QCOMPARE(importFile(request).stored, 1);
+        LocationRecord probe;
+        probe.location = QStringLiteral("http://kept.example/");
+        const std::optional<LocationRecord> back =
+            into.store.locations.find(LocationsTable::K_Location, probe);
+        QVERIFY(back);
+        QTEST(back->description.clippedText(), "descriptionBack");
+        QTEST(back->comments.clippedText(), "commentsBack");
+        QCOMPARE(back->category.clippedText(), QStringLiteral("Kept"));
+        if (!keyword.isEmpty())
+            QCOMPARE(back->keyword.clippedText(), keyword);
+        else
+            QVERIFY(!back->keyword.isBlank()); // guessed from the description
+    }
 };
 
 QTEST_GUILESS_MAIN(TestExportRoundTrip)

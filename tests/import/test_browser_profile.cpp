@@ -55,10 +55,11 @@ public:
              "INSERT INTO moz_places (id, url, title) VALUES"
              " (1, 'https://cakes.example/', NULL), (2, 'https://news.example/', 'News'),"
              " (3, 'place:sort=8&maxResults=10', 'Recent Tags'),"
-             " (4, 'https://soup.example/', 'Leek Soup');"
+             " (4, 'https://soup.example/', 'Leek Soup'), (5, 'https://orphan.example/', NULL);"
              "INSERT INTO moz_bookmarks (id, type, fk, parent, title) VALUES"
              " (20, 1, 1, 11, ''), (21, 1, 2, 3, 'Daily Headlines'), (22, 1, 3, 2, 'Tags'),"
-             " (23, 1, 4, 10, NULL), (32, 1, 1, 30, NULL), (33, 1, 1, 31, NULL);"
+             " (23, 1, 4, 10, NULL), (32, 1, 1, 30, NULL), (33, 1, 1, 31, NULL),"
+             " (24, 1, 5, 99, 'Lost and found');"
              "CREATE TABLE moz_keywords (id INTEGER PRIMARY KEY, keyword TEXT UNIQUE,"
              " place_id INTEGER, post_data TEXT);"
              "INSERT INTO moz_keywords (id, keyword, place_id) VALUES (1, 'dn', 2);");
@@ -155,20 +156,25 @@ private Q_SLOTS:
 
         const DayNumber visited = dayOfDate(visitDay);
         QTest::newRow("firefox nested folder, first tag as keyword")
-            << Browser::Firefox << 3 << "https://cakes.example/"
+            << Browser::Firefox << 4 << "https://cakes.example/"
             << "Cakes"
             << ""
             << "baking" << 0;
         QTest::newRow("firefox toolbar, last visit, its own keyword over the guess")
-            << Browser::Firefox << 3 << "https://news.example/"
+            << Browser::Firefox << 4 << "https://news.example/"
             << "Bookmarks Toolbar"
             << "Daily Headlines"
             << "dn" << visited;
         QTest::newRow("firefox place title when untitled")
-            << Browser::Firefox << 3 << "https://soup.example/"
+            << Browser::Firefox << 4 << "https://soup.example/"
             << "Recipes"
             << "Leek Soup"
             << "Soup" << 0;
+        QTest::newRow("firefox bookmark whose folder row is gone")
+            << Browser::Firefox << 4 << "https://orphan.example/"
+            << "Other Bookmarks"
+            << "Lost and found"
+            << "Found" << 0;
         QTest::newRow("chromium bar") << Browser::Chromium << 3 << "https://search.example/"
                                       << "Bookmarks bar"
                                       << "Search Engine"
@@ -226,7 +232,7 @@ private Q_SLOTS:
         const ImportOutcome outcome =
             importBrowserProfile(Browser::Firefox, profile.path(), bestGuess());
         QCOMPARE(outcome.status, ImportOutcome::Completed);
-        QCOMPARE(outcome.stored, 3);
+        QCOMPARE(outcome.stored, 4);
         QVERIFY(!stored(f.store, QStringLiteral("https://pending.example/")));
         places.exec("ROLLBACK;");
     }

@@ -6,13 +6,15 @@ using namespace corvalle;
 
 namespace {
 
-// Each row found as "category | address | description | site information | rating".
+// Each row found as "category | address | description | site information | rating", the
+// rating "refused" when it is out of range.
 QStringList scanRows(const QStringList& lines)
 {
     QStringList rows;
     const FindHandler found = [&rows](const ScanFind& find) {
         rows << QStringList{find.heading, find.address, find.description, find.siteInfo,
-                            QString::number(find.rating)}
+                            find.ratingOutOfRange ? QStringLiteral("refused")
+                                                  : QString::number(find.rating)}
                     .join(QLatin1StringView(" | "));
     };
     CommaDelimitedScanner scanner;
@@ -55,9 +57,22 @@ private Q_SLOTS:
                                        << QStringList{"Cat | http://a.example/ |  |  | 0"};
         QTest::newRow("rating that is no number, or out of range")
             << QStringList{"a,http://a.example/,,,three", "b,http://b.example/,,,4.0",
-                           "c,http://c.example/,,,12345"}
-            << QStringList{"a | http://a.example/ |  |  | 0", "b | http://b.example/ |  |  | 4",
-                           "c | http://c.example/ |  |  | 0"};
+                           "c,http://c.example/,,,12345", "d,http://d.example/,,,11",
+                           "e,http://e.example/,,,-1",    "f,http://f.example/,,, 10 ",
+                           "g,http://g.example/,,,0",     "h,http://h.example/,,,10.5"}
+            << QStringList{"a | http://a.example/ |  |  | 0",
+                           "b | http://b.example/ |  |  | 4",
+                           "c | http://c.example/ |  |  | refused",
+                           "d | http://d.example/ |  |  | refused",
+                           "e | http://e.example/ |  |  | refused",
+                           "f | http://f.example/ |  |  | 10",
+                           "g | http://g.example/ |  |  | 0",
+                           "h | http://h.example/ |  |  | refused"};
+        QTest::newRow("header rows are no locations")
+            << QStringList{"Category,URL,Description,Site Info,Rating",
+                           "\"Category\",\" location \",\"Description\"", "cat,ADDRESS,,,",
+                           "cat,http://a.example/,,,1"}
+            << QStringList{"cat | http://a.example/ |  |  | 1"};
         QTest::newRow("a quote left open at the end of the file")
             << QStringList{"\"A\",\"http://a.example/\",\"open", "B,http://b.example/,x,y,1"}
             << QStringList{"A | http://a.example/ | open |  | 0",
@@ -68,6 +83,19 @@ private Q_SLOTS:
         QFETCH(QStringList, lines);
         QFETCH(QStringList, rows);
         QCOMPARE(scanRows(lines), rows);
+    }
+
+    // Rows that each leave a quote open: after the page of text a quote may stay open, each
+    // line is a row of its own, read no more than twice, and none is lost or found twice.
+    void quotesLeftOpenOnEveryLine()
+    {
+        QStringList lines{"\"Cat\",\"http://a.example/\",\"note"};
+        QStringList expected{"Cat | http://a.example/ | note |  | 0"};
+        for (int i = 0; i < 2500; ++i) {
+            lines << QStringLiteral("x\",http://l%1.example/,\"z").arg(i);
+            expected << QStringLiteral("x\" | http://l%1.example/ | z |  | 0").arg(i);
+        }
+        QCOMPARE(scanRows(lines), expected);
     }
 
     void wideRowsAndLongFields()

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QFile>
 #include <QQueue>
 #include <QTest>
@@ -166,6 +168,30 @@ private Q_SLOTS:
         QVERIFY(!stored(f.store, QStringLiteral("#top")));
     }
 
+    // The hand-made file of bookmark shapes: a folder with no attributes and one with a bare
+    // attribute are categories, the tag is the keyword, a description over two lines is the
+    // comments (and the site information) in one line.
+    void bookmarkShapes()
+    {
+        StoreFixture f;
+        const ImportOutcome outcome =
+            importFile(htmlImport(fixture("bookmark_shapes.html"), CategoryMethod::MakeBestGuess));
+        QCOMPARE(outcome.stored, 7);
+        QCOMPARE(categoryOf(f.store, QStringLiteral("https://folded.example/")),
+                 QStringLiteral("Folded"));
+        QCOMPARE(categoryOf(f.store, QStringLiteral("https://one.example/b")),
+                 QStringLiteral("Inner"));
+        QCOMPARE(stored(f.store, QStringLiteral("https://folded.example/"))->keyword.clippedText(),
+                 QStringLiteral("kept"));
+        const LocationRecord plain = *stored(f.store, QStringLiteral("https://plain.example/"));
+        QCOMPARE(plain.category.clippedText(), QStringLiteral("Plain"));
+        QCOMPARE(plain.comments.clippedText(),
+                 QStringLiteral("First line of a note second line of it"));
+        QCOMPARE(plain.siteInfo.clippedText(), plain.comments.clippedText());
+        QCOMPARE(categoryOf(f.store, QStringLiteral("https://top.example/")),
+                 QStringLiteral("New"));
+    }
+
     // The other kinds of file, and a comma-delimited row's rating.
     void otherKinds_data()
     {
@@ -200,6 +226,33 @@ private Q_SLOTS:
         QTEST(int(r.rating), "rating");
     }
 
+    // A comma-delimited file with a header row and ratings outside 0 to 10: the header is no
+    // location, each such row is refused, counted and named in the final message.
+    void commaDelimitedRatingsOutOfRangeAreRefused()
+    {
+        StoreFixture f;
+        ImportRequest request =
+            htmlImport(writeFile(f, QStringLiteral("in.csv"),
+                                 "\"Category\",\"URL\",\"Description\",\"Site Info\",Rating\r\n"
+                                 "\"Tools\",\"http://ok.example/\",\"Fine\",\"\",10\r\n"
+                                 "\"Tools\",\"http://high.example/\",\"Too good\",\"\",11\r\n"
+                                 "\"Tools\",\"http://low.example/\",\"Too bad\",\"\",-3\r\n"),
+                       CategoryMethod::MakeBestGuess);
+        request.type = QStringLiteral("Comma-delimited file");
+        const ImportOutcome outcome = importFile(request);
+        QCOMPARE(outcome.stored, 1);
+        QCOMPARE(f.store.locations.records(), qint64(1));
+        QCOMPARE(int(stored(f.store, QStringLiteral("http://ok.example/"))->rating), 10);
+        QCOMPARE(outcome.ratingsOutOfRange,
+                 QStringList({"http://high.example/", "http://low.example/"}));
+        QCOMPARE(importReport(outcome),
+                 QStringLiteral("1 URL(s) imported.\n\n2 row(s) were refused because their "
+                                "rating is outside 0 to 10:\n    http://high.example/\n    "
+                                "http://low.example/"));
+        // No category was made for the header.
+        QVERIFY(!f.store.categories.exists(QStringLiteral("Category")));
+    }
+
     // Addresses stored already are skipped and counted; the message says how many.
     void storedAddressesAreSkippedAndCounted()
     {
@@ -223,7 +276,7 @@ private Q_SLOTS:
         QCOMPARE(f.store.locations.records(), qint64(11));
         QVERIFY(f.prompter.shown.isEmpty());
 
-        QCOMPARE(completionMessage({ImportOutcome::Completed, 12, 0}),
+        QCOMPARE(completionMessage({ImportOutcome::Completed, 12, 0, {}, {}}),
                  QStringLiteral("12 URL(s) imported."));
     }
 
@@ -282,6 +335,15 @@ private Q_SLOTS:
                                 << "HTML Document"
                                 << "-"
                                 << "File Access Error";
+        // Opening these would wait for a writer (or read for ever): refused before opening.
+        QTest::newRow("named pipe") << "pipe.html"
+                                    << "HTML Document"
+                                    << "-"
+                                    << "File Access Error";
+        QTest::newRow("device") << "/dev/zero"
+                                << "Any ASCII text file"
+                                << "-"
+                                << "File Access Error";
         QTest::newRow("unknown type") << "marks.html"
                                       << "XML"
                                       << "-"
@@ -303,7 +365,10 @@ private Q_SLOTS:
         StoreFixture f;
         QFile::copy(fixture("firefox_export.html"),
                     f.folders.dataFile(QStringLiteral("marks.html")));
-        ImportRequest request = htmlImport(f.folders.dataFile(name), CategoryMethod::MakeBestGuess);
+        QCOMPARE(mkfifo(QFile::encodeName(f.folders.dataFile(QStringLiteral("pipe.html"))), 0600),
+                 0);
+        ImportRequest request = htmlImport(name.startsWith(u'/') ? name : f.folders.dataFile(name),
+                                           CategoryMethod::MakeBestGuess);
         request.type = type;
         if (selected != QLatin1String("-")) {
             request.categories.method = CategoryMethod::SelectedCategory;
@@ -314,6 +379,9 @@ private Q_SLOTS:
         QCOMPARE(outcome.status, ImportOutcome::Refused);
         QCOMPARE(f.prompter.shown.size(), 1);
         QTEST(f.prompter.shown[0].caption, "caption");
+        if (QByteArray(QTest::currentDataTag()) == "named pipe")
+            QVERIFY2(f.prompter.shown[0].text.contains("not a regular file"),
+                     qPrintable(f.prompter.shown[0].text));
         QCOMPARE(f.store.locations.records(), qint64(0));
         QCOMPARE(QFileInfo::exists(f.folders.dataFile(QStringLiteral("missing.html"))), false);
     }

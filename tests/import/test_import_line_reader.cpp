@@ -94,6 +94,18 @@ private Q_SLOTS:
                  QStringList({"abcdefg", "\U0001F600hij"}));
     }
 
+    void overlongLinesAreCutBetweenAddresses()
+    {
+        // A piece ends before a "<" or after a blank near its end, in either encoding.
+        QCOMPARE(readAll("ab http://x.example/<b>c", 16),
+                 QStringList({"ab ", "http://x.example", "/<b>c"}));
+        QCOMPARE(readAll("one two three four", 16), QStringList({"one two three ", "four"}));
+        QCOMPARE(readAll("<a href=x>yy<a href=z>", 16),
+                 QStringList({"<a href=x>yy", "<a href=z>"}));
+        QCOMPARE(readAll(utf16(QStringLiteral("ab cdefghijk"), true), 16),
+                 QStringList({"ab ", "cdefghij", "k"}));
+    }
+
     void lineEndsAcrossReadBlocks()
     {
         // A CR LF pair split between two blocks of the reader is one line end.

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -144,6 +145,45 @@ private Q_SLOTS:
         QVERIFY(withText<QRadioButton>(&again, "Selected Category")->isChecked());
         QCOMPARE(again.findChild<QComboBox*>(QStringLiteral("category"))->currentText(),
                  QStringLiteral("Work"));
+    }
+
+    // Categories an import made are offered at once in "Category to Import:", and a run that
+    // refuses rows says so even when it stored nothing.
+    void categoriesOfAnImportAreOfferedAtOnce()
+    {
+        StoreFixture f;
+        ImportMain window;
+        window.show();
+        QTest::mouseClick(withText<QRadioButton>(&window, "Make Best Guess"), Qt::LeftButton);
+        fileName(&window)->setEditText(fixture("firefox_export.html"));
+        QTest::mouseClick(withText<QPushButton>(&window, "&OK"), Qt::LeftButton);
+        QCOMPARE(f.prompter.shown.size(), 1);
+
+        QTest::mouseClick(withText<QRadioButton>(&window, "Selected Category"), Qt::LeftButton);
+        auto* category = window.findChild<QComboBox*>(QStringLiteral("category"));
+        QVERIFY(category->isVisible());
+        QStringList offered;
+        for (int i = 0; i < category->count(); ++i)
+            offered << category->itemText(i);
+        QCOMPARE(offered, QStringList({"Bookmarks Toolbar", "Breads", "New", "Other Bookmarks",
+                                       "Recipes & Food", "Rye", "Travel"}));
+        category->setCurrentIndex(category->findText(QStringLiteral("Rye")));
+
+        const QString csv = f.folders.dataFile(QStringLiteral("ratings.csv"));
+        QFile file(csv);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("\"Any\",\"http://too-good.example/\",\"Too good\",\"\",12\r\n");
+        file.close();
+        fileName(&window)->setEditText(csv);
+        QTest::mouseClick(withText<QRadioButton>(&window, "Comma-delimited file"), Qt::LeftButton);
+        QTest::mouseClick(withText<QPushButton>(&window, "&OK"), Qt::LeftButton);
+        QCOMPARE(f.prompter.shown.size(), 2);
+        QCOMPARE(f.prompter.shown[1].text,
+                 QStringLiteral("0 URL(s) imported.\n\n1 row(s) were refused because their "
+                                "rating is outside 0 to 10:\n    http://too-good.example/"));
+        QCOMPARE(f.prompter.shown[1].icon, PromptIcon::Warning);
+        QCOMPARE(category->currentText(), QStringLiteral("Rye"));
+        QCOMPARE(f.store.locations.records(), qint64(11));
     }
 
     // "Ask for Each URL" opens Category Assignment for each location over the progress

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QTemporaryDir>
@@ -85,8 +87,9 @@ class TestImportOld : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    // Each record goes through the standard insert in the file's order: the duplicate and
-    // the missing category are refused with their messages, the rest stored as they were.
+    // Each record goes through the standard insert in the file's order: the duplicate is
+    // refused with its message, the missing category counted for the end, the rest stored as
+    // they were.
     // No transaction is open while a message waits. The old file is only read, even when it
     // may not be written.
     void storesEachRecordWithTheStandardInsert()
@@ -103,8 +106,9 @@ private Q_SLOTS:
         QCOMPARE(outcome.alreadyStored, 1);
         QCOMPARE(completionMessage(outcome),
                  QStringLiteral("2 URL(s) imported. 1 URL(s) already stored were skipped."));
-        QCOMPARE(captions(prompter), (QStringList{"Duplicate Key Error", "Field contents error"}));
-        QCOMPARE(prompter.inBatch, (QList<bool>{false, false}));
+        QCOMPARE(captions(prompter), QStringList{"Duplicate Key Error"});
+        QCOMPARE(prompter.inBatch, QList<bool>{false});
+        QCOMPARE(outcome.missingCategories, (QMap<QString, int>{{"Gone", 1}}));
         QCOMPARE(f.store.locations.records(), qint64(3));
         QCOMPARE(contentsHash(f.path), before);
 
@@ -128,6 +132,31 @@ private Q_SLOTS:
         QCOMPARE(again.stored, 1);
         QCOMPARE(again.alreadyStored, 3);
         QCOMPARE(captions(prompter), QStringList(3, QStringLiteral("Duplicate Key Error")));
+    }
+
+    // The previous version's file on a fresh store: no message for each record, one list of
+    // the missing categories with their counts at the end.
+    void missingCategoriesAreGathered()
+    {
+        StoreFixture f;
+        f.addCategory(QStringLiteral("Kept"));
+        std::vector<ImportRecord> records;
+        for (int i = 0; i < 300; ++i)
+            records.push_back(oldLocation(QStringLiteral("https://r%1.example/").arg(i),
+                                          i % 3 == 0 ? "Tools" : (i == 7 ? "Kept" : "News")));
+        const QString path =
+            writeOldLocations(f.store, f.folders.data() + QStringLiteral("/old"), records);
+
+        const ImportOutcome outcome = importUrlProcess(path);
+        QCOMPARE(outcome.status, ImportOutcome::Completed);
+        QCOMPARE(outcome.stored, 1);
+        QVERIFY(f.prompter.shown.isEmpty());
+        QCOMPARE(outcome.missingCategories, (QMap<QString, int>{{"News", 199}, {"Tools", 100}}));
+        QCOMPARE(refusalMessage(outcome),
+                 QStringLiteral("299 record(s) were refused because their category is not in the "
+                                "Categories file:\n    News: 199 record(s)\n    Tools: 100 "
+                                "record(s)"));
+        QVERIFY(outcome.anyRefused());
     }
 
     void nameCheck_data()
@@ -157,6 +186,7 @@ private Q_SLOTS:
         QTest::newRow("wrong name") << "old/URLDATA.TPS" << QByteArray() << "Cannot Import";
         QTest::newRow("missing file") << "URL_L.TPS" << QByteArray() << "File Access Error";
         QTest::newRow("folder") << "folder/URL_L.TPS/" << QByteArray() << "File Access Error";
+        QTest::newRow("named pipe") << "pipe/URL_L.TPS" << QByteArray() << "File Access Error";
         QTest::newRow("not a database")
             << "text/URL_L.TPS" << QByteArray("http://a.example/\n") << "File Access Error";
         QTest::newRow("empty file") << "empty/URL_L.TPS" << QByteArray("") << "File Access Error";
@@ -172,6 +202,10 @@ private Q_SLOTS:
         const QString path = f.folders.dataFile(name);
         if (QByteArray(QTest::currentDataTag()) == "folder")
             QDir().mkpath(path);
+        if (QByteArray(QTest::currentDataTag()) == "named pipe") {
+            QDir().mkpath(QFileInfo(path).path());
+            QCOMPARE(mkfifo(QFile::encodeName(path), 0600), 0);
+        }
         if (!contents.isNull()) {
             QDir().mkpath(QFileInfo(path).path());
             QFile file(path);
@@ -230,6 +264,20 @@ private Q_SLOTS:
         QCOMPARE(run.out, QStringLiteral("0 URL(s) imported. 1 URL(s) already stored were "
                                          "skipped.\n"));
         QVERIFY2(run.err.contains("duplicate entry"), qPrintable(run.err));
+
+        // A record refused for its category: the list on standard error, exit status 1.
+        {
+            DataStore store(folders.data());
+            path = writeOldLocations(store, folders.data() + QStringLiteral("/older"),
+                                     {oldLocation(QStringLiteral("https://b.example/"), "Lost"),
+                                      oldLocation(QStringLiteral("https://c.example/"), "Lost")});
+        }
+        run = cli({"import-old", path});
+        QCOMPARE(run.code, ExitRefused);
+        QCOMPARE(run.out, QStringLiteral("0 URL(s) imported.\n"));
+        QVERIFY2(run.err.endsWith("2 record(s) were refused because their category is not in "
+                                  "the Categories file:\n    Lost: 2 record(s)\n"),
+                 qPrintable(run.err));
 
         run = cli({"import-old", folders.dataFile("URLDATA.TPS")});
         QCOMPARE(run.code, ExitUsage);

@@ -40,8 +40,9 @@ class TestImportOldWindow : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    // The user names the old file and presses OK: each refused record has its message, the
-    // last one says how many were stored, and the window stays open.
+    // The user names the old file and presses OK: a duplicate has its message, the last one
+    // says how many were stored and lists the records refused for their category, and the
+    // window stays open.
     void importsTheNamedFile()
     {
         StoreFixture f;
@@ -60,12 +61,14 @@ private Q_SLOTS:
         typeFileName(&window, path);
         QTest::mouseClick(button(&window, "&OK"), Qt::LeftButton);
 
-        QCOMPARE(f.prompter.shown.size(), 3);
+        QCOMPARE(f.prompter.shown.size(), 2);
         QCOMPARE(f.prompter.shown[0].caption, QStringLiteral("Duplicate Key Error"));
-        QCOMPARE(f.prompter.shown[1].caption, QStringLiteral("Field contents error"));
-        QCOMPARE(f.prompter.shown[2].caption, QStringLiteral("Complete"));
-        QCOMPARE(f.prompter.shown[2].text,
-                 QStringLiteral("1 URL(s) imported. 1 URL(s) already stored were skipped."));
+        QCOMPARE(f.prompter.shown[1].caption, QStringLiteral("Complete"));
+        QCOMPARE(f.prompter.shown[1].text,
+                 QStringLiteral("1 URL(s) imported. 1 URL(s) already stored were skipped.\n\n"
+                                "1 record(s) were refused because their category is not in the "
+                                "Categories file:\n    Gone: 1 record(s)"));
+        QCOMPARE(f.prompter.shown[1].icon, PromptIcon::Warning);
         QCOMPARE(f.store.locations.records(), qint64(2));
         QVERIFY(window.isVisible());
     }

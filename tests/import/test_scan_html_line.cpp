@@ -19,6 +19,7 @@ QStringList scanLines(const QStringList& lines, QStringList* descriptions = null
                           }};
     for (const QString& line : lines)
         scanner.scanHtmlLine(line, handlers);
+    scanner.finish(handlers);
     return finds;
 }
 
@@ -65,10 +66,14 @@ private Q_SLOTS:
             << QStringList{bookmarkType, "<DT><H3 ADD_DATE=\"1\">News</H3>",
                            "<DT><A HREF=\"http://n.example/\">N</A>"}
             << QStringList{"http://n.example/ | N |  | News"};
-        QTest::newRow("bookmark folder without a quoted attribute keeps the heading")
-            << QStringList{bookmarkType, "<DT><H3 ADD_DATE=\"1\">News</H3>",
-                           "<DT><H3 FOLDED>Old</H3>", "<DT><A HREF=\"http://n.example/\">N</A>"}
-            << QStringList{"http://n.example/ | N |  | News"};
+        QTest::newRow("bookmark folders with bare or no attributes")
+            << QStringList{bookmarkType,
+                           "<DT><H3 ADD_DATE=\"1\">News</H3>",
+                           "<DT><H3 FOLDED>Old</H3>",
+                           "<DT><A HREF=\"http://n.example/\">N</A>",
+                           "<DT><H3>Plain</H3>",
+                           "<DT><A HREF=\"http://p.example/\">P</A>"}
+            << QStringList{"http://n.example/ | N |  | Old", "http://p.example/ | P |  | Plain"};
 
         // Character references, decoded in every text of an HTML line; a bare "&" stays.
         QTest::newRow("references in address, description and site information")
@@ -79,6 +84,14 @@ private Q_SLOTS:
             << QStringList{"<a href=\"http://a.example/?lang=de&ref=bar\">A &amp B &#65 "
                            "&bogus;</a>"}
             << QStringList{"http://a.example/?lang=de&ref=bar | A &amp B &#65 &bogus; |  | "};
+        QTest::newRow("every named reference, only with its \";\"")
+            << QStringList{"<a href=\"http://k.example/\">Caf&eacute; K&ouml;ln &raquo; Dom "
+                           "&hellip; &Eacute;&EACUTE; &NotEqualTilde; &eacute &copy;&#169;</a>"}
+            << QStringList{"http://k.example/ | Café Köln » Dom … É&EACUTE; ≂̸ &eacute ©© |  | "};
+        QTest::newRow("leading blanks from references, a field of references cut to its width")
+            << QStringList{"<a href=\"http://n.example/\">&nbsp;&#32; Lead</a> " +
+                           QStringLiteral("&eacute;").repeated(1200)}
+            << QStringList{"http://n.example/ | Lead | " + QString(1000, u'é') + " | "};
         QTest::newRow("folder heading cut to the width of a category")
             << QStringList{bookmarkType, "<DT><H3 ADD_DATE=\"1\">" + QString(60, u'f') + "</H3>",
                            "<DT><A HREF=\"http://f.example/\">F</A>"}
@@ -136,8 +149,9 @@ private Q_SLOTS:
         QTest::newRow("href without quotes")
             << QStringList{"<a href=http://a.example/x>A</a> <a href = 'http://b.example/'>B</a>"}
             << QStringList{"http://a.example/x | A |  | ", "http://b.example/ | B |  | "};
-        QTest::newRow("quote left open") << QStringList{"<A HREF=\"http://a.example/>Alpha</A>"}
-                                         << QStringList{"http://a.example/ | Alpha |  | "};
+        QTest::newRow("quote left open: a cut-off address")
+            << QStringList{"<A HREF=\"http://a.example/>Alpha</A>", "<a href=\"https://host0.e"}
+            << QStringList{};
         QTest::newRow("href that is only text")
             << QStringList{"see the href of <a href=\"http://a.example/\">A</a>"}
             << QStringList{"http://a.example/ | A |  | "};
@@ -192,12 +206,18 @@ private Q_SLOTS:
     void descriptionLinesDescribeTheLineBefore()
     {
         QStringList descriptions;
+        // A description describes only the bookmark just before it (not a folder, not one
+        // across another description); its line breaks are blanks.
         const QStringList finds =
             scanLines({bookmarkType, "<DT><A HREF=\"http://a.example/\">A</A>",
-                       "    <DD>Grandma&#39;s recipe<BR>second line", "<DD>plain"},
+                       "    <DD>Grandma&#39;s recipe<BR>second line", "<DD>plain",
+                       "<DT><H3>Folder</H3>", "<DD>about the folder", "<DL><p>",
+                       "<DT><A HREF=\"http://b.example/\">B</A>", "<DD>first line", "second line",
+                       "<DT><A HREF=\"http://c.example/\">C</A>", "<DD>at the end of the file"},
                       &descriptions);
-        QCOMPARE(finds.size(), 1);
-        QCOMPARE(descriptions, QStringList({"Grandma's recipe", "plain"}));
+        QCOMPARE(finds.size(), 3);
+        QCOMPARE(descriptions, QStringList({"Grandma's recipe", "first line second line",
+                                            "at the end of the file"}));
         // Outside a bookmark file a <DD> line is scanned like any other.
         QCOMPARE(scanLines({"<dd><a href=\"http://d.example/\">D</a>"}, &descriptions),
                  QStringList{"http://d.example/ | D |  | "});

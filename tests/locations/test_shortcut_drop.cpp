@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <memory>
 
 #include <QDir>
@@ -36,6 +38,7 @@ private Q_SLOTS:
     void drop_data();
     void drop();
     void storedAddressIsLeftAlone();
+    void namedPipeIsNotOpened();
     void outsideFavoritesTheFirstFolderIsTheCategory_data();
     void outsideFavoritesTheFirstFolderIsTheCategory();
 };
@@ -102,6 +105,18 @@ void TestShortcutDrop::drop()
     // The dropped file stays the user's: nothing offers to delete it with the location.
     QVERIFY(added->originalFilename.isBlank());
     QVERIFY(world->store.categories.exists(category));
+}
+
+// A named pipe dropped as "Pipe.url" is not opened (it would hold the window until someone
+// writes to it): nothing is added.
+void TestShortcutDrop::namedPipeIsNotOpened()
+{
+    const QString path = writeFile(QStringLiteral("Pipe.url"), QByteArray());
+    QVERIFY(QFile::remove(path));
+    QCOMPARE(mkfifo(QFile::encodeName(path), 0600), 0);
+    QVERIFY(!addDroppedShortcut(path));
+    QVERIFY(world->prompter.shown.isEmpty());
+    QCOMPARE(world->store.locations.records(), 0);
 }
 
 void TestShortcutDrop::storedAddressIsLeftAlone()

@@ -3,12 +3,16 @@
 # firefox_input.html at its first start (browser.places.importBookmarksHTML) and exports its
 # bookmarks to bookmarks.html when it quits (browser.bookmarks.autoExportHTML). Firefox runs
 # headless and is asked to quit through its Marionette port on 127.0.0.1:2828.
+# With two names, reads the first and writes the second instead:
+#   make_firefox_export.sh bookmark_shapes.html firefox_shapes_export.html
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
+input=${1:-firefox_input.html}
+output=${2:-firefox_export.html}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/profile"
-cp "$here/firefox_input.html" "$work/profile/bookmarks.html"
+cp "$here/$input" "$work/profile/bookmarks.html"
 cat > "$work/profile/user.js" <<'PREFS'
 user_pref("browser.bookmarks.autoExportHTML", true);
 user_pref("browser.places.importBookmarksHTML", true);
@@ -43,4 +47,4 @@ time.sleep(3)  # let the import finish
 send(s, [0, 2, "Marionette:Quit", {"flags": ["eAttemptQuit"]}]); receive(s)
 QUIT
 wait "$firefox" || true
-cp "$work/profile/bookmarks.html" "$here/firefox_export.html"
+cp "$work/profile/bookmarks.html" "$here/$output"
