@@ -73,7 +73,9 @@ void ValidateIELinks::testNext()
     // never saved.
     LocationRecord record;
     record.location = validation_->entries()[*next].address;
-    switch (validation_->take(TestLink::run(this, *session_, record, paceMs_))) {
+    HttpFetch fetched;
+    const LinkTestResult result = TestLink::run(this, *session_, record, paceMs_, &fetched);
+    switch (validation_->take(result, fetched)) {
     case FavoritesValidation::Outcome::Ended:
         close();
         return;

@@ -202,7 +202,8 @@ private Q_SLOTS:
         const QTemporaryDir folder;
         const QString file = folder.filePath("rating.pdf");
         QString error;
-        QVERIFY2(writeReportPdf(file, "URLs by Rating", pagesOf("rating"), &error),
+        QVERIFY2(writeReportPdf(file, "URLs by Rating", pagesOf("rating"), &error) ==
+                     PaintOutcome::Painted,
                  qPrintable(error));
         const QString text = pdfText(file);
         const QStringList lines = text.split('\n');
