@@ -268,6 +268,8 @@ void TestFavorites::importsByEachMethod()
     QCOMPARE(stored("http://weather.example/").category.clippedText(), weatherCategory);
     QCOMPARE(stored("http://example.com/caf\u00e9").description.clippedText(),
              QStringLiteral("Caf\u00e9"));
+    QCOMPARE(stored("http://manual.example/").description.clippedText(),
+             QStringLiteral("User manual")); // the desktop link's own name
     QVERIFY(f.store.categories.exists(siteCategory));
 
     // The same tree again adds nothing.

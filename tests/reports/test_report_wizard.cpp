@@ -146,6 +146,23 @@ private Q_SLOTS:
         world.reset();
     }
 
+    // The sort field's label shows its access key, which reaches the field list.
+    void sortFieldLabelTakesItsAccessKey()
+    {
+        ReportWizard wizard(ReportDesign{});
+        wizard.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+        QLabel* label = nullptr;
+        for (QLabel* l : wizard.findChildren<QLabel*>())
+            if (l->text() == QStringLiteral("&Sort field:"))
+                label = l;
+        QVERIFY(label);
+        QCOMPARE(label->buddy(), wizard.sortFieldBox());
+        wizard.titleEdit()->setFocus();
+        QTest::keyClick(&wizard, Qt::Key_S, Qt::AltModifier);
+        QVERIFY(wizard.sortFieldBox()->hasFocus());
+    }
+
     void cancelledDesignDoesNothing()
     {
         addLocations(3);
