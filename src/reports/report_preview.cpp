@@ -1,7 +1,9 @@
 #include "reports/report_preview.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -232,11 +234,17 @@ void ReportPreview::print()
 
 void ReportPreview::askForPdf()
 {
-    const QString fileName = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Export to PDF"), title_ + QStringLiteral(".pdf"),
-        QStringLiteral("PDF files (*.pdf);;All files (*)"));
-    if (!fileName.isEmpty())
-        exportPdf(fileName);
+    // The folder of the last PDF written, else the home folder: never the data folder the
+    // program runs in.
+    static QString lastFolder = QDir::homePath();
+    const QString fileName =
+        QFileDialog::getSaveFileName(this, QStringLiteral("Export to PDF"),
+                                     QDir(lastFolder).filePath(title_ + QStringLiteral(".pdf")),
+                                     QStringLiteral("PDF files (*.pdf);;All files (*)"));
+    if (fileName.isEmpty())
+        return;
+    lastFolder = QFileInfo(fileName).absolutePath();
+    exportPdf(fileName);
 }
 
 bool ReportPreview::exportPdf(const QString& fileName)
