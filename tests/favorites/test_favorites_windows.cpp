@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -255,7 +256,7 @@ private Q_SLOTS:
         // A dead server says so by its status, whatever its page holds; a file address is
         // no link the test can fetch.
         server.route("/broken", HttpTestServer::page("<h1>Sorry</h1>", "HTTP/1.1 500 Oops"));
-        FavoritesTree::writeFile(root + "/Links/Broken.url",
+        FavoritesTree::writeFile(root + "/A broken.url",
                                  "[InternetShortcut]\r\nURL=" + server.url("/broken").toUtf8());
         FavoritesTree::writeFile(root + "/Links/Local.url",
                                  "[InternetShortcut]\r\nURL=file:///etc/hostname\r\n");
@@ -265,11 +266,14 @@ private Q_SLOTS:
         QCOMPARE(window->windowTitle(), QStringLiteral("Validating URLs"));
         showChildWindow(program->frame->mdiArea(), window);
         QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), QStringLiteral("Invalid URLs"), 20000);
-        QCOMPARE(rows(window), QStringList({"Links/Broken.url\t" + server.url("/broken"),
+        QCOMPARE(rows(window), QStringList({"A broken.url\t" + server.url("/broken"),
                                             "Links/Gone.url\t" + server.url("/gone"),
                                             QStringLiteral("Links/Local.url\tfile:///etc/hostname"),
                                             QStringLiteral("Links/notes.txt\t")}));
         QCOMPARE(line(window, "folder"), root);
+        // The first entry is tested last: the status bar says what the list says of it.
+        QCOMPARE(program->frame->statusBar()->currentMessage(),
+                 "Failed: " + server.url("/broken") + " (HTTP/1.1 500 Oops)");
         QVERIFY(world->prompter.shown.isEmpty());
         QCOMPARE(stored(), qint64(0));
         QFile file(root + "/Fine.url");
