@@ -243,6 +243,15 @@ private Q_SLOTS:
             for (const QString& text : report_text::textsOf(page))
                 rows += text.startsWith("http://site");
         QCOMPARE(rows, 1); // the one rated 10
+
+        // A longer query kept by an earlier version comes back whole, refused until it is
+        // shortened, never cut into another one.
+        IniFile(configFile("ReportWizard.ini")).setValue("Queries", "REPORTWIZARD", fits + "0");
+        QCOMPARE(savedReportDesign().filter, fits + "0");
+        QueryBuilder dialog(nullptr, locationQueryFields(), savedReportDesign().filter,
+                            designedFilterWidth);
+        QVERIFY(!dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled());
+        QCOMPARE(dialog.filter(), fits + "0");
     }
 
     void cancelAsksAboutThePartialPreview_data()
