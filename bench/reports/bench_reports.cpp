@@ -98,7 +98,7 @@ void BM_WholeReportToPdf(benchmark::State& state)
         const ReportPages pages = startFixedReport(*store, byDescription())->runToEnd();
         QString error;
         const QString file = folder.filePath(QStringLiteral("report.pdf"));
-        if (!writeReportPdf(file, byDescription().title, pages, &error)) {
+        if (writeReportPdf(file, byDescription().title, pages, &error) != PaintOutcome::Painted) {
             state.SkipWithError(qPrintable(error));
             break;
         }

@@ -41,6 +41,17 @@ QString terminalText(const QString& text)
     return out;
 }
 
+QString terminalLines(const QString& text)
+{
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString& line : lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        line = terminalText(line);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
 QString tsvLine(const QStringList& fields)
 {
     QStringList escaped;

@@ -13,6 +13,10 @@ namespace corvalle {
 // and every other control character as \xHH.
 QString terminalText(const QString& text);
 
+// `text` as terminalText() writes it, but with its line ends as line ends: a message of
+// several lines.
+QString terminalLines(const QString& text);
+
 // The fields, each written with terminalText(), joined by tabs: one line without its end.
 QString tsvLine(const QStringList& fields);
 

@@ -6,7 +6,7 @@ namespace corvalle {
 
 PromptButton CliPrompter::ask(const Prompt& prompt)
 {
-    err_ << terminalText(prompt.caption) << ": " << terminalText(prompt.text) << Qt::endl;
+    err_ << terminalText(prompt.caption) << ": " << terminalLines(prompt.text) << Qt::endl;
     return prompt.defaultButton;
 }
 

@@ -27,10 +27,12 @@ QString favoritesFolderOf(const CommandLine& line, const CliContext& c)
     return {};
 }
 
-void warnUnreadable(const CliContext& c, const QStringList& unreadable)
+void warnUnreadable(const CliContext& c, const ShortcutListing& listing)
 {
-    for (const QString& path : unreadable)
+    for (const QString& path : listing.unreadable + listing.unreadableFolders)
         c.warn(QStringLiteral("%1 could not be read").arg(path));
+    for (const QString& path : listing.linkedFolders)
+        c.warn(QStringLiteral("%1 is a linked folder, not followed").arg(path));
 }
 
 // A command that takes only --folder: `run` on the folder, or the problem shown.
@@ -52,7 +54,7 @@ int listFolder(const CliContext& c, const QString& folder)
     const ShortcutListing listing = listFavorites(folder);
     for (const ShortcutEntry& entry : listing.entries)
         c.out << tsvLine({entry.path, entry.address}) << '\n';
-    warnUnreadable(c, listing.unreadable);
+    warnUnreadable(c, listing);
     return ExitDone;
 }
 
@@ -93,7 +95,7 @@ int checkFolder(const CliContext& c, const QString& folder)
     for (const InvalidShortcut& invalid : check.invalid)
         c.out << tsvLine({invalid.entry.path, invalid.entry.address, invalid.reason}) << '\n';
     c.out.flush();
-    warnUnreadable(c, check.listing.unreadable);
+    warnUnreadable(c, check.listing);
     c.err << check.invalid.size() << " invalid of " << check.listing.entries.size()
           << " shortcut(s)" << Qt::endl;
     return ExitDone;

@@ -83,7 +83,7 @@ int printReport(const CliContext& c)
         return c.refused(QStringLiteral("Nothing to Print."));
     const QString fileName = c.callerPath(line.value(pdfOption));
     QString error;
-    if (!writeReportPdf(fileName, title, pages, &error))
+    if (writeReportPdf(fileName, title, pages, &error) != PaintOutcome::Painted)
         return c.fileError(QStringLiteral("Could not write %1: %2").arg(fileName, error));
     c.out << "Printed " << run->recordsRead() << " record(s) on " << pages.size() << " page(s) to "
           << fileName << "\n";

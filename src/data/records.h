@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 #include "data/dates.h"
@@ -12,6 +13,19 @@ namespace corvalle {
 using RecordId = qint64; // the stored row; 0 for a record not stored yet
 
 enum Validation : quint8 { ValidationUnknown = 0, ValidationPassed = 1, ValidationFailed = 2 };
+
+// How the lists and the reports show a validation state: "Unknown", "Passed" or "Failed".
+inline QString validationName(int validated)
+{
+    switch (validated) {
+    case ValidationPassed:
+        return QStringLiteral("Passed");
+    case ValidationFailed:
+        return QStringLiteral("Failed");
+    default:
+        return QStringLiteral("Unknown");
+    }
+}
 
 // A packed decimal of 2 bytes: three digits and the sign.
 using Rating = qint16;

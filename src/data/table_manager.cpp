@@ -459,7 +459,9 @@ std::vector<TableManagerBase::SqlTerm> TableManagerBase::sqlTerms(const ReadOrde
     std::vector<SqlTerm> terms;
     for (const OrderTerm& t : order)
         if (!t.fixed)
-            terms.push_back({quoted(layout_.fields[t.field].column), t.descending, t.field});
+            terms.push_back({quoted(layout_.fields[t.field].column) +
+                                 (t.keepCase ? QStringLiteral(" COLLATE BINARY") : QString()),
+                             t.descending, t.field});
     if (withRowId)
         terms.push_back({QStringLiteral("rowid"), !terms.empty() && terms.back().descending});
     return terms;

@@ -39,6 +39,8 @@ struct OrderTerm {
     // on that field and sort every row the filter lets through (all 50,000 locations of a
     // category) to read one page of them.
     bool fixed = false;
+    // Text compared letter for letter, capitals first, instead of without regard to case.
+    bool keepCase = false;
 };
 // The rows in the order of its terms, then in stored order, so that every row has one
 // place. An empty order is the stored order.

@@ -4,6 +4,8 @@
 #include <QFontDatabase>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "widgets/dialog_units.h"
@@ -44,6 +46,16 @@ ExportHelp::ExportHelp(QWidget* parent, const QStringList& lines)
     layout->addWidget(list);
     layout->addWidget(close, 0, Qt::AlignRight);
     resize(dialogUnits(this, 300, 200));
+
+    // Wide enough for the longest line, so that none is cut or needs scrolling sideways, as
+    // far as the screen has room.
+    int widest = 0;
+    for (const QString& line : lines)
+        widest = std::max(widest, list->fontMetrics().horizontalAdvance(line));
+    const int frame = 2 * list->frameWidth() + list->verticalScrollBar()->sizeHint().width() +
+                      list->fontMetrics().averageCharWidth() * 2; // the items' own margins
+    list->setMinimumWidth(std::min(widest + frame, screen()->availableGeometry().width() * 9 / 10));
+    resize(std::max(width(), sizeHint().width()), height());
 }
 
 } // namespace corvalle

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "widgets/dialog_units.h"
+
 namespace corvalle {
 
 ExportProgressWindow::ExportProgressWindow(QWidget* parent)
@@ -25,6 +27,7 @@ ExportProgressWindow::ExportProgressWindow(QWidget* parent)
     layout->addWidget(percent_);
     layout->addWidget(new QLabel(QStringLiteral("Exporting")), 0, Qt::AlignCenter);
     layout->addWidget(cancel, 0, Qt::AlignCenter);
+    keepTitleWhole(this);
 }
 
 bool ExportProgressWindow::advance(qint64 done, qint64 total)

@@ -1,5 +1,7 @@
 #include "export/export_run.h"
 
+#include <QFileInfo>
+
 #include "data/prompter.h"
 #include "export/category_pieces.h"
 #include "export/export_writer.h"
@@ -47,6 +49,7 @@ ExportResult runExport(DataStore& store, const ExportOptions& options,
     ExportResult result;
     if (store.locations.open() != NoError || store.catHtml.open() != NoError)
         return result;
+    const bool hadFile = QFileInfo(options.fileName).isFile();
     StagedFiles files;
     CategoryPieceReader pieces(store.catHtml);
     const std::unique_ptr<ExportWriter> writer = makeExportWriter(options, files, pieces);
@@ -54,7 +57,9 @@ ExportResult runExport(DataStore& store, const ExportOptions& options,
                          writer->finish() && files.commitAll();
     if (!written) {
         files.discardAll();
-        result.failure = files.failure() + QLatin1String("\n\nThe previous file has been kept.");
+        result.failure = files.failure();
+        if (hadFile)
+            result.failure += QLatin1String("\n\nThe previous file has been kept.");
         Prompter::current().show(result.failure, QStringLiteral("Export"), PromptIcon::Error);
         return result;
     }

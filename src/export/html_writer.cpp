@@ -69,9 +69,12 @@ bool HtmlWriter::start()
             (frame_ ? QLatin1String("</title></head>") : QLatin1String("</title></head><body>"))))
         return false;
     for (const CatHtmlRecord& r : beforeAll)
-        if (r.typeOfHtml != QLatin1String(html_piece::replaceTitle) &&
-            !toMain(r.htmlToAdd.clippedText()))
-            return false;
+        if (r.typeOfHtml != QLatin1String(html_piece::replaceTitle) && !r.htmlToAdd.isBlank())
+            beforeAll_ << r.htmlToAdd.clippedText();
+    // Before a frame set, a piece that shows anything makes browsers drop the frames: there
+    // the pieces go to the top of the contents page and of the page without frames.
+    if (!frame_ && !writeLines(main_, beforeAll_))
+        return false;
     if (frame_) {
         names_.emplace(options_.fileName);
         const QString frameTail = QStringLiteral(" marginwidth=\"1\" marginheight=\"1\">");
@@ -82,7 +85,8 @@ bool HtmlWriter::start()
         if (!toMain(QLatin1String("<frameset rows=\"80%,20%\"><frameset cols=\"15%,85%\">") +
                     frameLine(names_->contents(), "contents")) ||
             !toMain(frameLine(names_->firstPage(), "main") + QLatin1String("</frameset>")) ||
-            !toMain(frameLine(names_->banner(), "banner") + QLatin1String("<noframes>")))
+            !toMain(frameLine(names_->banner(), "banner") + QLatin1String("<noframes>")) ||
+            !writeLines(main_, beforeAll_))
             return false;
         page_ = files_.create(names_->firstPage(), true, FileStep::Opening);
         if (!page_)
@@ -115,11 +119,20 @@ bool HtmlWriter::pageTitle(const QString& category)
                                         : QLatin1String("</title></head><body>")));
 }
 
-bool HtmlWriter::closePage()
+bool HtmlWriter::writeLines(StagedFile* file, const QStringList& lines)
 {
-    const bool closed = toPage(options_.bodyInFrame ? QStringLiteral("</ul></html>")
-                                                    : QStringLiteral("</ul></body></html>")) &&
-                        files_.close(page_);
+    for (const QString& line : lines)
+        if (!write(file, line))
+            return false;
+    return true;
+}
+
+bool HtmlWriter::closePage(bool withEnd)
+{
+    const bool closed =
+        (!withEnd || toPage(options_.bodyInFrame ? QStringLiteral("</ul></html>")
+                                                 : QStringLiteral("</ul></body></html>"))) &&
+        files_.close(page_);
     page_ = nullptr;
     return closed;
 }
@@ -145,7 +158,7 @@ bool HtmlWriter::startSection(const QString& category)
     if (sectionOpen_) {
         if (!endSection(false))
             return false;
-        if (frame_ && !(closePage() && openNextPage()))
+        if (frame_ && !(closePage(true) && openNextPage()))
             return false;
     }
     sectionOpen_ = true;
@@ -231,13 +244,10 @@ bool HtmlWriter::writeContents()
     if (!file)
         return false;
     QStringList lines{QStringLiteral("<html><title><head>Table of Contents</title><base "
-                                     "target=\"main\"></head><body>"),
-                      QStringLiteral("<div align=left><table border=1 width=100%>")};
-    lines << contents_ << QStringLiteral("</table></div>");
-    for (const QString& line : lines)
-        if (!write(file, line))
-            return false;
-    return files_.close(file);
+                                     "target=\"main\"></head><body>")};
+    lines << beforeAll_ << QStringLiteral("<div align=left><table border=1 width=100%>")
+          << contents_ << QStringLiteral("</table></div>");
+    return writeLines(file, lines) && files_.close(file);
 }
 
 bool HtmlWriter::writeFooter()
@@ -275,7 +285,9 @@ bool HtmlWriter::finish()
         return false;
     if (!sections_ && !simple_ && !toMain(tableEnd))
         return false;
-    if (frame_ && !(closePage() && writeContents()))
+    // The first page of an export that formed no section stays as it was created: empty.
+    const bool pageStarted = sectionOpen_ || !sections_;
+    if (frame_ && !(closePage(pageStarted) && writeContents()))
         return false;
     if (sectionOpen_ && !writeIndex())
         return false;

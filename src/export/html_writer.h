@@ -33,7 +33,9 @@ private:
     bool startSection(const QString& category);
     // The simple style ends its last section without the rule that parts two sections.
     bool endSection(bool last);
-    bool closePage();
+    bool writeLines(StagedFile* file, const QStringList& lines);
+    // Closes the current frame page, writing its end first when `withEnd`.
+    bool closePage(bool withEnd);
     bool openNextPage();
     bool pageTitle(const QString& category);
     bool writeContents();
@@ -51,6 +53,7 @@ private:
     StagedFile* page_ = nullptr;
     std::optional<FrameNames> names_;
     QString pageTitle_;      // "_Before All"'s "Replace Title", blank when none
+    QStringList beforeAll_;  // its other pieces
     QString previous_;       // the category written last
     CategoryPieces current_; // its pieces
     bool sectionOpen_ = false;

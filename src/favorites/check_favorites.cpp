@@ -28,7 +28,7 @@ FavoritesCheck checkFavorites(const QString& folder, const BatchOptions& options
     scratch.categories.add(category);
     scratch.locations.stream();
     for (const ShortcutEntry& entry : check.listing.entries) {
-        if (!isWebAddress(entry.address))
+        if (!isLinkTestAddress(entry.address))
             continue;
         LocationRecord location;
         location.location = entry.address;
@@ -37,13 +37,20 @@ FavoritesCheck checkFavorites(const QString& folder, const BatchOptions& options
     }
     scratch.locations.flush();
 
-    check.summary = runBatchCheck(scratch.locations, options, stop, progress);
+    // The rule of the Validating URLs window: what its link test fetches is fetched, and a
+    // final error status fails.
+    BatchOptions favoritesOptions = options;
+    favoritesOptions.everyFetchable = true;
+    favoritesOptions.failErrorStatus = true;
+    check.summary = runBatchCheck(scratch.locations, favoritesOptions, stop, progress);
     QHash<QString, QString> failed;
     for (const BatchFailure& failure : check.summary.failures)
         failed.insert(addressKey(failure.address), failure.reason);
     for (const ShortcutEntry& entry : check.listing.entries) {
         if (entry.address.trimmed().isEmpty())
             check.invalid.push_back({entry, QStringLiteral("no address")});
+        else if (!isLinkTestAddress(entry.address))
+            check.invalid.push_back({entry, QStringLiteral("unsupported protocol")});
         else if (const auto found =
                      failed.constFind(addressKey(cutToWidth(entry.address, addressWidth)));
                  found != failed.cend())

@@ -22,8 +22,9 @@ struct FavoritesCheck {
     std::vector<InvalidShortcut> invalid;
 };
 
-// Lists the tree and checks its http and https addresses in a scratch store of their own, by
-// the rules of the batch check; other addresses are not tested.
+// Lists the tree and checks its addresses in a scratch store of their own by the rule of the
+// Validating URLs window: every address its link test fetches is fetched, a final HTTP
+// status of 400 or more fails, and an address of another scheme fails untried.
 FavoritesCheck checkFavorites(const QString& folder, const BatchOptions& options,
                               const std::atomic<bool>& stop, const BatchProgress& progress = {});
 

@@ -47,8 +47,14 @@ ScanFind favoritesFind(const QString& folder, const ShortcutEntry& entry)
         category = cutToWidth(category, findHeadingWidth);
         description.remove(0, at + 1);
     }
-    if (const qsizetype cut = description.indexOf(QLatin1String(".url"), 0, Qt::CaseInsensitive);
-        cut >= 0)
+    const QString desktopExtension = QStringLiteral(".desktop");
+    if (!entry.name.isEmpty())
+        description = entry.name; // a desktop link names itself
+    else if (description.endsWith(desktopExtension, Qt::CaseInsensitive))
+        description.chop(desktopExtension.size());
+    else if (const qsizetype cut =
+                 description.indexOf(QLatin1String(".url"), 0, Qt::CaseInsensitive);
+             cut >= 0)
         description.truncate(cut);
     find.heading = category;
     find.description = cutToWidth(description, findDescriptionWidth);
@@ -75,7 +81,8 @@ bool FavoritesImport::step(std::size_t count)
 
 FavoritesImportOutcome FavoritesImport::outcome() const
 {
-    return {import_.outcome(), listing_.unreadable};
+    return {import_.outcome(), listing_.unreadable, listing_.linkedFolders,
+            listing_.unreadableFolders};
 }
 
 FavoritesImportOutcome importFavorites(const QString& folder, const ImportRequest& request,
@@ -90,10 +97,15 @@ QString favoritesCompletionMessage(const FavoritesImportOutcome& outcome)
 {
     QString text =
         QString::number(outcome.import.stored) + QStringLiteral(" bookmark(s) imported.");
-    if (!outcome.unreadable.isEmpty())
-        text += QStringLiteral(" %1 shortcut file(s) could not be read: %2.")
-                    .arg(outcome.unreadable.size())
-                    .arg(outcome.unreadable.join(QStringLiteral(", ")));
+    const auto name = [&text](const QStringList& paths, const char* what) {
+        if (!paths.isEmpty())
+            text += QStringLiteral(" %1 %2: %3.")
+                        .arg(paths.size())
+                        .arg(QLatin1String(what), paths.join(QStringLiteral(", ")));
+    };
+    name(outcome.unreadable, "shortcut file(s) could not be read");
+    name(outcome.unreadableFolders, "folder(s) could not be read");
+    name(outcome.linkedFolders, "linked folder(s) were not followed");
     return text;
 }
 

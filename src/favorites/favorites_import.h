@@ -15,12 +15,16 @@ inline constexpr const char* favoritesRootCategory = "Internet Explorer";
 
 // What one entry (a relative path) gives: the category from its folders ("Links/Tools"
 // gives "Links: Tools"; a category of 15 characters or more takes no further folder), the
-// file name cut before its first ".url" as the description, and the full path.
+// file name cut before its first ".url" as the description (a desktop link's own name, else
+// its file name without ".desktop"), and the full path.
 ScanFind favoritesFind(const QString& folder, const ShortcutEntry& entry);
 
+// What was imported, and what the listing passed over (relative paths).
 struct FavoritesImportOutcome {
     ImportOutcome import;
-    QStringList unreadable; // relative paths of shortcut files that could not be read
+    QStringList unreadable;        // shortcut files that could not be read
+    QStringList linkedFolders;     // links to folders, not followed
+    QStringList unreadableFolders; // folders that could not be listed
 };
 
 // The import of a listed tree, a few entries at a time in path order, by the request's
@@ -51,7 +55,8 @@ private:
 FavoritesImportOutcome importFavorites(const QString& folder, const ImportRequest& request,
                                        const ImportHooks& hooks = {});
 
-// "12 bookmark(s) imported.", with the files that could not be read named after it.
+// "12 bookmark(s) imported.", with the files and folders that could not be read and the
+// folder links that were not followed named after it.
 QString favoritesCompletionMessage(const FavoritesImportOutcome& outcome);
 
 } // namespace corvalle

@@ -18,18 +18,19 @@ ShortcutFile readShortcutFile(const QString& fileName)
     // The INI reader takes an unreadable file for an empty one: ask first. A named pipe or a
     // device is not opened at all (it would hold the reader).
     if (!notARegularFile(fileName).isEmpty())
-        return {false, {}};
+        return {false, {}, {}};
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        return {false, {}};
+        return {false, {}, {}};
     file.close();
     if (internetShortcut)
-        return {true, shortcutAddress(fileName)};
+        return {true, shortcutAddress(fileName), {}};
     const IniFile ini(fileName);
     const QString entry = QStringLiteral("Desktop Entry");
     if (ini.value(entry, QStringLiteral("Type")) != QLatin1String("Link"))
         return {};
-    return {true, ini.value(entry, QStringLiteral("URL"))};
+    return {true, ini.value(entry, QStringLiteral("URL")),
+            ini.value(entry, QStringLiteral("Name")).trimmed()};
 }
 
 QString shortcutAddress(const QString& fileName)

@@ -8,6 +8,7 @@ namespace corvalle {
 struct ShortcutFile {
     bool readable = true;
     QString address; // blank for a file that is no shortcut or names no address
+    QString name;    // a desktop link's own name (its "Name" entry), blank when it has none
 };
 
 // An Internet shortcut (a name holding ".url", with the "URL" entry of its [InternetShortcut]

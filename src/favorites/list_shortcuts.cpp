@@ -52,6 +52,12 @@ QStringList unreachableNames(const QString& folder)
 
 void listShortcuts(const QString& folder, ShortcutListing& listing)
 {
+    // Qt lists a folder it cannot open as an empty one: ask first.
+    const QFileInfo self(folder);
+    if (!self.isReadable() || !self.isExecutable()) {
+        listing.unreadableFolders.append(folder);
+        return;
+    }
     const QFileInfoList found = QDir(folder).entryInfoList(
         QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot | QDir::System, QDir::NoSort);
     for (const QFileInfo& info : found) {
@@ -59,7 +65,9 @@ void listShortcuts(const QString& folder, ShortcutListing& listing)
         if (leftOut(name))
             continue;
         if (info.isDir()) {
-            if (!info.isSymLink())
+            if (info.isSymLink())
+                listing.linkedFolders.append(info.filePath());
+            else
                 listShortcuts(info.filePath(), listing);
             continue;
         }
@@ -68,12 +76,12 @@ void listShortcuts(const QString& folder, ShortcutListing& listing)
         const ShortcutFile file = readShortcutFile(info.filePath());
         if (!file.readable)
             listing.unreadable.append(info.filePath());
-        listing.entries.push_back({info.filePath(), file.address});
+        listing.entries.push_back({info.filePath(), file.address, file.name});
     }
     for (const QString& name : unreachableNames(folder)) {
         const QString path = folder + QLatin1Char('/') + name;
         listing.unreadable.append(path);
-        listing.entries.push_back({path, {}});
+        listing.entries.push_back({path, {}, {}});
     }
 }
 
@@ -92,11 +100,14 @@ ShortcutListing listFavorites(const QString& folder)
     };
     for (ShortcutEntry& entry : listing.entries)
         relative(entry.path);
-    for (QString& path : listing.unreadable)
-        relative(path);
+    for (QStringList* paths :
+         {&listing.unreadable, &listing.linkedFolders, &listing.unreadableFolders}) {
+        for (QString& path : *paths)
+            relative(path);
+        paths->sort();
+    }
     std::sort(listing.entries.begin(), listing.entries.end(),
               [](const ShortcutEntry& a, const ShortcutEntry& b) { return a.path < b.path; });
-    listing.unreadable.sort();
     return listing;
 }
 

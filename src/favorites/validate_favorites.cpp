@@ -15,8 +15,10 @@ std::optional<std::size_t> FavoritesValidation::next() const
     return untested_ - 1;
 }
 
-FavoritesValidation::Outcome FavoritesValidation::take(LinkTestResult result)
+FavoritesValidation::Outcome FavoritesValidation::take(LinkTestResult result,
+                                                       const HttpFetch& fetched)
 {
+    result = failingErrorStatus(result, fetched);
     if (!next() || result == LinkCancelled) {
         cancelled_ = true;
         return Outcome::Ended;

@@ -19,9 +19,11 @@ public:
     // The index in entries() of the entry to test next; none once every one has been tested.
     std::optional<std::size_t> next() const;
     enum class Outcome { Kept, Removed, Ended };
-    // The result for entries()[*next()]: Failed keeps the entry, Passed and Unknown remove it,
-    // Cancelled ends the validation with every entry left as it is.
-    Outcome take(LinkTestResult result);
+    // The result for entries()[*next()] and what its fetch brought: Failed keeps the entry,
+    // and so does a final HTTP status of 400 or more (a dead shortcut, whatever its page
+    // says); Passed and Unknown remove it; Cancelled ends the validation with every entry
+    // left as it is.
+    Outcome take(LinkTestResult result, const HttpFetch& fetched);
 
 private:
     std::vector<ShortcutEntry> entries_;

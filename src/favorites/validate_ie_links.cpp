@@ -9,6 +9,7 @@
 #include "favorites/favorites_folder.h"
 #include "linkcheck/curl_http_session.h"
 #include "linkcheck/test_link.h"
+#include "widgets/frame_status.h"
 #include "widgets/single_instance.h"
 
 namespace corvalle {
@@ -73,7 +74,9 @@ void ValidateIELinks::testNext()
     // never saved.
     LocationRecord record;
     record.location = validation_->entries()[*next].address;
-    switch (validation_->take(TestLink::run(this, *session_, record, paceMs_))) {
+    HttpFetch fetched;
+    const LinkTestResult result = TestLink::run(this, *session_, record, paceMs_, &fetched);
+    switch (validation_->take(result, fetched)) {
     case FavoritesValidation::Outcome::Ended:
         close();
         return;
@@ -81,6 +84,10 @@ void ValidateIELinks::testNext()
         delete parts_.list->takeTopLevelItem(static_cast<int>(*next));
         break;
     case FavoritesValidation::Outcome::Kept:
+        // The Link Test window said Passed; the status bar follows what the list keeps.
+        if (result == LinkPassed)
+            showFrameStatus(this, QStringLiteral("Failed: %1 (%2)")
+                                      .arg(record.location.clippedText(), fetched.statusLine));
         break;
     }
     // One test a turn of the event loop, so that the list paints between two tests.

@@ -128,7 +128,9 @@ private:
         LocationRecord r;
         QHash<QString, int> hostIndex;
         while (cursor.next(r)) {
-            if (!selectedForBatch(r, options_.choice))
+            const bool fetched =
+                options_.everyFetchable ? isLinkTestAddress(r.location) : isWebAddress(r.location);
+            if (!fetched || !selectedByType(r, options_.choice))
                 continue;
             const QString address = r.location.clippedText();
             const QString host = QUrl(address).host().toLower();
@@ -218,7 +220,9 @@ private:
         }
         Tested tested{r, r};
         ReplayHttpSession replay(fetched);
-        const LinkTestResult result = runLinkTest(replay, tested.after, r.location);
+        LinkTestResult result = runLinkTest(replay, tested.after, r.location);
+        if (options_.failErrorStatus)
+            result = failingErrorStatus(result, fetched);
         if (result == LinkPassed) {
             ++summary_.passed;
         } else if (result == LinkFailed) {
@@ -318,6 +322,14 @@ bool isWebAddress(const QString& location)
            location.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
 }
 
+bool isLinkTestAddress(const QString& location)
+{
+    // Without "://" the library takes the address for a web one and tries it.
+    const qsizetype schemeEnd = location.indexOf(QLatin1String("://"));
+    return schemeEnd < 0 || isWebAddress(location) ||
+           location.startsWith(QLatin1String("ftp://"), Qt::CaseInsensitive);
+}
+
 bool selectedForBatch(const LocationRecord& r, const ValidateChoice& choice)
 {
     return isWebAddress(r.location) && selectedByType(r, choice);
@@ -327,8 +339,7 @@ QString failureReason(const HttpFetch& fetch)
 {
     if (!fetch.opened || !fetch.bodyRead)
         return fetch.failure.isEmpty() ? QStringLiteral("no response") : fetch.failure;
-    const int status = fetch.statusLine.section(QLatin1Char(' '), 1, 1).toInt();
-    return status >= 400 ? fetch.statusLine : QStringLiteral("\"404\" in page");
+    return finalStatusCode(fetch) >= 400 ? fetch.statusLine : QStringLiteral("\"404\" in page");
 }
 
 BatchSummary runBatchCheck(LocationsTable& locations, const BatchOptions& options,

@@ -20,6 +20,9 @@ struct BatchOptions {
     ValidateChoice choice; // the test types of the Test Links window
     int jobs = 16;         // transfers at once
     int perHost = 4;       // of them to one host
+    // Every address the Link Test window fetches, not only http and https ones.
+    bool everyFetchable = false;
+    bool failErrorStatus = false; // a final HTTP status of 400 or more fails (Favorites)
 };
 
 struct BatchFailure {
@@ -42,10 +45,13 @@ struct BatchSummary {
 
 // The batch checks http and https addresses in any letter case, unlike the window's run.
 bool isWebAddress(const QString& location);
+// The addresses the link test's library fetches: http, https and ftp ones, and those without
+// a scheme, which it tries as web addresses; any other scheme it refuses.
+bool isLinkTestAddress(const QString& location);
 bool selectedForBatch(const LocationRecord& r, const ValidateChoice& choice);
 
 // Why a fetch failed the link test: its failure ("time-out", "unknown host", "refused", ...),
-// the status line of an error answer with "404" in its page, or "\"404\" in page".
+// the status line of an answer with an error status, or "\"404\" in page".
 QString failureReason(const HttpFetch& fetch);
 
 using BatchProgress = std::function<void(const BatchSummary& soFar)>;

@@ -199,6 +199,18 @@ bool applyLinkTestResult(LocationRecord& record, LinkTestResult result, DayNumbe
     return true;
 }
 
+int finalStatusCode(const HttpFetch& fetch)
+{
+    if (!fetch.opened || !fetch.statusLine.startsWith(statusLinePrefix))
+        return 0;
+    return fetch.statusLine.section(QLatin1Char(' '), 1, 1).toInt();
+}
+
+LinkTestResult failingErrorStatus(LinkTestResult result, const HttpFetch& fetch)
+{
+    return result == LinkPassed && finalStatusCode(fetch) >= 400 ? LinkFailed : result;
+}
+
 QString linkTestLogLine(const QString& text)
 {
     QString line = text.left(logLineWidth);

@@ -79,6 +79,14 @@ LinkTestResult runLinkTest(HttpSession& session, LocationRecord& record, const Q
 // change nothing and return false.
 bool applyLinkTestResult(LocationRecord& record, LinkTestResult result, DayNumber day);
 
+// The HTTP status code of a fetch's final answer; 0 when there was none (no answer, or not
+// an HTTP one).
+int finalStatusCode(const HttpFetch& fetch);
+
+// `result` with a final HTTP status of 400 or more taken as Failed: the rule of the Favorites
+// tests, which look for dead shortcuts, where the link test itself reads only the page.
+LinkTestResult failingErrorStatus(LinkTestResult result, const HttpFetch& fetch);
+
 // `text` as one log line: at most 255 characters, control characters shown as blanks.
 QString linkTestLogLine(const QString& text);
 

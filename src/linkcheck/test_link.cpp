@@ -82,10 +82,12 @@ void TestLink::reject()
 }
 
 LinkTestResult TestLink::run(QWidget* parent, HttpSession& session, LocationRecord& record,
-                             int paceMs)
+                             int paceMs, HttpFetch* fetched)
 {
     TestLink window(session, record, record.location.str(), paceMs, parent);
     window.exec();
+    if (fetched)
+        *fetched = window.test_.fetched();
     return window.testResult();
 }
 

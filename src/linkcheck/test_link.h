@@ -23,9 +23,10 @@ public:
 
     LinkTestResult testResult() const { return test_.result(); }
 
-    // Tests record.location modally; the record receives what the test finds.
+    // Tests record.location modally; the record receives what the test finds, and `fetched`,
+    // when given, what the fetch brought.
     static LinkTestResult run(QWidget* parent, HttpSession& session, LocationRecord& record,
-                              int paceMs = 1000);
+                              int paceMs = 1000, HttpFetch* fetched = nullptr);
     // The same over the program's HTTP session.
     static LinkTestResult run(QWidget* parent, LocationRecord& record, int paceMs = 1000);
 

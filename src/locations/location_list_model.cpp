@@ -32,18 +32,6 @@ const ColumnInfo columns[LocationListModel::ColumnCount] = {
     {"Custom 2", "URL:Custom2"},     {"Custom 3", "URL:Custom3"},
 };
 
-QString validationText(int validated)
-{
-    switch (validated) {
-    case ValidationPassed:
-        return QStringLiteral("Passed");
-    case ValidationFailed:
-        return QStringLiteral("Failed");
-    default:
-        return QStringLiteral("Unknown");
-    }
-}
-
 // The values a typed character stands for in a numeric field: the numbers of up to three
 // digits whose text begins with it, as ranges in ascending order.
 std::vector<std::pair<qint64, qint64>> numbersBeginningWith(QChar c)
@@ -140,7 +128,7 @@ QVariant LocationListModel::data(const QModelIndex& index, int role) const
                : r->validated == ValidationFailed ? RedCrossIcon
                                                   : BlankIcon;
     case Qt::ToolTipRole:
-        return column == ValidatedColumn ? QVariant(validationText(r->validated)) : QVariant();
+        return column == ValidatedColumn ? QVariant(validationName(r->validated)) : QVariant();
     case Qt::TextAlignmentRole:
         return column == ValidatedColumn ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
     case RecordIdRole:

@@ -132,7 +132,7 @@ ReportBand categoryDetail(const CategoryRecord& r)
 {
     constexpr int textLeft = 2427, textWidth = 3510, textTop = 42;
     constexpr int baseHeight = 365, baseRule = 281;
-    const QString description = r.description.clippedText();
+    const QString description = printableText(r.description.clippedText(), true);
     // A long description wraps: the band grows with it, so that none of it is lost.
     const int textHeight =
         std::max(lineHeight, wrappedHeight(description, ReportFont::Body, textWidth));

@@ -45,31 +45,28 @@ int largestNumber(int size)
 
 } // namespace
 
-bool QueryBuilder::edit(QWidget* parent, const QList<QueryField>& fields, QString& filter)
+bool QueryBuilder::edit(QWidget* parent, const QList<QueryField>& fields, QString& filter,
+                        int maxLength)
 {
-    QueryBuilder dialog(parent, fields, filter);
+    QueryBuilder dialog(parent, fields, filter, maxLength);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     filter = dialog.filter();
     return true;
 }
 
-QueryBuilder::QueryBuilder(QWidget* parent, const QList<QueryField>& fields, const QString& filter)
+QueryBuilder::QueryBuilder(QWidget* parent, const QList<QueryField>& fields, const QString& filter,
+                           int maxLength)
     : QDialog(parent)
     , fields_(fields)
+    , maxLength_(maxLength)
 {
     setWindowTitle(tr("Query"));
 
     fieldBox_ = new QComboBox(this);
     fieldBox_->setObjectName(QStringLiteral("field"));
     for (const QueryField& f : fields_) {
-        // Two records may share a display name ("Category"); the label tells them apart.
-        const bool shared =
-            std::count_if(fields_.begin(), fields_.end(), [&](const QueryField& other) {
-                return other.displayName == f.displayName;
-            }) > 1;
-        fieldBox_->addItem(shared ? QStringLiteral("%1 (%2)").arg(f.displayName, f.field)
-                                  : f.displayName);
+        fieldBox_->addItem(f.displayName);
         fieldBox_->setItemData(fieldBox_->count() - 1, f.field, Qt::ToolTipRole);
     }
 
@@ -233,7 +230,13 @@ void QueryBuilder::addCondition()
 
 void QueryBuilder::checkExpression()
 {
-    const QString error = filterError(filter(), fields_);
+    const QString text = filter();
+    // A longer query would come back cut where it is kept, and might still mean something.
+    const QString error = maxLength_ > 0 && text.size() > maxLength_
+                              ? tr("The query is %1 characters long; no more than %2 can be kept.")
+                                    .arg(text.size())
+                                    .arg(maxLength_)
+                              : filterError(text, fields_);
     error_->setText(error);
     ok_->setEnabled(error.isEmpty());
 }

@@ -25,10 +25,13 @@ class QueryBuilder : public QDialog {
     Q_OBJECT
 public:
     // Shows the dialog on `filter`; true when the user accepted (the filter is then replaced),
-    // false on Cancel (the filter is left as it was).
-    static bool edit(QWidget* parent, const QList<QueryField>& fields, QString& filter);
+    // false on Cancel (the filter is left as it was). With `maxLength` above 0 a longer
+    // expression is refused like an invalid one.
+    static bool edit(QWidget* parent, const QList<QueryField>& fields, QString& filter,
+                     int maxLength = 0);
 
-    QueryBuilder(QWidget* parent, const QList<QueryField>& fields, const QString& filter);
+    QueryBuilder(QWidget* parent, const QList<QueryField>& fields, const QString& filter,
+                 int maxLength = 0);
 
     // The expression as it stands.
     QString filter() const;
@@ -41,6 +44,7 @@ private:
     QString currentValue() const;
 
     QList<QueryField> fields_;
+    int maxLength_ = 0;
     QComboBox* fieldBox_ = nullptr;
     QComboBox* operatorBox_ = nullptr;
     QStackedWidget* valueStack_ = nullptr;

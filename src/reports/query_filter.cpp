@@ -529,9 +529,6 @@ QString joined(const QString& a, const QString& b, const char* connective, Opera
 const QList<QueryField>& locationQueryFields()
 {
     static const QList<QueryField> fields{
-        textField("Category", "CAT:Category", "@s50", 50),
-        numberField("Flag", "CAT:Flag", "@n3", 1, QueryFlag, {QStringLiteral("Flag")}),
-        textField("Description", "CAT:Description", "@s255", 1000),
         textField("Location (URL)", "URL:Location", "@s255", addressWidth),
         textField("Description of site", "URL:Description", "@s255", 255),
         textField("Category", "URL:Category", "@s50", 50),
@@ -552,6 +549,10 @@ const QList<QueryField>& locationQueryFields()
         textField("Custom information field #3", "URL:Custom3", "@s60", 60),
         textField("Original file name this URL was loaded from", "URL:OriginalFilename", "@s255",
                   255),
+        // The category record's fields come after the location's and say whose they are.
+        textField("Category name", "CAT:Category", "@s50", 50),
+        numberField("Category flag", "CAT:Flag", "@n3", 1, QueryFlag, {QStringLiteral("Flag")}),
+        textField("Category description", "CAT:Description", "@s255", 1000),
     };
     return fields;
 }

@@ -48,7 +48,9 @@ ReportDesign savedReportDesign()
         design.columns = columns;
     design.order =
         cutToWidth(ini.value(designSection, QStringLiteral("Order")), designedOrderWidth);
-    design.filter = cutToWidth(ini.value(querySection, queryName), designedFilterWidth);
+    // Kept whole: a query cut short may still read as another valid one, and the query
+    // dialog refuses a longer one where the user sees it.
+    design.filter = ini.value(querySection, queryName);
     return design;
 }
 

@@ -24,6 +24,8 @@ QList<int> designedColumns(const QString& list, QString* error);
 
 // The report wizard's last design (title, columns, order) and its kept query "REPORTWIZARD"
 // (the filter), from ReportWizard.ini in the config folder; the defaults when none is kept.
+// The filter comes back whole, also one longer than designedFilterWidth that an earlier
+// version kept: the query dialog refuses that one until it is shortened.
 ReportDesign savedReportDesign();
 void saveReportDesign(const ReportDesign& design);
 

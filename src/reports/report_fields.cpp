@@ -118,7 +118,7 @@ QString printedText(const LocationRecord& r, int number)
     case 18:
         return r.custom3.clippedText();
     case 19:
-        return QString::number(r.validated);
+        return validationName(r.validated);
     case 20:
         return formatShortDate(r.lastValidated);
     case 21:

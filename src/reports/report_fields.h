@@ -38,7 +38,8 @@ const QList<ReadyOrder>& readyOrders();
 const PrintableField* printableField(const QString& name);
 
 // The text a report prints for field `number` of `r`: dates in the short date format, the
-// password masked with one asterisk a character.
+// validation state by its name as the lists show it, the password masked with one asterisk
+// a character.
 QString printedText(const LocationRecord& r, int number);
 
 } // namespace corvalle

@@ -29,7 +29,8 @@ ReadOrder compileLocationOrder(const QString& expression, QString* error)
                         : QStringLiteral("\"%1\" is not a field of the order").arg(term.trimmed());
             return {};
         }
-        order.push_back({field, !m.captured(1).isEmpty()});
+        // Only UPPER() compares without regard to case.
+        order.push_back({field, !m.captured(1).isEmpty(), false, m.captured(2).isEmpty()});
     }
     return order;
 }

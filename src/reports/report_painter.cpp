@@ -1,9 +1,9 @@
 #include "reports/report_painter.h"
 
-#include <QFile>
 #include <QGlyphRun>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSaveFile>
 
 #include "reports/report_fonts.h"
 
@@ -50,47 +50,69 @@ void paintReportPage(QPainter& painter, const ReportPage& page)
     }
 }
 
-bool paintReport(QPagedPaintDevice& device, const ReportPages& pages, size_t first, size_t end)
+std::vector<size_t> printedPageOrder(size_t first, size_t end, int copies, bool collate)
+{
+    std::vector<size_t> order;
+    if (end <= first)
+        return order;
+    copies = std::max(copies, 1);
+    order.reserve((end - first) * size_t(copies));
+    for (int outer = 0; outer < (collate ? copies : 1); ++outer)
+        for (size_t page = first; page < end; ++page)
+            order.insert(order.end(), collate ? 1 : size_t(copies), page);
+    return order;
+}
+
+PaintOutcome paintReport(QPagedPaintDevice& device, const ReportPages& pages,
+                         const std::vector<size_t>& order, const PaintProgress& progress)
 {
     QPainter painter;
     if (!painter.begin(&device))
-        return false;
+        return PaintOutcome::Failed;
     painter.scale(device.logicalDpiX() / 1000.0, device.logicalDpiY() / 1000.0);
-    for (size_t i = first; i < std::min(end, pages.size()); ++i) {
-        if (i > first)
+    bool stopped = false;
+    for (size_t i = 0; i < order.size() && !stopped; ++i) {
+        if (order[i] >= pages.size())
+            continue;
+        if (i > 0)
             device.newPage();
-        paintReportPage(painter, pages[i]);
+        paintReportPage(painter, pages[order[i]]);
+        stopped = progress && !progress(i + 1, order.size());
     }
-    return painter.end();
+    const bool ended = painter.end();
+    if (stopped)
+        return PaintOutcome::Stopped;
+    return ended ? PaintOutcome::Painted : PaintOutcome::Failed;
 }
 
-bool writeReportPdf(const QString& fileName, const QString& title, const ReportPages& pages,
-                    QString* error)
+PaintOutcome writeReportPdf(const QString& fileName, const QString& title, const ReportPages& pages,
+                            QString* error, const PaintProgress& progress)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
         if (error)
             *error = file.errorString();
-        return false;
+        return PaintOutcome::Failed;
     }
+    PaintOutcome outcome;
     {
         QPdfWriter writer(&file);
         writer.setTitle(title);
         writer.setCreator(QStringLiteral("Corvalle"));
         writer.setPageSize(QPageSize(QPageSize::Letter));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        if (!paintReport(writer, pages)) {
-            if (error)
-                *error = QStringLiteral("The PDF could not be written");
-            return false;
-        }
+        outcome = paintReport(writer, pages, printedPageOrder(0, pages.size(), 1, true), progress);
     }
-    if (file.error() != QFileDevice::NoError) {
+    if (outcome == PaintOutcome::Failed && error)
+        *error = QStringLiteral("The PDF could not be written");
+    if (outcome != PaintOutcome::Painted)
+        return outcome; // the unfinished copy goes with `file`
+    if (!file.commit()) {
         if (error)
             *error = file.errorString();
-        return false;
+        return PaintOutcome::Failed;
     }
-    return true;
+    return PaintOutcome::Painted;
 }
 
 } // namespace corvalle

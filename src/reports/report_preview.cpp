@@ -1,10 +1,13 @@
 #include "reports/report_preview.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -15,6 +18,7 @@
 #include "data/prompter.h"
 #include "reports/report_page_view.h"
 #include "reports/report_painter.h"
+#include "widgets/dialog_units.h"
 #include "widgets/shared_printer.h"
 #include "widgets/wait_cursor.h"
 #include "widgets/window_position.h"
@@ -131,6 +135,43 @@ bool ReportPreview::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
+namespace {
+
+// A job of fewer pages ends before a progress window would be read.
+constexpr size_t progressFromPages = 100;
+
+// Runs `paint` behind a progress window titled `title`, with Cancel, when it paints many
+// pages; under the wait cursor when it paints few.
+PaintOutcome paintWithProgress(QWidget* parent, const QString& title, size_t pages,
+                               const std::function<PaintOutcome(const PaintProgress&)>& paint)
+{
+    if (pages < progressFromPages) {
+        const WaitCursor busy;
+        return paint({});
+    }
+    const auto pageText = [pages](size_t page) {
+        return QStringLiteral("Page %1 of %2").arg(page).arg(pages);
+    };
+    QProgressDialog progress(pageText(0), QStringLiteral("Cancel"), 0, int(pages), parent);
+    progress.setWindowTitle(title);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(0);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    keepTitleWhole(&progress);
+    progress.setValue(0);
+    return paint([&](size_t painted, size_t total) {
+        // A page paints in well under a millisecond: the window is told now and then.
+        if (painted % 8 == 0 || painted == total) {
+            progress.setLabelText(pageText(painted));
+            progress.setValue(int(painted)); // lets Cancel be pressed
+        }
+        return !progress.wasCanceled();
+    });
+}
+
+} // namespace
+
 bool ReportPreview::printOn(QPrinter& printer, int from, int to)
 {
     from = std::max(from, 1);
@@ -140,17 +181,39 @@ bool ReportPreview::printOn(QPrinter& printer, int from, int to)
     // The layout is measured from the paper's corner.
     printer.setFullPage(true);
     printer.setDocName(title_);
-    const WaitCursor busy;
-    return paintReport(printer, pages_, size_t(from - 1), size_t(to));
+    // The copies are printed here, page by page, so that every printer and the PDF file give
+    // as many as were asked for; the printer is told to make one.
+    const int copies = printer.copyCount();
+    const std::vector<size_t> order =
+        printedPageOrder(size_t(from - 1), size_t(to), copies, printer.collateCopies());
+    printer.setCopyCount(1);
+    const auto restoreCopies = qScopeGuard([&printer, copies] { printer.setCopyCount(copies); });
+    const PaintOutcome outcome = paintWithProgress(
+        this, QStringLiteral("Print"), order.size(), [&](const PaintProgress& progress) {
+            return paintReport(printer, pages_, order, [&](size_t painted, size_t total) {
+                if (progress && !progress(painted, total)) {
+                    printer.abort();
+                    return false;
+                }
+                return true;
+            });
+        });
+    return outcome != PaintOutcome::Failed;
 }
 
 void ReportPreview::print()
 {
     QPrinter& printer = sharedPrinter();
-    // Copies are chosen for this printing only.
+    // Copies, and the paper when Print Setup has not chosen one, are for this printing only.
     const int copies = printer.copyCount();
+    const QPageLayout layout = printer.pageLayout();
     printer.setCopyCount(1);
-    const auto restoreCopies = qScopeGuard([&printer, copies] { printer.setCopyCount(copies); });
+    if (!paperChosenInPrintSetup())
+        printer.setPageSize(QPageSize(QPageSize::Letter));
+    const auto restore = qScopeGuard([&printer, copies, layout] {
+        printer.setCopyCount(copies);
+        printer.setPageLayout(layout);
+    });
     QPrintDialog dialog(&printer, this);
     dialog.setMinMax(1, int(pages_.size()));
     dialog.setOption(QAbstractPrintDialog::PrintPageRange);
@@ -171,26 +234,31 @@ void ReportPreview::print()
 
 void ReportPreview::askForPdf()
 {
-    const QString fileName = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Export to PDF"), title_ + QStringLiteral(".pdf"),
-        QStringLiteral("PDF files (*.pdf);;All files (*)"));
-    if (!fileName.isEmpty())
-        exportPdf(fileName);
+    // The folder of the last PDF written, else the home folder: never the data folder the
+    // program runs in.
+    static QString lastFolder = QDir::homePath();
+    const QString fileName =
+        QFileDialog::getSaveFileName(this, QStringLiteral("Export to PDF"),
+                                     QDir(lastFolder).filePath(title_ + QStringLiteral(".pdf")),
+                                     QStringLiteral("PDF files (*.pdf);;All files (*)"));
+    if (fileName.isEmpty())
+        return;
+    lastFolder = QFileInfo(fileName).absolutePath();
+    exportPdf(fileName);
 }
 
 bool ReportPreview::exportPdf(const QString& fileName)
 {
     QString error;
-    bool written;
-    {
-        const WaitCursor busy;
-        written = writeReportPdf(fileName, title_, pages_, &error);
-    }
-    if (!written)
+    const PaintOutcome outcome = paintWithProgress(
+        this, QStringLiteral("Export to PDF"), pages_.size(), [&](const PaintProgress& progress) {
+            return writeReportPdf(fileName, title_, pages_, &error, progress);
+        });
+    if (outcome == PaintOutcome::Failed)
         Prompter::current().show(QStringLiteral("Could not write ") + fileName +
                                      QStringLiteral(": ") + error,
                                  QStringLiteral("Export to PDF"), PromptIcon::Warning);
-    return written;
+    return outcome == PaintOutcome::Painted;
 }
 
 } // namespace corvalle

@@ -28,10 +28,13 @@ public:
     QSpinBox* pageBox() const { return pageBox_; }
 
     void showPage(int page); // counting from 0
-    // Prints the pages `from` to `to` (counting from 1) on `printer`, from the paper's corner.
+    // Prints the pages `from` to `to` (counting from 1) on `printer`, from the paper's corner,
+    // in as many copies as the printer is set to; a long job behind a progress window with
+    // Cancel. False when nothing could be printed.
     bool printOn(QPrinter& printer, int from, int to);
-    // Writes the pages to `fileName`; false when the file could not be written (the reason
-    // has been shown).
+    // Writes the pages to `fileName`, a long file behind a progress window with Cancel; false
+    // when it was cancelled (the file is then left as it was) or could not be written (the
+    // reason has been shown).
     bool exportPdf(const QString& fileName);
 
 protected:

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "reports/report_run.h"
+#include "widgets/dialog_units.h"
 #include "widgets/window_position.h"
 
 namespace corvalle {
@@ -38,6 +39,7 @@ ReportProgress::ReportProgress(ReportRun& run, ProgressStyle style, QWidget* par
     connect(cancel, &QPushButton::clicked, this, &ReportProgress::reject);
     connect(timer_, &QTimer::timeout, this, &ReportProgress::tick);
     showCounter();
+    keepTitleWhole(this);
     timer_->start(0);
 }
 

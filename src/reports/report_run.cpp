@@ -1,5 +1,7 @@
 #include "reports/report_run.h"
 
+#include <algorithm>
+
 #include "reports/report_fonts.h"
 
 namespace corvalle {
@@ -41,9 +43,32 @@ ReportPages ReportRun::runToEnd()
     return finish();
 }
 
+QString printableText(const QString& text, bool keepLineBreaks)
+{
+    const auto isControl = [](QChar c) {
+        const QChar::Category category = c.category();
+        return category == QChar::Other_Control || category == QChar::Separator_Line ||
+               category == QChar::Separator_Paragraph;
+    };
+    if (std::none_of(text.begin(), text.end(), isControl))
+        return text; // nearly every value: no copy
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+            continue; // the line feed that follows stands for both
+        if (keepLineBreaks && c == QLatin1Char('\n'))
+            out += c;
+        else
+            out += isControl(c) ? QChar(QLatin1Char(' ')) : c;
+    }
+    return out;
+}
+
 ReportItem fittedItem(const QString& text, ReportFont font, const QRect& rect, quint16 align)
 {
-    return textItem(fittedText(text, font, rect.width()), font, rect, align);
+    return textItem(fittedText(printableText(text), font, rect.width()), font, rect, align);
 }
 
 ReportItem textItem(const QString& text, ReportFont font, const QRect& rect, quint16 align)

@@ -39,7 +39,12 @@ private:
     bool atEnd_ = false;
 };
 
-// A line of text in a band: `text` cut to what fits in `width`.
+// `text` with every tab, line break and other control character printed as a blank (a
+// carriage return and line feed together as one), so that a value stays on its line and
+// inside its column; with `keepLineBreaks` a text block keeps its line feeds.
+QString printableText(const QString& text, bool keepLineBreaks = false);
+
+// A line of text in a band: `text` made printable and cut to what fits in `width`.
 ReportItem fittedItem(const QString& text, ReportFont font, const QRect& rect,
                       quint16 align = Qt::AlignLeft);
 // A text that is not cut (a caption, a title).

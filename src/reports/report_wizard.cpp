@@ -35,7 +35,7 @@ QString askForQuery(QWidget* parent, QString& kept)
                                      QStringLiteral("Query Wizard"), No))
         return QString();
     QString filter = kept;
-    if (!QueryBuilder::edit(parent, locationQueryFields(), filter))
+    if (!QueryBuilder::edit(parent, locationQueryFields(), filter, designedFilterWidth))
         return QString();
     kept = filter;
     return filter;
@@ -102,7 +102,10 @@ ReportWizard::ReportWizard(const ReportDesign& design, QWidget* parent)
     form->addRow(QStringLiteral("&Title:"), title_);
     form->addRow(QStringLiteral("Columns:"), columnRow);
     form->addRow(QStringLiteral("&Ready-made order:"), readyOrders_);
-    form->addRow(QStringLiteral("&Sort field:"), sortRow);
+    // A row of several controls gets no buddy of its own: the label names the field list.
+    auto* sortLabel = new QLabel(QStringLiteral("&Sort field:"));
+    sortLabel->setBuddy(sortField_);
+    form->addRow(sortLabel, sortRow);
     form->addRow(QStringLiteral("&Order:"), order_);
     error_->setStyleSheet(QStringLiteral("color: #b00000"));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);

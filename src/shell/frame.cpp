@@ -123,7 +123,8 @@ void Main::addOwnCommands()
         {printSetup,
          [this] {
              QPageSetupDialog dialog(&sharedPrinter(), this);
-             dialog.exec();
+             if (dialog.exec() == QDialog::Accepted)
+                 notePaperChosenInPrintSetup();
          }},
         {exitProgram, [this] { close(); }},
         {tile, [this] { area_->tileSubWindows(); }},

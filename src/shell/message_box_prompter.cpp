@@ -1,5 +1,6 @@
 #include "shell/message_box_prompter.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 
@@ -69,6 +70,12 @@ PromptButton MessageBoxPrompter::ask(const Prompt& prompt)
     QMessageBox box(boxIcon(prompt.icon), prompt.caption, prompt.text, boxButtons(prompt.buttons),
                     QApplication::activeWindow());
     box.setDefaultButton(boxButton(prompt.defaultButton));
+    // The platform names these without an access key, where Yes and No have theirs.
+    for (const auto& [button, text] :
+         {std::pair{QMessageBox::Ignore, "&Ignore"}, std::pair{QMessageBox::Retry, "&Retry"},
+          std::pair{QMessageBox::Abort, "&Abort"}})
+        if (QAbstractButton* shown = box.button(button))
+            shown->setText(QString::fromLatin1(text));
     box.exec();
     return promptButton(box.standardButton(box.clickedButton()));
 }

@@ -29,4 +29,15 @@ inline int pixelsToUnits(const QFontMetrics& metrics, int pixels)
     return (pixels * 4 + average / 2) / average;
 }
 
+// Makes `window` at least as wide as its title bar needs to show its title whole: the title
+// in a bold face of the window's font, and room for the icon and the buttons beside it.
+inline void keepTitleWhole(QWidget* window)
+{
+    QFont font = window->font();
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const int needed = metrics.horizontalAdvance(window->windowTitle()) + 8 * metrics.height();
+    window->setMinimumWidth(std::max(window->minimumWidth(), needed));
+}
+
 } // namespace corvalle

@@ -7,6 +7,7 @@ namespace corvalle {
 namespace {
 
 QPrinter* printer = nullptr;
+bool paperChosen = false;
 
 void deletePrinter()
 {
@@ -25,6 +26,16 @@ QPrinter& sharedPrinter()
         qAddPostRoutine(deletePrinter);
     }
     return *printer;
+}
+
+bool paperChosenInPrintSetup()
+{
+    return paperChosen;
+}
+
+void notePaperChosenInPrintSetup()
+{
+    paperChosen = true;
 }
 
 } // namespace corvalle

@@ -81,6 +81,33 @@ private Q_SLOTS:
         QVERIFY2(imported.code == ExitDone, qPrintable(imported.err));
     }
 
+    // The failure is said in lines of its own, and that the previous file was kept only when
+    // there was one.
+    void failureSaysWhatWasKept_data()
+    {
+        QTest::addColumn<bool>("previous");
+        QTest::newRow("a previous file") << true;
+        QTest::newRow("no previous file") << false;
+    }
+    void failureSaysWhatWasKept()
+    {
+        QFETCH(bool, previous);
+        const QString folder = QDir(folders->data()).filePath("kept");
+        QDir().mkpath(folder + "/links_1.htm"); // the second page cannot be made
+        if (previous) {
+            QFile file(folder + "/links.htm");
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("previous");
+        }
+        const CliRun result = cli({"export", folder + "/links.htm", "--type", "frame"});
+        QCOMPARE(result.code, int(ExitUsage));
+        QVERIFY2(result.err.contains("Error adding to " + folder + "/links_1.htm: "),
+                 qPrintable(result.err));
+        QVERIFY2(!result.err.contains("\\n"), qPrintable(result.err));
+        QCOMPARE(result.err.contains("\n\nThe previous file has been kept.\n"), previous);
+        QCOMPARE(QFile::exists(folder + "/links.htm"), previous);
+    }
+
     void refusesWhatItCannotDo_data()
     {
         QTest::addColumn<QStringList>("arguments");

@@ -43,12 +43,14 @@ private Q_SLOTS:
         QCOMPARE(cli({"categories", "add", "Mine"}).code, 0);
         CliRun run = cli(QStringList{"favorites", "import", "--folder", tree.root} + options);
         QCOMPARE(run.err, QString());
-        QCOMPARE(run.out, QStringLiteral("7 bookmark(s) imported.\n"));
+        QCOMPARE(run.out, QStringLiteral("7 bookmark(s) imported. 1 linked folder(s) were not "
+                                         "followed: Links/Back to the top.\n"));
         QVERIFY(cli({"list"}).out.contains(QStringLiteral("http://tools.example/site\tSite\t") +
                                            siteCategory));
 
         run = cli({"favorites", "import", "--folder", tree.root});
-        QCOMPARE(run.out, QStringLiteral("0 bookmark(s) imported.\n"));
+        QCOMPARE(run.out, QStringLiteral("0 bookmark(s) imported. 1 linked folder(s) were not "
+                                         "followed: Links/Back to the top.\n"));
     }
 
     // One good page, one gone, one refused connection and the files without an address;
@@ -70,15 +72,28 @@ private Q_SLOTS:
         shortcut("Links/Gone.url", server.url("/gone"));
         shortcut("Links/Refused.url", refusing.url());
         FavoritesTree::writeFile(root + "/Links/notes.txt", "text");
+        // As in the Validating URLs window: an error status fails whatever the page says,
+        // an ftp address is tried, a file address fails untried.
+        server.route("/broken", HttpTestServer::page("<h1>Sorry</h1>", "HTTP/1.1 500 Oops"));
+        shortcut("Broken.url", server.url("/broken"));
+        QString ftp = refusing.url();
+        ftp.replace(QStringLiteral("http://"), QStringLiteral("ftp://"));
+        shortcut("Links/Files.url", ftp);
+        shortcut("Links/Local.url", QStringLiteral("file:///etc/hostname"));
 
         const CliRun run = cli({"favorites", "check", "--folder", root});
         QCOMPARE(run.code, 0);
         const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-        QCOMPARE(lines.size(), 3);
-        QVERIFY(lines[0].startsWith(QStringLiteral("Links/Gone.url\t") + server.url("/gone")));
-        QVERIFY(lines[1].startsWith(QStringLiteral("Links/Refused.url\t")));
-        QCOMPARE(lines[2], QStringLiteral("Links/notes.txt\t\tno address"));
-        QVERIFY(run.err.contains(QStringLiteral("3 invalid of 4 shortcut(s)")));
+        QCOMPARE(lines.size(), 6);
+        QCOMPARE(lines[0],
+                 QStringLiteral("Broken.url\t") + server.url("/broken") + "\tHTTP/1.1 500 Oops");
+        QVERIFY(lines[1].startsWith(QStringLiteral("Links/Files.url\t") + ftp + "\t"));
+        QVERIFY(lines[2].startsWith(QStringLiteral("Links/Gone.url\t") + server.url("/gone")));
+        QCOMPARE(lines[3], QStringLiteral("Links/Local.url\tfile:///etc/hostname\tunsupported "
+                                          "protocol"));
+        QVERIFY(lines[4].startsWith(QStringLiteral("Links/Refused.url\t")));
+        QCOMPARE(lines[5], QStringLiteral("Links/notes.txt\t\tno address"));
+        QVERIFY(run.err.contains(QStringLiteral("6 invalid of 7 shortcut(s)")));
         QCOMPARE(cli({"list"}).out, QString());
     }
 

@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -17,6 +18,7 @@
 #include "data/settings.h"
 #include "data/shell.h"
 #include "export/export_main.h"
+#include "export/export_progress.h"
 #include "support/store_fixture.h"
 
 using namespace corvalle;
@@ -208,22 +210,41 @@ private Q_SLOTS:
     {
         QFile text("export.txt");
         QVERIFY(text.open(QIODevice::WriteOnly));
-        text.write("First line\nSecond line\n");
+        const QString wide = QString(78, QLatin1Char('W')) + QLatin1Char('.');
+        text.write("First line\nSecond line\n" + wide.toLatin1() + "\n");
         text.close();
         open();
         QStringList shown;
         QString title;
+        bool wholeLines = false;
         QTimer::singleShot(0, [&] {
             QWidget* help = QApplication::activeModalWidget();
             QVERIFY(help);
             title = help->windowTitle();
-            for (int i = 0; i < help->findChild<QListWidget*>()->count(); ++i)
-                shown << help->findChild<QListWidget*>()->item(i)->text();
+            auto* list = help->findChild<QListWidget*>();
+            for (int i = 0; i < list->count(); ++i)
+                shown << list->item(i)->text();
+            // The longest line shows whole, with no scrolling sideways.
+            QVERIFY(QTest::qWaitForWindowExposed(help));
+            wholeLines = list->viewport()->width() >= list->fontMetrics().horizontalAdvance(wide) &&
+                         !list->horizontalScrollBar()->isVisible();
             QTest::mouseClick(control<QPushButton>(help, "&Close"), Qt::LeftButton);
         });
         click("Help!");
         QCOMPARE(title, QStringLiteral("Export Help"));
-        QCOMPARE(shown.mid(0, 2), (QStringList{"First line", "Second line"}));
+        QCOMPARE(shown.mid(0, 3), (QStringList{"First line", "Second line", wide}));
+        QVERIFY(wholeLines);
+    }
+
+    // The progress window is wide enough for its title "Processing Records".
+    void progressWindowShowsItsWholeTitle()
+    {
+        ExportProgressWindow progress;
+        progress.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&progress));
+        QCOMPARE(progress.windowTitle(), QStringLiteral("Processing Records"));
+        QVERIFY(progress.width() >
+                progress.fontMetrics().horizontalAdvance(progress.windowTitle()) + 60);
     }
 
     void historyMakesRoomByDroppingTheOldestExport()

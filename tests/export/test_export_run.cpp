@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -177,10 +178,17 @@ private Q_SLOTS:
                                                      "\"Tool site\"\r\n"));
     }
 
-    void emptySimpleExportHasNoIndex()
+    void emptyExportHasNoIndex_data()
     {
-        enterOutputFolder("empty");
-        ExportOptions o = options(ExportType::Simple, "none.htm");
+        QTest::addColumn<ExportType>("type");
+        QTest::newRow("simple") << ExportType::Simple;
+        QTest::newRow("frame") << ExportType::Frame;
+    }
+    void emptyExportHasNoIndex()
+    {
+        QFETCH(ExportType, type);
+        enterOutputFolder(QTest::currentDataTag());
+        ExportOptions o = options(type, "none.htm");
         o.selectedOnly = true;
         o.category = "Nothing here";
         QVERIFY(runExport(fixture->store, o).written);
@@ -189,6 +197,12 @@ private Q_SLOTS:
         QVERIFY(!page.contains("URLIndex\">\r\n"));
         QVERIFY(!page.contains("<h2>Index</h2>"));
         QVERIFY(page.endsWith("</body></html>\r\n"));
+        if (type == ExportType::Frame) {
+            // No section began, so the first page was never started: it stays empty.
+            QVERIFY(QFileInfo::exists("none_m.htm"));
+            QCOMPARE(contentsOf("none_m.htm"), QByteArray("\xEF\xBB\xBF"));
+            QVERIFY(QString::fromUtf8(contentsOf("none_c.htm")).contains("Table of Contents"));
+        }
     }
 
     void cancelKeepsThePreviousFileUntilTheEndIsWritten()
@@ -218,19 +232,21 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("hadFile"); // the message says the previous file was kept
         QTest::newRow("folder missing") << "missing/links.htm"
-                                        << "Error opening missing/links.htm: ";
+                                        << "Error opening missing/links.htm: " << false;
         QTest::newRow("folder that takes no files") << "/proc/links.htm"
-                                                    << "Error opening /proc/links.htm: ";
+                                                    << "Error opening /proc/links.htm: " << false;
         QTest::newRow("name is a folder") << "afolder"
-                                          << "Error opening afolder: ";
+                                          << "Error opening afolder: " << false;
         QTest::newRow("a later page cannot be made") << "links.htm"
-                                                     << "Error adding to links_1.htm: ";
+                                                     << "Error adding to links_1.htm: " << true;
     }
     void aFileThatCannotBeWrittenKeepsEveryPreviousFile()
     {
         QFETCH(QString, fileName);
         QFETCH(QString, message);
+        QFETCH(bool, hadFile);
         enterOutputFolder(QTest::currentDataTag());
         QDir().mkdir("afolder");
         QDir().mkdir("links_1.htm");
@@ -241,6 +257,9 @@ private Q_SLOTS:
         QCOMPARE(fixture->prompter.shown.size(), 1);
         QVERIFY2(fixture->prompter.shown[0].text.startsWith(message),
                  qPrintable(fixture->prompter.shown[0].text));
+        QCOMPARE(fixture->prompter.shown[0].text.endsWith(
+                     QLatin1String("\n\nThe previous file has been kept.")),
+                 hadFile);
         QCOMPARE(contentsOf("links.htm"), QByteArray("previous"));
         QCOMPARE(contentsOf("links_m.htm"), QByteArray("previous page"));
         QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden, QDir::Name),

@@ -22,7 +22,7 @@ struct FavoritesTree {
         write("Fourteen chars/A second folder with a name long enough to be cut/Deep.url",
               "[InternetShortcut]\nURL=http://deep.example/\n");
         write("Docs/Manual.desktop",
-              "[Desktop Entry]\nType=Link\nName=Manual\nURL=http://manual.example/\n");
+              "[Desktop Entry]\nType=Link\nName=User manual\nURL=http://manual.example/\n");
         write("Docs/Editor.desktop", "[Desktop Entry]\nType=Application\nExec=editor\n");
         write("Docs/notes.txt", "http://not-a-shortcut.example/\n");
         write("Docs/No address.url", "[InternetShortcut]\nIconIndex=1\n");

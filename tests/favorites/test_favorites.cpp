@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <fcntl.h>
@@ -122,6 +123,8 @@ void TestFavorites::folderSettingIsNormalised()
     QCOMPARE(normalisedFolder(setting), folder);
 }
 
+// What the listing passes over is named: files and folders it cannot read, and the folder
+// links it does not follow.
 void TestFavorites::unreadableShortcutIsNamed()
 {
     if (geteuid() == 0)
@@ -130,55 +133,78 @@ void TestFavorites::unreadableShortcutIsNamed()
     const FavoritesTree tree(f.folders.dataFile(QStringLiteral("Favorites")));
     tree.write("Links/Locked.url", "[InternetShortcut]\nURL=http://locked.example/\n");
     QFile::setPermissions(tree.root + QStringLiteral("/Links/Locked.url"), {});
+    tree.write("Private/Secret.url", "[InternetShortcut]\nURL=http://secret.example/\n");
+    QFile::setPermissions(tree.root + QStringLiteral("/Private"), {});
+    const auto unlock = qScopeGuard([&tree] {
+        QFile::setPermissions(tree.root + QStringLiteral("/Private"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    });
 
     const FavoritesImportOutcome outcome = importFavorites(tree.root, ImportRequest());
     QCOMPARE(outcome.unreadable, QStringList{QStringLiteral("Links/Locked.url")});
+    QCOMPARE(outcome.unreadableFolders, QStringList{QStringLiteral("Private")});
+    QCOMPARE(outcome.linkedFolders, QStringList{QStringLiteral("Links/Back to the top")});
     QCOMPARE(favoritesCompletionMessage(outcome),
              QStringLiteral("7 bookmark(s) imported. 1 shortcut file(s) could not be read: "
-                            "Links/Locked.url."));
+                            "Links/Locked.url. 1 folder(s) could not be read: Private. 1 linked "
+                            "folder(s) were not followed: Links/Back to the top."));
 }
 
 void TestFavorites::folderPartsGiveTheCategory_data()
 {
     QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("name"); // a desktop link's own name
     QTest::addColumn<QString>("category");
     QTest::addColumn<QString>("description");
 
     QTest::newRow("top folder") << "Weather.url"
+                                << ""
                                 << "Internet Explorer"
                                 << "Weather";
     QTest::newRow("two short folders") << "Links/Tools/Site.url"
+                                       << ""
                                        << "Links: Tools"
                                        << "Site";
     QTest::newRow("three short folders") << "A/B/C/Site.url"
+                                         << ""
                                          << "A: B: C"
                                          << "Site";
     QTest::newRow("15 characters take no more") << "Computers and Internet/Programming/Site.url"
+                                                << ""
                                                 << "Computers and Internet"
                                                 << "Site";
     QTest::newRow("cut to 50")
         << "Fourteen chars/A second folder with a name long enough to be cut/Deep.url"
+        << ""
         << "Fourteen chars: A second folder with a name long e"
         << "Deep";
     QTest::newRow("cut before the first .url") << "my.url.example.url"
+                                               << ""
                                                << "Internet Explorer"
                                                << "my";
     QTest::newRow("any case") << "Links/Site.URL"
+                              << ""
                               << "Links"
                               << "Site";
-    QTest::newRow("a desktop link") << "Docs/Manual.desktop"
-                                    << "Docs"
-                                    << "Manual.desktop";
+    QTest::newRow("a desktop link by its name") << "Docs/manual-v2.desktop"
+                                                << "User manual.url"
+                                                << "Docs"
+                                                << "User manual.url";
+    QTest::newRow("a desktop link without a name") << "Docs/Manual.DESKTOP"
+                                                   << ""
+                                                   << "Docs"
+                                                   << "Manual";
 }
 
 void TestFavorites::folderPartsGiveTheCategory()
 {
     QFETCH(QString, path);
+    QFETCH(QString, name);
     QFETCH(QString, category);
     QFETCH(QString, description);
 
     const ScanFind find = favoritesFind(QStringLiteral("/home/u/Favorites"),
-                                        {path, QStringLiteral("http://example.com/")});
+                                        {path, QStringLiteral("http://example.com/"), name});
     QCOMPARE(find.heading, category);
     QCOMPARE(find.description, description);
     QCOMPARE(find.originalFilename, QStringLiteral("/home/u/Favorites/") + path);
@@ -242,12 +268,16 @@ void TestFavorites::importsByEachMethod()
     QCOMPARE(stored("http://weather.example/").category.clippedText(), weatherCategory);
     QCOMPARE(stored("http://example.com/caf\u00e9").description.clippedText(),
              QStringLiteral("Caf\u00e9"));
+    QCOMPARE(stored("http://manual.example/").description.clippedText(),
+             QStringLiteral("User manual")); // the desktop link's own name
     QVERIFY(f.store.categories.exists(siteCategory));
 
     // The same tree again adds nothing.
     request.categories.method = CategoryMethod::MakeBestGuess;
     const FavoritesImportOutcome again = importFavorites(tree.root, request);
-    QCOMPARE(favoritesCompletionMessage(again), QStringLiteral("0 bookmark(s) imported."));
+    QCOMPARE(favoritesCompletionMessage(again),
+             QStringLiteral("0 bookmark(s) imported. 1 linked folder(s) were not followed: "
+                            "Links/Back to the top."));
     QCOMPARE(f.store.locations.records(), qint64(7));
 }
 

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -133,7 +134,9 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!loading, 10000);
         QCOMPARE(world->prompter.shown.size(), 2);
         QCOMPARE(world->prompter.shown[1].caption, QStringLiteral("Complete"));
-        QCOMPARE(world->prompter.shown[1].text, QStringLiteral("7 bookmark(s) imported."));
+        QCOMPARE(world->prompter.shown[1].text,
+                 QStringLiteral("7 bookmark(s) imported. 1 linked folder(s) were not followed: "
+                                "Links/Back to the top."));
         QCOMPARE(stored(), qint64(7));
         QVERIFY(world->store.categories.exists(QStringLiteral("Links: Tools")));
         QTRY_VERIFY(program->list.notices > 0);
@@ -226,7 +229,9 @@ private Q_SLOTS:
         QCOMPARE(proposals.size(), questions);
         if (questions > 0)
             QCOMPARE(proposals.first(), QStringLiteral("Best Guess:  Computers and Internet"));
-        QCOMPARE(world->prompter.shown.last().text, QStringLiteral("7 bookmark(s) imported."));
+        QCOMPARE(world->prompter.shown.last().text,
+                 QStringLiteral("7 bookmark(s) imported. 1 linked folder(s) were not followed: "
+                                "Links/Back to the top."));
         LocationRecord probe;
         probe.location = QStringLiteral("http://tools.example/site");
         const auto site = world->store.locations.find(LocationsTable::K_Location, probe);
@@ -248,15 +253,27 @@ private Q_SLOTS:
         FavoritesTree::writeFile(root + "/Links/Gone.url",
                                  "[InternetShortcut]\r\nURL=" + server.url("/gone").toUtf8());
         FavoritesTree::writeFile(root + "/Links/notes.txt", "text");
+        // A dead server says so by its status, whatever its page holds; a file address is
+        // no link the test can fetch.
+        server.route("/broken", HttpTestServer::page("<h1>Sorry</h1>", "HTTP/1.1 500 Oops"));
+        FavoritesTree::writeFile(root + "/A broken.url",
+                                 "[InternetShortcut]\r\nURL=" + server.url("/broken").toUtf8());
+        FavoritesTree::writeFile(root + "/Links/Local.url",
+                                 "[InternetShortcut]\r\nURL=file:///etc/hostname\r\n");
         setFavoritesFolder(root);
 
         auto* window = new ValidateIELinks(std::make_unique<CurlHttpSession>(), 0);
         QCOMPARE(window->windowTitle(), QStringLiteral("Validating URLs"));
         showChildWindow(program->frame->mdiArea(), window);
         QTRY_COMPARE_WITH_TIMEOUT(window->windowTitle(), QStringLiteral("Invalid URLs"), 20000);
-        QCOMPARE(rows(window), QStringList({"Links/Gone.url\t" + server.url("/gone"),
+        QCOMPARE(rows(window), QStringList({"A broken.url\t" + server.url("/broken"),
+                                            "Links/Gone.url\t" + server.url("/gone"),
+                                            QStringLiteral("Links/Local.url\tfile:///etc/hostname"),
                                             QStringLiteral("Links/notes.txt\t")}));
         QCOMPARE(line(window, "folder"), root);
+        // The first entry is tested last: the status bar says what the list says of it.
+        QCOMPARE(program->frame->statusBar()->currentMessage(),
+                 "Failed: " + server.url("/broken") + " (HTTP/1.1 500 Oops)");
         QVERIFY(world->prompter.shown.isEmpty());
         QCOMPARE(stored(), qint64(0));
         QFile file(root + "/Fine.url");

@@ -6,6 +6,7 @@
 
 #include "reports/designed_report.h"
 #include "reports/fixed_reports.h"
+#include "reports/report_fonts.h"
 #include "reports/report_painter.h"
 #include "support/report_text.h"
 #include "support/store_fixture.h"
@@ -202,7 +203,8 @@ private Q_SLOTS:
         const QTemporaryDir folder;
         const QString file = folder.filePath("rating.pdf");
         QString error;
-        QVERIFY2(writeReportPdf(file, "URLs by Rating", pagesOf("rating"), &error),
+        QVERIFY2(writeReportPdf(file, "URLs by Rating", pagesOf("rating"), &error) ==
+                     PaintOutcome::Painted,
                  qPrintable(error));
         const QString text = pdfText(file);
         const QStringList lines = text.split('\n');
@@ -252,6 +254,131 @@ private Q_SLOTS:
         QVERIFY(!texts.contains("http://other.example/"));
         design.filter = "Description = \"O'Brien' OR 1=1 --\"";
         QVERIFY(startDesignedReport(world->store, design, &error)->runToEnd().empty());
+    }
+
+    // A tab, a line break or another control character in a value prints as a blank: the
+    // value stays on its line and inside its column, in every list.
+    void controlCharactersPrintAsBlanks_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("tab") << "Tab\there"
+                             << "Tab here";
+        QTest::newRow("line feed") << "First line\nSECOND"
+                                   << "First line SECOND";
+        QTest::newRow("carriage return and line feed") << "First line\r\nSECOND"
+                                                       << "First line SECOND";
+        QTest::newRow("bell and delete") << "a\ab\x7f"
+                                         << "a b ";
+        QTest::newRow("line separator") << QString("a") + QChar(0x2028) + "b"
+                                        << "a b";
+        QTest::newRow("plain") << "Caf\u00e9 & more"
+                               << "Caf\u00e9 & more";
+    }
+    void controlCharactersPrintAsBlanks()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, printed);
+        LocationRecord r;
+        r.location = QStringLiteral("http://x.example/");
+        r.description = value;
+        r.keyword = value.left(20);
+        bool found = false;
+        for (const ReportItem& item : locationDetail(r, false).items)
+            if (item.text == printed) {
+                found = true;
+                QVERIFY(textWidth(item.text, item.font) <= item.rect.width());
+            }
+        QVERIFY2(found, qPrintable(printed));
+
+        ReportDesign design;
+        design.columns = {8};
+        QCOMPARE(designedDetail(design, r).items.front().text, printed);
+
+        // The category's description is a block of lines: it keeps its line breaks only.
+        CategoryRecord c;
+        c.category = QStringLiteral("Tools");
+        c.description = value;
+        QString block;
+        for (const ReportItem& item : categoryDetail(c).items)
+            if (item.kind == ReportItem::TextBlock)
+                block = item.text;
+        QCOMPARE(block, QString(printed).replace("First line SECOND", "First line\nSECOND"));
+    }
+
+    // The Validated column says what the lists say; Rating stays a number.
+    void validatedPrintsItsName_data()
+    {
+        QTest::addColumn<int>("validated");
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("unknown") << int(ValidationUnknown) << "Unknown";
+        QTest::newRow("passed") << int(ValidationPassed) << "Passed";
+        QTest::newRow("failed") << int(ValidationFailed) << "Failed";
+    }
+    void validatedPrintsItsName()
+    {
+        QFETCH(int, validated);
+        QFETCH(QString, printed);
+        LocationRecord r;
+        r.validated = quint8(validated);
+        r.rating = 7;
+        ReportDesign design;
+        design.columns = designedColumns("Validated, Rating", nullptr);
+        const ReportBand band = designedDetail(design, r);
+        QCOMPARE(band.items.at(0).text, printed);
+        QCOMPARE(band.items.at(1).text, QStringLiteral("7"));
+    }
+
+    // UPPER() compares without regard to case; a bare text field letter for letter,
+    // capitals first, also from one page of reading to the next.
+    void orderKeepsCaseWithoutUpper_data()
+    {
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<bool>("keepCase");
+        QTest::addColumn<bool>("descending");
+        QTest::newRow("bare") << "Description" << true << false;
+        QTest::newRow("bare, descending") << "-URL:Description" << true << true;
+        QTest::newRow("upper") << "UPPER(URL:Description)" << false << false;
+        QTest::newRow("upper, descending") << "-UPPER(Description)" << false << true;
+    }
+    void orderKeepsCaseWithoutUpper()
+    {
+        QFETCH(QString, order);
+        QFETCH(bool, keepCase);
+        QFETCH(bool, descending);
+        QStringList descriptions;
+        QVERIFY(world->store.locations.stream());
+        for (int i = 0; i < 700; ++i) {
+            // Capitals and small letters mixed, more than one page of reading long.
+            const QString d = QString(QChar(i % 2 ? 'a' + i % 26 : 'A' + i % 26)) +
+                              QString::number(i).rightJustified(3, '0');
+            descriptions << d;
+            LocationRecord r;
+            r.location = QStringLiteral("http://site%1.example/").arg(i);
+            r.description = d;
+            r.category = QStringLiteral("News");
+            QCOMPARE(world->store.locations.add(r), NoError);
+        }
+        QVERIFY(world->store.locations.flush());
+        std::sort(
+            descriptions.begin(), descriptions.end(), [&](const QString& a, const QString& b) {
+                const int c = a.compare(b, keepCase ? Qt::CaseSensitive : Qt::CaseInsensitive);
+                return descending ? c > 0 : c < 0;
+            });
+
+        ReportDesign design;
+        design.columns = {8};
+        design.order = order;
+        QString error;
+        std::unique_ptr<ReportRun> run = startDesignedReport(world->store, design, &error);
+        QVERIFY2(run, qPrintable(error));
+        QStringList printed;
+        for (const ReportPage& page : run->runToEnd())
+            for (const ReportItem& item : page.items)
+                if (item.rect.top() >= 1188 && item.rect.top() < 10135 &&
+                    item.kind == ReportItem::Text)
+                    printed << item.text;
+        QCOMPARE(printed, descriptions);
     }
 
     void designedReportRefusesABadOrder_data()

@@ -82,8 +82,8 @@ private Q_SLOTS:
                              rating->selectAll();
                              QTest::keyClicks(rating, QStringLiteral("7"));
                          });
-            addCondition(dialog, QStringLiteral("Category (URL:Category)"),
-                         QStringLiteral("Is Equal To"), QStringLiteral("and"), [&] {
+            addCondition(dialog, QStringLiteral("Category"), QStringLiteral("Is Equal To"),
+                         QStringLiteral("and"), [&] {
                              QTest::keyClicks(child<QLineEdit>(dialog, "textValue"),
                                               QStringLiteral("News \"daily\""));
                          });
@@ -149,7 +149,7 @@ private Q_SLOTS:
         QTest::newRow("choice") << "Validated 0=Unknown, 1=Pass, 2=Fail"
                                 << "choiceValue"
                                 << "Validated = Passed";
-        QTest::newRow("flag") << "Flag"
+        QTest::newRow("flag") << "Category flag"
                               << "flagValue"
                               << "Flag = 0";
     }

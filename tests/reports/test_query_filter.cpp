@@ -254,7 +254,9 @@ private Q_SLOTS:
 
     void filterErrorKnowsOnlyTheGivenFields()
     {
-        const QList<QueryField> withoutCategories = locationQueryFields().mid(3);
+        QList<QueryField> withoutCategories = locationQueryFields();
+        withoutCategories.removeIf(
+            [](const QueryField& f) { return f.field.startsWith(QLatin1String("CAT:")); });
         QCOMPARE(filterError(QStringLiteral("CAT:Flag = 1"), withoutCategories),
                  QStringLiteral("Unknown field \"CAT:Flag\" at 1"));
         QCOMPARE(filterError(QStringLiteral("Category = \"News\""), withoutCategories), QString());
@@ -414,11 +416,35 @@ private Q_SLOTS:
 
     void fieldListIsTheQueryDialogs()
     {
+        // The location's fields first, in the query dialog's order; then the category's,
+        // named as the category's.
         const QList<QueryField>& fields = locationQueryFields();
-        QCOMPARE(fields.size(), 20);
-        QCOMPARE(fields.first().field, QStringLiteral("CAT:Category"));
-        QCOMPARE(fields.last().displayName,
-                 QStringLiteral("Original file name this URL was loaded from"));
+        QStringList names;
+        for (const QueryField& f : fields)
+            names << f.displayName;
+        const QStringList expected{"Location (URL)",
+                                   "Description of site",
+                                   "Category",
+                                   "Rating",
+                                   "Keyword (or alternate category)",
+                                   "Information about site",
+                                   "Date of last visit",
+                                   "Date of last validation",
+                                   "Validated 0=Unknown, 1=Pass, 2=Fail",
+                                   "URL this entry has moved to",
+                                   "Comments",
+                                   "A user name associated with this site",
+                                   "A password associated with this site",
+                                   "Custom information field #1",
+                                   "Custom information field #2",
+                                   "Custom information field #3",
+                                   "Original file name this URL was loaded from",
+                                   "Category name",
+                                   "Category flag",
+                                   "Category description"};
+        QCOMPARE(names, expected);
+        QCOMPARE(fields.first().field, QStringLiteral("URL:Location"));
+        QCOMPARE(fields.last().field, QStringLiteral("CAT:Description"));
         // Every field can be queried: the whitelist and the table layouts agree.
         for (const QueryField& f : fields) {
             const QString expression = f.field + QStringLiteral(" is blank");

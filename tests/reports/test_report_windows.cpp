@@ -2,11 +2,15 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressBar>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,6 +24,7 @@
 #include "reports/report_windows.h"
 #include "support/report_text.h"
 #include "support/store_fixture.h"
+#include "widgets/shared_printer.h"
 
 using namespace corvalle;
 
@@ -121,6 +126,7 @@ private Q_SLOTS:
         QString percent;
         whenModal([&](QWidget* window) {
             title = window->windowTitle();
+            QVERIFY(window->width() > window->fontMetrics().horizontalAdvance(title) + 60);
             QTest::qWait(50);
             if (auto* progress = qobject_cast<ReportProgress*>(window))
                 percent = progress->counterText()->text();
@@ -132,6 +138,118 @@ private Q_SLOTS:
         QCOMPARE(title, QStringLiteral("Report Progress..."));
         QVERIFY(percent.endsWith('%'));
         QVERIFY(endless.hasPages());
+    }
+
+    // Each copy asked for is printed, whole sets or page by page, whatever the printer makes
+    // of copies itself; the printer keeps its own setting.
+    void printingMakesEveryCopy_data()
+    {
+        QTest::addColumn<bool>("collate");
+        QTest::addColumn<QStringList>("pages");
+        QTest::newRow("collated") << true << QStringList{"Page 2", "Page 3", "Page 2", "Page 3"};
+        QTest::newRow("page by page")
+            << false << QStringList{"Page 2", "Page 2", "Page 3", "Page 3"};
+    }
+    void printingMakesEveryCopy()
+    {
+        QFETCH(bool, collate);
+        QFETCH(QStringList, pages);
+        if (!report_text::havePdfToText())
+            QSKIP("pdftotext is needed to read the printed pages");
+        addLocations(40);
+        const ReportPages laidOut =
+            startFixedReport(world->store, *fixedReport("location"))->runToEnd();
+        QCOMPARE(laidOut.size(), size_t(3));
+        ReportPreview preview(laidOut, "URLs by Location");
+        const QTemporaryDir folder;
+        QPrinter printer;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(folder.filePath("copies.pdf"));
+        printer.setCopyCount(2);
+        printer.setCollateCopies(collate);
+        QVERIFY(preview.printOn(printer, 2, 3));
+        QCOMPARE(printer.copyCount(), 2);
+        QStringList printed;
+        for (const QString& page :
+             report_text::pdfText(folder.filePath("copies.pdf")).split('\f', Qt::SkipEmptyParts))
+            printed << QRegularExpression("Page \\d+").match(page).captured();
+        QCOMPARE(printed, pages);
+    }
+
+    // Until Print Setup chooses a paper the print dialog offers the layout's Letter, and the
+    // printer's own paper comes back afterwards; a paper chosen in Print Setup stays.
+    void printsOnTheLayoutsPaperUnlessSetUp()
+    {
+        addLocations(3);
+        const ReportPages laidOut =
+            startFixedReport(world->store, *fixedReport("location"))->runToEnd();
+        ReportPreview preview(laidOut, "URLs by Location");
+        preview.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&preview));
+        QPrinter& printer = sharedPrinter();
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        const auto paperOffered = [&] {
+            QPageSize::PageSizeId offered = QPageSize::Custom;
+            whenModal([&](QWidget* window) {
+                if (qobject_cast<QPrintDialog*>(window))
+                    offered = printer.pageLayout().pageSize().id();
+            });
+            preview.findChild<QAction*>("print")->trigger();
+            return offered;
+        };
+        QCOMPARE(paperOffered(), QPageSize::Letter);
+        QCOMPARE(printer.pageLayout().pageSize().id(), QPageSize::A4);
+
+        notePaperChosenInPrintSetup();
+        printer.setPageSize(QPageSize(QPageSize::A5));
+        QCOMPARE(paperOffered(), QPageSize::A5);
+        QVERIFY(world->prompter.shown.isEmpty());
+    }
+
+    // A long preview is written behind a progress window; its Cancel leaves the file that
+    // was there.
+    void longPdfExportShowsItsProgress()
+    {
+        ReportPages pages(3000);
+        for (size_t i = 0; i < pages.size(); ++i)
+            pages[i].items.push_back(textItem(pageNumberText(int(i) + 1), ReportFont::Body,
+                                              QRect(1000, 1000, 4000, 200)));
+        ReportPreview preview(pages, "Long list");
+        preview.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&preview));
+        const QTemporaryDir folder;
+        const QString file = folder.filePath("long.pdf");
+        QFile previous(file);
+        QVERIFY(previous.open(QIODevice::WriteOnly));
+        previous.write("previous");
+        previous.close();
+
+        QString title, label;
+        whenModal(
+            [&](QWidget* window) {
+                auto* progress = qobject_cast<QProgressDialog*>(window);
+                QVERIFY(progress);
+                title = progress->windowTitle();
+                label = progress->labelText();
+                QVERIFY(progress->width() > progress->fontMetrics().horizontalAdvance(title) + 60);
+                QPushButton* cancel = progress->findChild<QPushButton*>();
+                QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
+                cancel->click();
+            },
+            0);
+        QVERIFY(!preview.exportPdf(file));
+        QCOMPARE(title, QStringLiteral("Export to PDF"));
+        QVERIFY2(label.startsWith("Page ") && label.endsWith(" of 3000"), qPrintable(label));
+        QVERIFY(previous.open(QIODevice::ReadOnly));
+        QCOMPARE(previous.readAll(), QByteArray("previous"));
+        QVERIFY(world->prompter.shown.isEmpty());
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"long.pdf"});
+
+        // Left alone, it runs to the end and replaces the file.
+        previous.close();
+        QVERIFY(preview.exportPdf(file));
+        QVERIFY(previous.open(QIODevice::ReadOnly));
+        QCOMPARE(previous.read(5), QByteArray("%PDF-"));
     }
 
     void menuReportShowsItsPreview()

@@ -4,11 +4,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -144,6 +146,23 @@ private Q_SLOTS:
         world.reset();
     }
 
+    // The sort field's label shows its access key, which reaches the field list.
+    void sortFieldLabelTakesItsAccessKey()
+    {
+        ReportWizard wizard(ReportDesign{});
+        wizard.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+        QLabel* label = nullptr;
+        for (QLabel* l : wizard.findChildren<QLabel*>())
+            if (l->text() == QStringLiteral("&Sort field:"))
+                label = l;
+        QVERIFY(label);
+        QCOMPARE(label->buddy(), wizard.sortFieldBox());
+        wizard.titleEdit()->setFocus();
+        QTest::keyClick(&wizard, Qt::Key_S, Qt::AltModifier);
+        QVERIFY(wizard.sortFieldBox()->hasFocus());
+    }
+
     void cancelledDesignDoesNothing()
     {
         addLocations(3);
@@ -188,6 +207,51 @@ private Q_SLOTS:
         QCOMPARE(world->shownTexts().last(), QStringLiteral("Nothing to Preview."));
         QCOMPARE(world->prompter.shown.last().caption, QStringLiteral("NOTE..."));
         QCOMPARE(savedReportDesign().filter, QStringLiteral("Description = \"O'Nobody\""));
+    }
+
+    // The kept query holds 1,024 characters: the query dialog takes no longer one, so that
+    // what comes back next time is what was typed ("... or Rating = 10", not "= 1").
+    void queryLongerThanTheKeptOneIsRefused()
+    {
+        addLocations(12);
+        const QString tail = QStringLiteral("\" or Rating = 10");
+        const QString head = QStringLiteral("Description contains \"");
+        const QString fits = head + QString(1024 - head.size() - tail.size(), 'x') + tail;
+        QCOMPARE(fits.size(), 1024);
+        world->prompter.answers << Yes;
+        onModals({design("Long query", "Site Location"), [&fits](QWidget* window) {
+                      auto* expression = window->findChild<QPlainTextEdit*>();
+                      auto* ok =
+                          window->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+                      auto* error = window->findChild<QLabel*>("error");
+                      expression->setPlainText(fits);
+                      expression->moveCursor(QTextCursor::End);
+                      QTest::keyClick(expression, Qt::Key_0);
+                      QVERIFY(!ok->isEnabled());
+                      QCOMPARE(error->text(),
+                               QStringLiteral("The query is 1025 characters long; no more "
+                                              "than 1024 can be kept."));
+                      QTest::keyClick(expression, Qt::Key_Backspace);
+                      QVERIFY(ok->isEnabled());
+                      QTest::mouseClick(ok, Qt::LeftButton);
+                  }});
+        ReportWizard::start(nullptr);
+        QVERIFY(previewShown);
+        QCOMPARE(savedReportDesign().filter, fits);
+        int rows = 0;
+        for (const ReportPage& page : previewed)
+            for (const QString& text : report_text::textsOf(page))
+                rows += text.startsWith("http://site");
+        QCOMPARE(rows, 1); // the one rated 10
+
+        // A longer query kept by an earlier version comes back whole, refused until it is
+        // shortened, never cut into another one.
+        IniFile(configFile("ReportWizard.ini")).setValue("Queries", "REPORTWIZARD", fits + "0");
+        QCOMPARE(savedReportDesign().filter, fits + "0");
+        QueryBuilder dialog(nullptr, locationQueryFields(), savedReportDesign().filter,
+                            designedFilterWidth);
+        QVERIFY(!dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled());
+        QCOMPARE(dialog.filter(), fits + "0");
     }
 
     void cancelAsksAboutThePartialPreview_data()

@@ -1,5 +1,6 @@
 #include <bit>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QTest>
@@ -19,6 +20,8 @@ class TestMessageBoxPrompter : public QObject {
 private Q_SLOTS:
     void answersWithTheButtonChosen_data();
     void answersWithTheButtonChosen();
+    void everyButtonHasAnAccessKey_data();
+    void everyButtonHasAnAccessKey();
 };
 
 void TestMessageBoxPrompter::answersWithTheButtonChosen_data()
@@ -88,6 +91,43 @@ void TestMessageBoxPrompter::answersWithTheButtonChosen()
     QCOMPARE(text, QStringLiteral("Some text."));
     QCOMPARE(shownIcon, boxIcon);
     QCOMPARE(buttonCount, std::popcount(buttons));
+}
+
+// Every button can be pressed by its access key, as Yes and No can.
+void TestMessageBoxPrompter::everyButtonHasAnAccessKey_data()
+{
+    QTest::addColumn<PromptButton>("button");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("key");
+    QTest::newRow("Ignore") << Ignore << "&Ignore" << int(Qt::Key_I);
+    QTest::newRow("Retry") << Retry << "&Retry" << int(Qt::Key_R);
+    QTest::newRow("Abort") << Abort << "&Abort" << int(Qt::Key_A);
+}
+
+void TestMessageBoxPrompter::everyButtonHasAnAccessKey()
+{
+    QFETCH(PromptButton, button);
+    QFETCH(QString, text);
+    QFETCH(int, key);
+
+    QStringList texts;
+    QTimer::singleShot(0, this, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        for (QAbstractButton* b : box->buttons())
+            texts << b->text();
+        // A message box takes a button's access key with or without Alt.
+        QTest::keyClick(box, Qt::Key(key));
+        QTRY_VERIFY_WITH_TIMEOUT(!box->isVisible(), 2000);
+        if (box->isVisible())
+            box->reject(); // a failed check must not hang the test
+    });
+    MessageBoxPrompter prompter;
+    const PromptButton chosen =
+        prompter.ask({QStringLiteral("Question"), QStringLiteral("Go on?"), PromptIcon::Question,
+                      unsigned(Yes | No | button), No});
+    QCOMPARE(chosen, button);
+    QVERIFY2(texts.contains(text), qPrintable(texts.join(' ')));
 }
 
 QTEST_MAIN(TestMessageBoxPrompter)
