@@ -2,15 +2,13 @@
 
 #include <algorithm>
 
+#include "categories/folder_category.h"
 #include "data/fixed_text.h"
 
 namespace corvalle {
 namespace {
 
 const QChar separator = QLatin1Char('/');
-
-// A category this long takes no further folder after ": ".
-constexpr int joinedCategoryLimit = 15;
 
 bool hasAddress(const ShortcutEntry& entry)
 {
@@ -34,19 +32,8 @@ ScanFind favoritesFind(const QString& folder, const ShortcutEntry& entry)
     find.originalFilename =
         folder.endsWith(separator) ? folder + entry.path : folder + separator + entry.path;
 
-    const QString root = QString::fromLatin1(favoritesRootCategory);
-    QString category = root;
-    QString description = entry.path;
-    for (qsizetype at = description.indexOf(separator); at >= 0;
-         at = description.indexOf(separator)) {
-        const QString part = description.left(at);
-        if (category == root)
-            category = part;
-        else if (clipped(category).size() < joinedCategoryLimit)
-            category += QStringLiteral(": ") + part;
-        category = cutToWidth(category, findHeadingWidth);
-        description.remove(0, at + 1);
-    }
+    QStringList folders = entry.path.split(separator);
+    QString description = folders.takeLast();
     const QString desktopExtension = QStringLiteral(".desktop");
     if (!entry.name.isEmpty())
         description = entry.name; // a desktop link names itself
@@ -56,7 +43,7 @@ ScanFind favoritesFind(const QString& folder, const ShortcutEntry& entry)
                  description.indexOf(QLatin1String(".url"), 0, Qt::CaseInsensitive);
              cut >= 0)
         description.truncate(cut);
-    find.heading = category;
+    find.heading = categoryForFolders(folders, QString::fromLatin1(favoritesRootCategory));
     find.description = cutToWidth(description, findDescriptionWidth);
     return find;
 }

@@ -1,0 +1,250 @@
+#include "sync/xbel.h"
+
+#include <map>
+#include <set>
+
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+namespace corvalle {
+namespace {
+
+const QString highestIdPattern = QStringLiteral("highestId :(\\d+):");
+
+// Titles and addresses as one line of text that XML can hold.
+QString oneLine(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
+            out += QLatin1Char(' ');
+        else if (c.unicode() >= 0x20 && c.unicode() != 0xFFFE && c.unicode() != 0xFFFF)
+            out += c;
+    }
+    return out.simplified();
+}
+
+// The text of the <title> the reader stands on, and the reader after its end.
+QString readTitle(QXmlStreamReader& xml)
+{
+    return oneLine(xml.readElementText(QXmlStreamReader::IncludeChildElements));
+}
+
+struct Reader {
+    QXmlStreamReader xml;
+    XbelDocument document;
+    std::set<qint64> ids;
+    // The ids as written, by index: given once the highest is known, since an item without
+    // one takes an id above it.
+    std::vector<std::pair<QString, std::size_t>> bookmarkIds;
+    std::vector<std::pair<QString, std::size_t>> folderIds;
+
+    void readBookmark(const QStringList& folders)
+    {
+        XbelBookmark bookmark;
+        bookmark.href = oneLine(xml.attributes().value(QLatin1String("href")).toString());
+        bookmark.folders = folders;
+        const QString id = xml.attributes().value(QLatin1String("id")).toString();
+        while (xml.readNextStartElement()) {
+            if (xml.name() == QLatin1String("title"))
+                bookmark.title = readTitle(xml);
+            else
+                xml.skipCurrentElement();
+        }
+        if (bookmark.href.isEmpty())
+            return;
+        document.bookmarks.push_back(bookmark);
+        bookmarkIds.emplace_back(id, document.bookmarks.size() - 1);
+    }
+
+    void readFolder(QStringList path)
+    {
+        const QString id = xml.attributes().value(QLatin1String("id")).toString();
+        const std::size_t at = document.folders.size();
+        document.folders.push_back({0, {}});
+        folderIds.emplace_back(id, at);
+        // The title comes first; a folder without one is a folder with a blank title.
+        bool titled = false;
+        auto title = [&](const QString& text) {
+            if (!titled) {
+                path << text;
+                document.folders[at].path = path;
+                titled = true;
+            }
+        };
+        while (xml.readNextStartElement()) {
+            if (xml.name() == QLatin1String("title") && !titled) {
+                title(readTitle(xml));
+            } else if (xml.name() == QLatin1String("folder")) {
+                title({});
+                readFolder(path);
+            } else if (xml.name() == QLatin1String("bookmark")) {
+                title({});
+                readBookmark(path);
+            } else {
+                xml.skipCurrentElement();
+            }
+        }
+        title({});
+    }
+
+    void readItems()
+    {
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (xml.isComment()) {
+                const QRegularExpressionMatch m =
+                    QRegularExpression(highestIdPattern).match(xml.text());
+                if (m.hasMatch())
+                    document.highestId = std::max(document.highestId, m.captured(1).toLongLong());
+            } else if (xml.isStartElement()) {
+                if (xml.name() == QLatin1String("folder"))
+                    readFolder({});
+                else if (xml.name() == QLatin1String("bookmark"))
+                    readBookmark({});
+                else
+                    xml.skipCurrentElement();
+            } else if (xml.isEndElement()) {
+                return; // </xbel>
+            }
+        }
+    }
+
+    void giveIds()
+    {
+        std::vector<qint64*> missing;
+        auto take = [&](const QString& text, qint64* id) {
+            bool ok = false;
+            const qint64 value = text.toLongLong(&ok);
+            if (ok && value > 0 && ids.insert(value).second) {
+                *id = value;
+                document.highestId = std::max(document.highestId, value);
+            } else {
+                missing.push_back(id);
+            }
+        };
+        for (const auto& [text, at] : folderIds)
+            take(text, &document.folders[at].id);
+        for (const auto& [text, at] : bookmarkIds)
+            take(text, &document.bookmarks[at].id);
+        for (qint64* id : missing)
+            *id = document.takeId();
+    }
+};
+
+// One folder of the tree being written: its id, its sub-folders and bookmarks in order.
+struct Node {
+    qint64 id = 0;
+    QString title;
+    std::vector<std::pair<Node*, const XbelBookmark*>> children; // one of the two is set
+    std::map<QString, std::unique_ptr<Node>> folders;
+};
+
+void writeNode(QXmlStreamWriter& xml, const Node& node)
+{
+    for (const auto& [folder, bookmark] : node.children) {
+        if (folder) {
+            xml.writeStartElement(QStringLiteral("folder"));
+            xml.writeAttribute(QStringLiteral("id"), QString::number(folder->id));
+            xml.writeTextElement(QStringLiteral("title"), oneLine(folder->title));
+            writeNode(xml, *folder);
+            xml.writeEndElement();
+        } else {
+            xml.writeStartElement(QStringLiteral("bookmark"));
+            xml.writeAttribute(QStringLiteral("href"), oneLine(bookmark->href));
+            xml.writeAttribute(QStringLiteral("id"), QString::number(bookmark->id));
+            xml.writeTextElement(QStringLiteral("title"), oneLine(bookmark->title));
+            xml.writeEndElement();
+        }
+    }
+}
+
+} // namespace
+
+std::optional<XbelDocument> readXbel(const QByteArray& text, QString* problem)
+{
+    Reader reader;
+    reader.xml.addData(text);
+    while (!reader.xml.atEnd() && !reader.xml.isStartElement())
+        reader.xml.readNext();
+    if (reader.xml.name() != QLatin1String("xbel")) {
+        if (!reader.xml.hasError()) {
+            *problem = QStringLiteral("The file is not an XBEL bookmark file.");
+            return std::nullopt;
+        }
+    } else {
+        reader.readItems();
+    }
+    if (reader.xml.hasError()) {
+        *problem = QStringLiteral("The bookmark file cannot be read: %1 (line %2, column %3).")
+                       .arg(reader.xml.errorString())
+                       .arg(reader.xml.lineNumber())
+                       .arg(reader.xml.columnNumber());
+        return std::nullopt;
+    }
+    reader.giveIds();
+    return std::move(reader.document);
+}
+
+QByteArray writeXbel(const XbelDocument& document)
+{
+    XbelDocument d = document;
+    Node root;
+    // Each folder path becomes one node; a bookmark in a folder the list lacks makes it.
+    auto nodeFor = [&](const QStringList& path) {
+        Node* node = &root;
+        for (const QString& title : path) {
+            std::unique_ptr<Node>& child = node->folders[title];
+            if (!child) {
+                child = std::make_unique<Node>();
+                child->title = title;
+                node->children.emplace_back(child.get(), nullptr);
+            }
+            node = child.get();
+        }
+        return node;
+    };
+    // Folders come where their first bookmark is, folders without one after their parent's
+    // bookmarks; each keeps the id it has.
+    for (const XbelBookmark& bookmark : d.bookmarks)
+        nodeFor(bookmark.folders)->children.emplace_back(nullptr, &bookmark);
+    for (const XbelFolder& folder : d.folders) {
+        Node* node = nodeFor(folder.path);
+        if (node != &root && node->id == 0)
+            node->id = folder.id;
+    }
+    std::vector<Node*> unnumbered;
+    std::vector<Node*> pending{&root};
+    while (!pending.empty()) {
+        Node* node = pending.back();
+        pending.pop_back();
+        for (auto& [title, child] : node->folders) {
+            if (child->id == 0)
+                unnumbered.push_back(child.get());
+            pending.push_back(child.get());
+        }
+    }
+    for (Node* node : unnumbered)
+        node->id = d.takeId();
+
+    QByteArray out;
+    QXmlStreamWriter xml(&out);
+    xml.setAutoFormatting(true);
+    xml.setAutoFormattingIndent(2);
+    xml.writeStartDocument();
+    xml.writeDTD(QStringLiteral("<!DOCTYPE xbel PUBLIC \"+//IDN python.org//DTD XML Bookmark "
+                                "Exchange Language 1.0//EN//XML\" "
+                                "\"http://pyxml.sourceforge.net/topics/dtds/xbel.dtd\">"));
+    xml.writeStartElement(QStringLiteral("xbel"));
+    xml.writeAttribute(QStringLiteral("version"), QStringLiteral("1.0"));
+    xml.writeComment(QStringLiteral("- highestId :%1: for Floccus bookmark sync browser extension ")
+                         .arg(d.highestId));
+    writeNode(xml, root);
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    return out;
+}
+
+} // namespace corvalle

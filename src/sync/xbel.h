@@ -1,0 +1,48 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// XBEL 1.0, the bookmark file that browsers' bookmark sync keeps on a WebDAV folder: nested
+// folders of bookmarks, each item with an integer id unique in the file, and a comment that
+// carries the highest id given so far.
+namespace corvalle {
+
+struct XbelBookmark {
+    qint64 id = 0;
+    QString href;
+    QString title;
+    QStringList folders; // the titles of the folders it is in, outermost first
+
+    friend bool operator==(const XbelBookmark&, const XbelBookmark&) = default;
+};
+
+struct XbelFolder {
+    qint64 id = 0;
+    QStringList path; // its own title last
+
+    friend bool operator==(const XbelFolder&, const XbelFolder&) = default;
+};
+
+struct XbelDocument {
+    std::vector<XbelFolder> folders;     // in file order, each before what it holds
+    std::vector<XbelBookmark> bookmarks; // in file order
+    qint64 highestId = 0;                // at least every id in the file
+
+    // An id above every one given so far, which is then taken.
+    qint64 takeId() { return ++highestId; }
+};
+
+// Reads `xml`; blank items are dropped, missing or repeated ids are given new ones above the
+// highest. On failure `problem` says what is wrong and where.
+std::optional<XbelDocument> readXbel(const QByteArray& xml, QString* problem);
+
+// The file as the sync extension writes it: declaration, DOCTYPE, the highestId comment, then
+// the folders and bookmarks nested, two blanks an indent.
+QByteArray writeXbel(const XbelDocument& document);
+
+} // namespace corvalle
