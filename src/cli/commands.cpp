@@ -20,6 +20,7 @@ const std::vector<CliCommand>& cliCommands()
                  captureCommands(),
                  backupCommands(),
                  reportCommands(),
+                 syncCommands(),
              })
             all.insert(all.end(), group.begin(), group.end());
         return all;

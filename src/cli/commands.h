@@ -19,6 +19,7 @@ CliGroup favoritesCommands();
 CliGroup captureCommands();
 CliGroup backupCommands();
 CliGroup reportCommands();
+CliGroup syncCommands();
 
 // Every command, in the order the usage shows them.
 const std::vector<CliCommand>& cliCommands();

@@ -111,6 +111,21 @@ struct ConfigurationRecord {
     }
 };
 
+// One bookmark as the sync server and this store agreed on it at the last synchronisation:
+// the server's id for it, the address of its location, its title and folders (one a line).
+struct SyncStateRecord {
+    RecordId id = 0;
+    qint64 bookmarkId = 0;
+    decltype(LocationRecord::location) location;
+    Text<1000> title;
+    Text<1000> folders;
+
+    template <class Self, class F> static void forEachField(Self& r, F&& f)
+    {
+        f(r.bookmarkId), f(r.location), f(r.title), f(r.folders);
+    }
+};
+
 // A location of the previous program version.
 struct ImportRecord {
     RecordId id = 0;

@@ -14,6 +14,7 @@ DataStore::DataStore(const QString& folder, const QString& ownerPassword_)
     , catHtml(database_, categories)
     , history(database_)
     , configuration(database_)
+    , syncState(database_)
     , import(database_)
 {
     categories.setChildren(&locations, &catHtml);
@@ -38,7 +39,7 @@ bool DataStore::openAll()
 void DataStore::closeAll()
 {
     for (TableManagerBase* table : std::initializer_list<TableManagerBase*>{
-             &import, &history, &catHtml, &categories, &configuration, &locations})
+             &syncState, &import, &history, &catHtml, &categories, &configuration, &locations})
         table->close();
     database_.close();
 }

@@ -26,6 +26,7 @@ public:
     CatHtmlTable catHtml;
     HistoryTable history;
     ConfigurationTable configuration;
+    SyncStateTable syncState;
     ImportTable import;
 
     // Opens every table of the data folder (creating missing ones); false when one failed,

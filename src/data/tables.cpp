@@ -143,6 +143,22 @@ const TableLayout& configurationLayout()
     return layout;
 }
 
+const TableLayout& syncStateLayout()
+{
+    static const TableLayout layout{
+        QStringLiteral("SyncState"),
+        QStringLiteral("SYN"),
+        QStringLiteral("SyncState"),
+        urlDataFile,
+        1,
+        QStringLiteral("SyncState [SyncState]"),
+        {number("SYN:BookmarkId"), text("SYN:Location", decltype(SyncStateRecord::location)::width),
+         text("SYN:Title", 1000), text("SYN:Folders", 1000)},
+        {key("SYN:K_BookmarkId", "Bookmark Id", {{0}}, true)},
+    };
+    return layout;
+}
+
 const TableLayout& importLayout()
 {
     static const TableLayout layout{
@@ -394,6 +410,11 @@ HistoryTable::HistoryTable(Database& db)
 
 ConfigurationTable::ConfigurationTable(Database& db)
     : TableManager(db, configurationLayout())
+{
+}
+
+SyncStateTable::SyncStateTable(Database& db)
+    : TableManager(db, syncStateLayout())
 {
 }
 

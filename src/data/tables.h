@@ -11,6 +11,7 @@ const TableLayout& catHtmlLayout();
 const TableLayout& historyLayout();
 const TableLayout& configurationLayout();
 const TableLayout& importLayout();
+const TableLayout& syncStateLayout();
 
 class CategoriesTable;
 
@@ -99,6 +100,13 @@ class HistoryTable : public TableManager<HistoryRecord> {
 public:
     enum Key { KeyType };
     explicit HistoryTable(Database& db);
+};
+
+// The state of the last synchronisation, replaced whole by the next one.
+class SyncStateTable : public TableManager<SyncStateRecord> {
+public:
+    enum Key { K_BookmarkId };
+    explicit SyncStateTable(Database& db);
 };
 
 class ConfigurationTable : public TableManager<ConfigurationRecord> {

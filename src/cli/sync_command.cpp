@@ -1,0 +1,93 @@
+#include "cli/command_line.h"
+#include "cli/commands.h"
+#include "sync/sync_settings.h"
+#include "sync/sync_transport.h"
+#include "sync/synchronize.h"
+
+// corvalle-cli sync: the store with the shared bookmark file, as Tools > Synchronize does.
+namespace corvalle {
+namespace {
+
+int syncStatus(const CliContext& c)
+{
+    const SyncSettings s = readSyncSettings();
+    c.out << "address\t" << terminalText(s.address) << '\n'
+          << "user\t" << terminalText(s.user) << '\n'
+          << "password\t" << (s.password.isEmpty() ? "not set" : "set") << '\n'
+          << "file\t" << terminalText(s.fileName) << '\n'
+          << "interval\t" << s.intervalMinutes << '\n'
+          << "unencrypted\t" << (s.allowUnencrypted ? "allowed" : "refused") << '\n'
+          << "last result\t" << terminalText(s.lastResult) << '\n';
+    return ExitDone;
+}
+
+int syncCommand(const CliContext& c)
+{
+    CommandLine line(c.words,
+                     {QStringLiteral("url"), QStringLiteral("user"), QStringLiteral("file"),
+                      QStringLiteral("interval")},
+                     {QStringLiteral("password-stdin"), QStringLiteral("allow-unencrypted"),
+                      QStringLiteral("status")});
+    SyncSettings settings;
+    int interval = -1;
+    if (!line.isValid() || !line.number(QStringLiteral("interval"), 0, 1440, interval))
+        return c.usage(line.error());
+    if (!line.positional().isEmpty())
+        return c.usage(QStringLiteral("sync takes no argument"));
+    if (!c.open({&c.store.configuration}))
+        return ExitUsage;
+    DataStore::install(&c.store); // the settings are read through the installed store
+    if (line.has(QStringLiteral("status")))
+        return syncStatus(c);
+
+    settings = readSyncSettings();
+    const bool given = line.has(QStringLiteral("url")) || line.has(QStringLiteral("user")) ||
+                       line.has(QStringLiteral("file")) || interval >= 0 ||
+                       line.has(QStringLiteral("password-stdin")) ||
+                       line.has(QStringLiteral("allow-unencrypted"));
+    if (line.has(QStringLiteral("url")))
+        settings.address = line.value(QStringLiteral("url")).trimmed();
+    if (line.has(QStringLiteral("user")))
+        settings.user = line.value(QStringLiteral("user"));
+    if (line.has(QStringLiteral("file")))
+        settings.fileName = line.value(QStringLiteral("file")).trimmed();
+    if (interval >= 0)
+        settings.intervalMinutes = interval;
+    if (line.has(QStringLiteral("allow-unencrypted")))
+        settings.allowUnencrypted = true;
+    if (line.has(QStringLiteral("password-stdin"))) {
+        if (c.in.atEnd())
+            return c.usage(QStringLiteral("--password-stdin: standard input holds no password"));
+        settings.password = c.in.readLine();
+    }
+    QString problem;
+    const std::unique_ptr<SyncTransport> transport = syncTransport(settings, &problem);
+    if (!transport)
+        return c.usage(problem);
+    if (given)
+        writeSyncSettings(settings);
+
+    const SyncOutcome outcome = synchronize(c.store, *transport);
+    writeSyncResult(outcome.summary().left(255));
+    if (!outcome.done)
+        return outcome.busy ? c.refused(outcome.problem) : c.fileError(outcome.problem);
+    c.out << terminalText(outcome.summary()) << '\n';
+    return ExitDone;
+}
+
+} // namespace
+
+CliGroup syncCommands()
+{
+    return {
+        {QStringLiteral("sync"),
+         {QStringLiteral("[--url URL|DIR] [--user NAME] [--password-stdin] [--file NAME]"),
+          QStringLiteral("[--interval MINUTES] [--allow-unencrypted] | --status"),
+          QStringLiteral("merges the locations with the XBEL bookmark file of a WebDAV folder or"),
+          QStringLiteral("a synced folder (bookmarks.xbel by default); the options given are"),
+          QStringLiteral("kept for the next sync; --password-stdin reads the WebDAV password")},
+         syncCommand},
+    };
+}
+
+} // namespace corvalle
