@@ -13,6 +13,7 @@ packages=(
     fonts-liberation poppler-utils
     xvfb xdotool xauth openbox trayer
     man-db groff-base dpkg-dev lintian appstream desktop-file-utils
+    lighttpd lighttpd-mod-webdav
 )
 for option in "$@"; do
     case "$option" in

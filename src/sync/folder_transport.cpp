@@ -1,6 +1,7 @@
 #include "sync/folder_transport.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSysInfo>
 
 namespace corvalle {
 namespace {
@@ -27,13 +29,34 @@ QString systemError()
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
+QByteArray lockOwner()
+{
+    return QByteArrayLiteral("corvalle ") + QSysInfo::machineHostName().toUtf8() + ' ' +
+           QByteArray::number(::getpid());
+}
+
+// Whether the lock file names a process of this machine that is gone: it was killed.
+bool ownerIsGone(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QList<QByteArray> words = file.readLine(256).trimmed().split(' ');
+    if (words.size() != 3 || words[0] != "corvalle" ||
+        words[1] != QSysInfo::machineHostName().toUtf8())
+        return false;
+    bool ok = false;
+    const pid_t pid = words[2].toInt(&ok);
+    return ok && pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH;
+}
+
 // Creates `path` only when it does not exist; false with errno set otherwise.
 bool createExclusive(const QString& path)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
     if (fd < 0)
         return false;
-    const QByteArray text = QByteArrayLiteral("corvalle ") + QByteArray::number(::getpid()) + '\n';
+    const QByteArray text = lockOwner() + '\n';
     const bool written = ::write(fd, text.constData(), size_t(text.size())) == text.size();
     ::close(fd);
     return written;
@@ -64,7 +87,7 @@ LockResult FolderTransport::lock(QString* problem)
     }
     struct stat info {};
     if (::stat(QFile::encodeName(lockPath_).constData(), &info) == 0 &&
-        std::time(nullptr) - info.st_mtime <= staleLockSeconds)
+        std::time(nullptr) - info.st_mtime <= staleLockSeconds && !ownerIsGone(lockPath_))
         return LockResult::Busy;
     // Left over by a client that stopped: taken over.
     QFile::remove(lockPath_);

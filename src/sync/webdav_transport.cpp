@@ -64,6 +64,16 @@ QString joined(const QString& folder, const QString& name)
     return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
 }
 
+// An HTTP date ("Sun, 03 Jan 2027 05:15:10 GMT"): the mail date format with its zone as a
+// number, which is how the date parser takes it.
+QDateTime httpDate(QByteArray text)
+{
+    text = text.trimmed();
+    if (text.endsWith(" GMT") || text.endsWith(" UTC"))
+        text = text.chopped(4) + " +0000";
+    return QDateTime::fromString(QString::fromLatin1(text), Qt::RFC2822Date);
+}
+
 bool succeeded(long status)
 {
     return status >= 200 && status < 300;
@@ -209,8 +219,7 @@ LockResult WebDavTransport::lock(QString* problem)
             lastModified = found.lastModified;
             etag = found.etag;
         }
-        const QDateTime modified =
-            QDateTime::fromString(QString::fromLatin1(lastModified), Qt::RFC2822Date);
+        const QDateTime modified = httpDate(lastModified);
         if (!modified.isValid() ||
             modified.secsTo(QDateTime::currentDateTimeUtc()) <= staleLockSeconds)
             return LockResult::Busy;
