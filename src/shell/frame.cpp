@@ -34,6 +34,7 @@
 #include "shell/splash.h"
 #include "shell/status_date.h"
 #include "shell/tray_icon.h"
+#include "sync/sync_scheduler.h"
 #include "widgets/command_table.h"
 #include "widgets/get_password.h"
 #include "widgets/shared_printer.h"
@@ -249,9 +250,20 @@ bool Main::event(QEvent* event)
         startWindow(byCategory ? QStringLiteral("BrowseCategoriesAndURL")
                                : QStringLiteral("BrowseCORVAL"),
                     area_);
+        startSynchronizing();
         return true;
     }
     return QMainWindow::event(event);
+}
+
+void Main::startSynchronizing()
+{
+    if (sync_)
+        return;
+    sync_ = new SyncScheduler(DataStore::current(), this);
+    connect(sync_, &SyncScheduler::finished, this,
+            [this](const QString& summary) { statusBar()->showMessage(summary); });
+    sync_->start();
 }
 
 bool Main::eventFilter(QObject* watched, QEvent* event)

@@ -19,6 +19,7 @@ namespace corvalle {
 class HotKeyGrabber;
 class HotKeys;
 class Splash;
+class SyncScheduler;
 class TrayIcon;
 } // namespace corvalle
 
@@ -56,6 +57,7 @@ private:
     // Closes every child window; false when one stays open.
     bool closeChildWindows();
     void closeSplash();
+    void startSynchronizing();
 
     QMdiArea* area_;
     QMenu* windowMenu_ = nullptr;
@@ -69,6 +71,8 @@ private:
     std::unique_ptr<HotKeyGrabber> hotKeyGrabber_;
     std::unique_ptr<HotKeys> hotKeys_;
     QPointer<Splash> splash_;
+    // The synchronisation with the shared bookmark file, from the start-up browse on.
+    SyncScheduler* sync_ = nullptr;
     bool closing_ = false;
 };
 

@@ -10,6 +10,7 @@
 #include "reports/report_windows.h"
 #include "shell/about.h"
 #include "shell/options_windows.h"
+#include "sync/sync_windows.h"
 
 namespace corvalle {
 
@@ -26,6 +27,7 @@ void registerWindowStarters()
     registerLocationWindows();
     registerOptionsWindows();
     registerReportWindows();
+    registerSyncWindows();
 }
 
 } // namespace corvalle

@@ -3,7 +3,6 @@
 #include "categories/guess_keyword.h"
 #include "data/settings.h"
 #include "data/store.h"
-#include "sync/sync_merge.h"
 #include "sync/sync_transport.h"
 
 namespace corvalle {
@@ -146,67 +145,85 @@ QString SyncOutcome::summary() const
     return text;
 }
 
-SyncOutcome synchronize(DataStore& store, SyncTransport& transport)
+bool prepareSync(DataStore& store, const SyncTransport& transport, SyncRun& run)
 {
-    SyncOutcome outcome;
     for (TableManagerBase* table : std::initializer_list<TableManagerBase*>{
              &store.locations, &store.categories, &store.syncState, &store.configuration})
         if (table->open() != NoError) {
-            outcome.problem =
+            run.outcome.problem =
                 QStringLiteral("The data files cannot be opened: ") + table->lastErrorText();
-            return outcome;
+            return false;
         }
+    run.target = transport.target();
+    run.base = readBase(store, run.target);
+    run.local = readLocal(store);
+    return true;
+}
+
+bool exchangeSync(SyncTransport& transport, SyncRun& run)
+{
+    SyncOutcome& outcome = run.outcome;
     switch (transport.lock(&outcome.problem)) {
     case LockResult::Busy:
         outcome.busy = true;
         outcome.problem = QStringLiteral("Another client is synchronizing the bookmarks just now: "
                                          "try again later.");
-        return outcome;
+        return false;
     case LockResult::Failed:
-        return outcome;
+        return false;
     case LockResult::Taken:
         break;
     }
     const HeldLock held(transport);
-    const QString target = transport.target();
-    const std::vector<SyncedBookmark> base = readBase(store, target);
-    const std::vector<LocalBookmark> local = readLocal(store);
     for (int attempt = 0; attempt < attempts; ++attempt) {
         const std::optional<RemoteFile> remote = transport.read(&outcome.problem);
         if (!remote)
-            return outcome;
+            return false;
         XbelDocument server;
         if (remote->exists) {
             QString problem;
             std::optional<XbelDocument> read = readXbel(remote->body, &problem);
             if (!read) {
                 outcome.problem = problem + QStringLiteral(" Nothing was changed.");
-                return outcome;
+                return false;
             }
             server = std::move(*read);
         }
         fitToState(server);
-        const MergeResult merge = mergeSync(base, server, local);
-        if (merge.serverChanged || !remote->exists) {
-            const WriteResult written =
-                transport.write(writeXbel(merge.server), *remote, &outcome.problem);
-            if (written == WriteResult::Changed)
-                continue;
-            if (written == WriteResult::Failed)
-                return outcome;
+        run.merge = mergeSync(run.base, server, run.local);
+        if (!run.merge.serverChanged && remote->exists)
+            return true;
+        switch (transport.write(writeXbel(run.merge.server), *remote, &outcome.problem)) {
+        case WriteResult::Written:
+            return true;
+        case WriteResult::Changed:
+            continue;
+        case WriteResult::Failed:
+            return false;
         }
-        if (!storeMerge(store, merge, target, &outcome.problem))
-            return outcome;
-        outcome.done = true;
-        outcome.added = merge.added;
-        outcome.removed = merge.removed;
-        outcome.changed = merge.changed;
-        outcome.conflicts = merge.conflicts;
-        return outcome;
     }
     outcome.problem = QStringLiteral("Other clients kept writing the bookmark file: try again "
                                      "later.");
-    return outcome;
+    return false;
+}
+
+void finishSync(DataStore& store, SyncRun& run)
+{
+    if (!storeMerge(store, run.merge, run.target, &run.outcome.problem))
+        return;
+    run.outcome.done = true;
+    run.outcome.added = run.merge.added;
+    run.outcome.removed = run.merge.removed;
+    run.outcome.changed = run.merge.changed;
+    run.outcome.conflicts = run.merge.conflicts;
+}
+
+SyncOutcome synchronize(DataStore& store, SyncTransport& transport)
+{
+    SyncRun run;
+    if (prepareSync(store, transport, run) && exchangeSync(transport, run))
+        finishSync(store, run);
+    return run.outcome;
 }
 
 } // namespace corvalle

@@ -292,7 +292,10 @@ void TestFrame::menuItems_data()
                                           "&Clipboard Monitor|Monitor clipboard for URLs...",
                                           "-",
                                           "&Validate All Links|",
-                                          "Validate &Internet Explorer Links|"};
+                                          "Validate &Internet Explorer Links|",
+                                          "-",
+                                          "S&ynchronize|Keep the locations in step with a "
+                                          "shared bookmark file"};
     QTest::newRow("Window") << "&Window"
                             << QStringList{"T&ile|Make all open windows visible",
                                            "&Cascade|Stack all open windows",
