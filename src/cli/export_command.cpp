@@ -14,6 +14,7 @@ constexpr struct {
     {"table", ExportType::Table},        {"simple", ExportType::Simple},
     {"frame", ExportType::Frame},        {"ascii", ExportType::Ascii},
     {"csv", ExportType::CommaDelimited}, {"bookmarks", ExportType::Bookmarks},
+    {"xbel", ExportType::Xbel},
 };
 
 ExportType typeOfWord(const QString& word)
@@ -36,8 +37,8 @@ int exportCollection(const CliContext& c)
     ExportOptions options;
     options.type = typeOfWord(line.value(QStringLiteral("type")));
     if (options.type == ExportType::None)
-        return c.usage(QStringLiteral("--type takes table, simple, frame, ascii, csv or "
-                                      "bookmarks"));
+        return c.usage(QStringLiteral("--type takes table, simple, frame, ascii, csv, "
+                                      "bookmarks or xbel"));
     const QString order = line.value(QStringLiteral("order"), QStringLiteral("location"));
     if (order.compare(QLatin1String("description"), Qt::CaseInsensitive) == 0)
         options.order = ExportOrder::Description;
@@ -65,7 +66,7 @@ int exportCollection(const CliContext& c)
 CliGroup exportCommands()
 {
     return {{QStringLiteral("export"),
-             {QStringLiteral("FILE --type table|simple|frame|ascii|csv|bookmarks"),
+             {QStringLiteral("FILE --type table|simple|frame|ascii|csv|bookmarks|xbel"),
               QStringLiteral("[--selected CATEGORY] [--order location|description] [--site-info]"),
               QStringLiteral("[--rating]")},
              exportCollection}};

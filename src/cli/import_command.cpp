@@ -22,6 +22,8 @@ QString importType(const QString& option, const QString& fileName)
         return QStringLiteral("Comma-delimited file");
     if (kind == QLatin1String("text") || kind == QLatin1String("txt"))
         return QStringLiteral("Any ASCII text file");
+    if (kind == QLatin1String("xbel"))
+        return QStringLiteral("XBEL bookmark file");
     if (option.isEmpty() || kind == QLatin1String("html"))
         return QStringLiteral("HTML Document");
     return {};
@@ -52,7 +54,7 @@ int importCommand(const CliContext& c)
         request.fileName = c.callerPath(line.positional()[0]);
         request.type = importType(line.value(QStringLiteral("type")), request.fileName);
         if (request.type.isEmpty())
-            return c.usage(QStringLiteral("--type takes html, csv or text"));
+            return c.usage(QStringLiteral("--type takes html, csv, text or xbel"));
     }
     if (const QString problem = categoryOptions(line, c, request.categories); !problem.isEmpty())
         return c.usage(problem);
@@ -82,7 +84,7 @@ int clipboardScan(const CliContext& c)
 CliGroup importCommands()
 {
     return {{QStringLiteral("import"),
-             {QStringLiteral("FILE [--type html|csv|text] [--method selected|guess|ask]"),
+             {QStringLiteral("FILE [--type html|csv|text|xbel] [--method selected|guess|ask]"),
               QStringLiteral("[--category C]"),
               QStringLiteral("--from firefox|chromium [--profile DIR] imports a browser"),
               QStringLiteral("profile's bookmarks (the default profile without --profile)")},

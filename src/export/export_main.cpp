@@ -38,6 +38,8 @@ constexpr struct {
     {ExportType::Ascii, "&ASCII", nullptr},
     {ExportType::CommaDelimited, "Comma-&Delimited", nullptr},
     {ExportType::Bookmarks, "Boo&kmark file", nullptr},
+    {ExportType::Xbel, "&XBEL file",
+     "The bookmark exchange file that browsers' bookmark sync keeps on a WebDAV folder"},
 };
 
 const QString historyHeading = QStringLiteral("Previously Exported Files");

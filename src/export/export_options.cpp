@@ -13,6 +13,7 @@ constexpr struct {
     {ExportType::Ascii, "ASCII"},
     {ExportType::CommaDelimited, "Comma-Delimited"},
     {ExportType::Bookmarks, "Bookmark file"},
+    {ExportType::Xbel, "XBEL file"},
 };
 
 } // namespace

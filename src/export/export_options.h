@@ -7,7 +7,7 @@
 // What one export writes: the choices of the Export window (or of corvalle-cli export).
 namespace corvalle {
 
-enum class ExportType { None, Table, Simple, Frame, Ascii, CommaDelimited, Bookmarks };
+enum class ExportType { None, Table, Simple, Frame, Ascii, CommaDelimited, Bookmarks, Xbel };
 enum class ExportOrder { Location, Description };
 
 // The type's text as the window's radio button and CORVAL.INI [Export] Type hold it

@@ -10,10 +10,11 @@
 namespace corvalle {
 namespace {
 
-// The bookmark file groups by category whatever the chosen order.
+// The bookmark files group by category whatever the chosen order.
 int readKey(const ExportOptions& options)
 {
-    return options.order == ExportOrder::Description && options.type != ExportType::Bookmarks
+    return options.order == ExportOrder::Description && options.type != ExportType::Bookmarks &&
+                   options.type != ExportType::Xbel
                ? LocationsTable::K_Description
                : LocationsTable::K_CategoryLocation;
 }

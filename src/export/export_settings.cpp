@@ -66,6 +66,8 @@ QString withExportExtension(const QString& name, const QString& typeText)
 {
     if (name.trimmed().isEmpty() || name.contains(QLatin1Char('.')))
         return name;
+    if (exportTypeOf(typeText) == ExportType::Xbel)
+        return name + QLatin1String(".xbel");
     const bool page =
         typeText.startsWith(QLatin1Char('H')) || exportTypeOf(typeText) == ExportType::Bookmarks;
     return name + (page ? QLatin1String(".htm") : QLatin1String(".txt"));

@@ -4,6 +4,7 @@
 #include "export/html_writer.h"
 #include "export/staged_files.h"
 #include "export/text_writer.h"
+#include "export/xbel_writer.h"
 
 namespace corvalle {
 namespace {
@@ -43,6 +44,8 @@ std::unique_ptr<ExportWriter> makeExportWriter(const ExportOptions& options, Sta
         return std::make_unique<TextWriter>(options, files);
     case ExportType::Bookmarks:
         return std::make_unique<BookmarkWriter>(options, files);
+    case ExportType::Xbel:
+        return std::make_unique<XbelWriter>(options, files);
     case ExportType::None:
         break;
     }

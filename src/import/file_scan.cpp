@@ -15,6 +15,10 @@ std::optional<ImportKind> importKindOf(const QString& type)
         return ImportKind::CommaDelimited;
     case u'A':
         return ImportKind::Text;
+    case u'X': // a later kind, named in full so that other X... types stay unknown
+        if (type.startsWith(QLatin1String("XBEL"), Qt::CaseInsensitive))
+            return ImportKind::Xbel;
+        return std::nullopt;
     default:
         return std::nullopt;
     }
@@ -82,6 +86,8 @@ bool FileScan::scanNextLine(const ScanHandlers& handlers)
         break;
     case ImportKind::Text:
         scanTextLine(line_, handlers.found);
+        break;
+    case ImportKind::Xbel: // read whole, as XML, by importXbelFile()
         break;
     }
     return true;

@@ -12,10 +12,11 @@
 namespace corvalle {
 
 // The kinds of import file, chosen by the first letter of the Import window's Type.
-enum class ImportKind { Html, CommaDelimited, Text };
+enum class ImportKind { Html, CommaDelimited, Text, Xbel };
 
 // "H" HTML Document, "C" Comma-delimited file, "A" Any ASCII text file (the first letter in
-// either case); none for any other type ("Unknown import type.").
+// either case), "XBEL bookmark file" (its first word); none for any other type ("Unknown import
+// type.").
 std::optional<ImportKind> importKindOf(const QString& type);
 
 // One import file read line by line through the scanner of its kind. The caller drives it a

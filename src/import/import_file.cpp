@@ -14,6 +14,7 @@
 #include "data/regular_file.h"
 #include "data/store.h"
 #include "import/file_scan.h"
+#include "import/xbel.h"
 
 namespace corvalle {
 namespace {
@@ -275,6 +276,15 @@ ImportOutcome importFile(const ImportRequest& request, const ImportHooks& hooks)
     if (!file.open(QIODevice::ReadOnly)) {
         reportFileAccess(request.fileName, file.errorString());
         return refused;
+    }
+    if (*kind == ImportKind::Xbel) {
+        QString problem;
+        const std::optional<std::vector<ScanFind>> finds = readXbelFinds(file, &problem);
+        if (!finds) {
+            reportFileAccess(request.fileName, problem);
+            return refused;
+        }
+        return importFinds(request, *finds, hooks);
     }
     return ImportRun(request, hooks).run(file, *kind);
 }

@@ -81,7 +81,7 @@ ImportMain::ImportMain(QWidget* parent)
     QGroupBox* types =
         radioGroup(QStringLiteral("Import From"),
                    {QStringLiteral("HTML Document"), QStringLiteral("Comma-delimited file"),
-                    QStringLiteral("Any ASCII text file")},
+                    QStringLiteral("Any ASCII text file"), QStringLiteral("XBEL bookmark file")},
                    types_);
     QGroupBox* methods =
         radioGroup(QStringLiteral("Category Determination Method"),
@@ -186,7 +186,8 @@ void ImportMain::browse()
     dialog.setObjectName(QStringLiteral("chooseFile"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters({QStringLiteral("All Files (*.*)"), QStringLiteral("HTML files (*.htm)"),
-                           QStringLiteral("ASCII files (*.txt)")});
+                           QStringLiteral("ASCII files (*.txt)"),
+                           QStringLiteral("XBEL files (*.xbel)")});
     const QString chosen =
         dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     QDir::setCurrent(workingFolder_);

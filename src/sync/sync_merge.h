@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "sync/xbel.h"
+#include "import/xbel.h"
 
 // The three-way merge of a synchronisation: the state both sides had after the last sync
 // (the base), the server's file as it is now, and the store's locations as they are now.

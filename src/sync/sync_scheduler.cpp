@@ -101,8 +101,8 @@ void SyncScheduler::exchanged()
     changesSeen_ = storeChanges(); // the sync's own writes are no change made here
     const QString summary = run_.outcome.summary();
     writeSyncResult(summary.left(255));
-    if (run_.outcome.done && (!run_.merge.adds.empty() || !run_.merge.removes.empty() ||
-                              !run_.merge.changes.empty()))
+    if (run_.outcome.done &&
+        (!run_.merge.adds.empty() || !run_.merge.removes.empty() || !run_.merge.changes.empty()))
         RefreshThreads::current().notifyAll();
     Q_EMIT finished(summary, run_.outcome.done);
 }

@@ -38,7 +38,7 @@ expect "list|set|delete" corvalle-cli categories html ""
 expect "--data-dir|--password-stdin|--help|--version" corvalle-cli -
 expect "location|description|category|category-location|rating|keyword" corvalle-cli list --order ""
 expect "category|category-location" corvalle-cli list --order cat
-expect "table|simple|frame|ascii|csv|bookmarks" corvalle-cli export out.html --type ""
+expect "table|simple|frame|ascii|csv|bookmarks|xbel" corvalle-cli export out.html --type ""
 expect "firefox|chromium" corvalle-cli import --from ""
 expect "selected" corvalle-cli import f.html --method s
 expect "--untested|--before|--jobs|--format" corvalle-cli check --

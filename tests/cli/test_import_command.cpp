@@ -94,7 +94,7 @@ private Q_SLOTS:
             << "You must choose a Category";
         QTest::newRow("bad type") << QStringList{"import", text, "--type", "xml"} << int(ExitUsage)
                                   << ""
-                                  << "--type takes html, csv or text";
+                                  << "--type takes html, csv, text or xbel";
         QTest::newRow("bad method")
             << QStringList{"import", text, "--method", "x"} << int(ExitUsage) << ""
             << "--method takes";

@@ -68,6 +68,7 @@ private Q_SLOTS:
         QTest::newRow("comma-delimited")
             << ExportType::CommaDelimited << "Comma-delimited file" << true;
         QTest::newRow("bookmark file") << ExportType::Bookmarks << "HTML Document" << false;
+        QTest::newRow("XBEL file") << ExportType::Xbel << "XBEL bookmark file" << false;
     }
     void importGivesBackTheExport()
     {

@@ -14,13 +14,13 @@
 
 #include "data/prompter.h"
 #include "data/store.h"
+#include "import/xbel.h"
 #include "support/store_fixture.h"
 #include "support/webdav_server.h"
 #include "sync/folder_transport.h"
 #include "sync/sync_settings.h"
 #include "sync/synchronize.h"
 #include "sync/webdav_transport.h"
-#include "sync/xbel.h"
 
 using namespace corvalle;
 

@@ -1,7 +1,7 @@
 #include <QFile>
 #include <QTest>
 
-#include "sync/xbel.h"
+#include "import/xbel.h"
 
 using namespace corvalle;
 
@@ -10,7 +10,7 @@ namespace {
 // A file in the sync extension's own layout, written by hand.
 QByteArray extensionFile()
 {
-    QFile file(QStringLiteral(CORVALLE_SYNC_FILES "/extension.xbel"));
+    QFile file(QStringLiteral(CORVALLE_IMPORT_FILES "/extension.xbel"));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 

@@ -1,4 +1,4 @@
-#include "sync/xbel.h"
+#include "import/xbel.h"
 
 #include <map>
 #include <set>
@@ -6,6 +6,9 @@
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
+
+#include "categories/folder_category.h"
+#include "data/fixed_text.h"
 
 namespace corvalle {
 namespace {
@@ -245,6 +248,28 @@ QByteArray writeXbel(const XbelDocument& document)
     xml.writeEndElement();
     xml.writeEndDocument();
     return out;
+}
+
+std::optional<std::vector<ScanFind>> readXbelFinds(QIODevice& file, QString* problem)
+{
+    constexpr qint64 largest = 512LL * 1024 * 1024;
+    if (file.size() > largest) {
+        *problem = QStringLiteral("The file is larger than an XBEL bookmark file gets.");
+        return std::nullopt;
+    }
+    const std::optional<XbelDocument> document = readXbel(file.readAll(), problem);
+    if (!document)
+        return std::nullopt;
+    std::vector<ScanFind> finds;
+    finds.reserve(document->bookmarks.size());
+    for (const XbelBookmark& b : document->bookmarks) {
+        ScanFind find;
+        find.address = cutToWidth(b.href, findAddressWidth);
+        find.description = cutToWidth(b.title, findDescriptionWidth);
+        find.heading = categoryForFolders(b.folders, QString());
+        finds.push_back(std::move(find));
+    }
+    return finds;
 }
 
 } // namespace corvalle

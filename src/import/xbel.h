@@ -4,8 +4,11 @@
 #include <vector>
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 #include <QStringList>
+
+#include "import/scan_find.h"
 
 // XBEL 1.0, the bookmark file that browsers' bookmark sync keeps on a WebDAV folder: nested
 // folders of bookmarks, each item with an integer id unique in the file, and a comment that
@@ -44,5 +47,10 @@ std::optional<XbelDocument> readXbel(const QByteArray& xml, QString* problem);
 // The file as the sync extension writes it: declaration, DOCTYPE, the highestId comment, then
 // the folders and bookmarks nested, two blanks an indent.
 QByteArray writeXbel(const XbelDocument& document);
+
+// The bookmarks of an XBEL file as an import's finds, each under its folders joined as the
+// Favorites import joins them (blank for a bookmark in no folder). None, with the reason,
+// for a file that is no XBEL file or is larger than an XBEL file gets.
+std::optional<std::vector<ScanFind>> readXbelFinds(QIODevice& file, QString* problem);
 
 } // namespace corvalle
