@@ -1,5 +1,7 @@
 #include "capture/accessibility_bus.h"
 
+#include "capture/bounded_call.h"
+
 #include <QFileInfo>
 #include <QtGlobal>
 
@@ -36,15 +38,14 @@ public:
             address = "unix:path=" + runtimeBus.toLocal8Bit();
         if (address.isEmpty())
             return;
-        DBusError error;
-        dbus_error_init(&error);
-        connection_ = dbus_connection_open_private(address.constData(), &error);
-        if (connection_) {
-            dbus_connection_set_exit_on_disconnect(connection_, false);
-            if (!dbus_bus_register(connection_, &error))
-                close();
-        }
-        dbus_error_free(&error);
+        // Connecting may wait on the network, so it runs where it can be abandoned.
+        connection_ = callWithin<DBusConnection*>(
+                          std::chrono::milliseconds(callTimeoutMs),
+                          [address] { return openPrivate(address); },
+                          [](DBusConnection*& abandoned) { closeAndUnref(abandoned); })
+                          .value_or(nullptr);
+        if (connection_ && !registerOnBus())
+            close();
     }
     ~SessionConnection() { close(); }
     SessionConnection(const SessionConnection&) = delete;
@@ -64,12 +65,41 @@ public:
     }
 
 private:
+    static DBusConnection* openPrivate(const QByteArray& address)
+    {
+        DBusError error;
+        dbus_error_init(&error);
+        DBusConnection* connection = dbus_connection_open_private(address.constData(), &error);
+        dbus_error_free(&error);
+        if (connection)
+            dbus_connection_set_exit_on_disconnect(connection, false);
+        return connection;
+    }
+
+    static void closeAndUnref(DBusConnection* connection)
+    {
+        if (!connection)
+            return;
+        dbus_connection_close(connection);
+        dbus_connection_unref(connection);
+    }
+
+    // The bus's greeting with a time limit: the library's own waits up to its default of
+    // 25 seconds, an authentication that is never answered included.
+    bool registerOnBus()
+    {
+        const Message reply = send(Message(dbus_message_new_method_call(
+            DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, DBUS_INTERFACE_DBUS, "Hello")));
+        const char* name = nullptr;
+        if (!reply ||
+            !dbus_message_get_args(reply.get(), nullptr, DBUS_TYPE_STRING, &name, DBUS_TYPE_INVALID))
+            return false;
+        return dbus_bus_set_unique_name(connection_, name);
+    }
+
     void close()
     {
-        if (!connection_)
-            return;
-        dbus_connection_close(connection_);
-        dbus_connection_unref(connection_);
+        closeAndUnref(connection_);
         connection_ = nullptr;
     }
 
@@ -85,21 +115,21 @@ Message statusCall(const char* method)
     return call;
 }
 
-// The switch as the bus reports it; false when it does not answer.
-bool switchIsOn(const SessionConnection& session)
+// The switch as the bus reports it.
+AccessibilitySwitch switchOf(const SessionConnection& session)
 {
     const Message reply = session.send(statusCall("Get"));
     DBusMessageIter args;
     DBusMessageIter variant;
     if (!reply || !dbus_message_iter_init(reply.get(), &args) ||
         dbus_message_iter_get_arg_type(&args) != DBUS_TYPE_VARIANT)
-        return false;
+        return AccessibilitySwitch::NoBus;
     dbus_message_iter_recurse(&args, &variant);
     if (dbus_message_iter_get_arg_type(&variant) != DBUS_TYPE_BOOLEAN)
-        return false;
+        return AccessibilitySwitch::NoBus;
     dbus_bool_t on = false;
     dbus_message_iter_get_basic(&variant, &on);
-    return on;
+    return on ? AccessibilitySwitch::On : AccessibilitySwitch::Off;
 }
 
 bool switchOn(const SessionConnection& session)
@@ -123,6 +153,8 @@ bool switchOn(const SessionConnection& session)
 
 QString accessibilityBusAddress()
 {
+    if (const QString given = qEnvironmentVariable("AT_SPI_BUS_ADDRESS"); !given.isEmpty())
+        return given;
     const SessionConnection session;
     const Message reply = session.send(
         Message(dbus_message_new_method_call(busName, busPath, busName, "GetAddress")));
@@ -133,12 +165,23 @@ QString accessibilityBusAddress()
     return QString::fromUtf8(address);
 }
 
+AccessibilitySwitch desktopAccessibilitySwitch()
+{
+    return switchOf(SessionConnection());
+}
+
 bool enableDesktopAccessibility()
 {
     const SessionConnection session;
-    if (switchIsOn(session))
+    switch (switchOf(session)) {
+    case AccessibilitySwitch::On:
         return true;
-    return switchOn(session) && switchIsOn(session);
+    case AccessibilitySwitch::NoBus:
+        return false;
+    case AccessibilitySwitch::Off:
+        break;
+    }
+    return switchOn(session) && switchOf(session) == AccessibilitySwitch::On;
 }
 
 } // namespace corvalle
