@@ -38,41 +38,56 @@ public:
             address = "unix:path=" + runtimeBus.toLocal8Bit();
         if (address.isEmpty())
             return;
-        // Connecting may wait on the network, so it runs where it can be abandoned.
+        // Connecting and the bus's greeting run where they can be abandoned: the library
+        // waits for the authentication without a time limit, whatever limit the call has.
         connection_ = callWithin<DBusConnection*>(
                           std::chrono::milliseconds(callTimeoutMs),
-                          [address] { return openPrivate(address); },
+                          [address] { return openAndRegister(address); },
                           [](DBusConnection*& abandoned) { closeAndUnref(abandoned); })
                           .value_or(nullptr);
-        if (connection_ && !registerOnBus())
-            close();
     }
     ~SessionConnection() { close(); }
     SessionConnection(const SessionConnection&) = delete;
     SessionConnection& operator=(const SessionConnection&) = delete;
 
     // The reply to `call`, or null when there is none in time or it is an error.
-    Message send(const Message& call) const
+    Message send(const Message& call) const { return sendOn(connection_, call); }
+
+private:
+    static Message sendOn(DBusConnection* connection, const Message& call)
     {
-        if (!connection_ || !call)
+        if (!connection || !call)
             return {};
         DBusError error;
         dbus_error_init(&error);
-        Message reply(dbus_connection_send_with_reply_and_block(connection_, call.get(),
+        Message reply(dbus_connection_send_with_reply_and_block(connection, call.get(),
                                                                 callTimeoutMs, &error));
         dbus_error_free(&error);
         return reply;
     }
 
-private:
-    static DBusConnection* openPrivate(const QByteArray& address)
+    // A connection that the bus has greeted (as dbus_bus_register() does it); null when
+    // there is none.
+    static DBusConnection* openAndRegister(const QByteArray& address)
     {
         DBusError error;
         dbus_error_init(&error);
         DBusConnection* connection = dbus_connection_open_private(address.constData(), &error);
         dbus_error_free(&error);
-        if (connection)
-            dbus_connection_set_exit_on_disconnect(connection, false);
+        if (!connection)
+            return nullptr;
+        dbus_connection_set_exit_on_disconnect(connection, false);
+        const Message reply = sendOn(
+            connection, Message(dbus_message_new_method_call(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS,
+                                                             DBUS_INTERFACE_DBUS, "Hello")));
+        const char* name = nullptr;
+        if (!reply ||
+            !dbus_message_get_args(reply.get(), nullptr, DBUS_TYPE_STRING, &name,
+                                   DBUS_TYPE_INVALID) ||
+            !dbus_bus_set_unique_name(connection, name)) {
+            closeAndUnref(connection);
+            return nullptr;
+        }
         return connection;
     }
 
@@ -82,19 +97,6 @@ private:
             return;
         dbus_connection_close(connection);
         dbus_connection_unref(connection);
-    }
-
-    // The bus's greeting with a time limit: the library's own waits up to its default of
-    // 25 seconds, an authentication that is never answered included.
-    bool registerOnBus()
-    {
-        const Message reply = send(Message(dbus_message_new_method_call(
-            DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, DBUS_INTERFACE_DBUS, "Hello")));
-        const char* name = nullptr;
-        if (!reply ||
-            !dbus_message_get_args(reply.get(), nullptr, DBUS_TYPE_STRING, &name, DBUS_TYPE_INVALID))
-            return false;
-        return dbus_bus_set_unique_name(connection_, name);
     }
 
     void close()

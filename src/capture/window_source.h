@@ -17,8 +17,8 @@ enum class InnerKind { Field, Document };
 struct SourceWindow {
     QString text;
     std::uint64_t handle = 0;
-    QString className;   // recorded for diagnosis only
-    bool hidden = false; // recorded for diagnosis only: hidden windows are read like others
+    QString className;    // recorded for diagnosis only
+    bool hidden = false;  // recorded for diagnosis only: hidden windows are read like others
     qint64 processId = 0; // a top-level window's process; 0 when the desktop does not say
     InnerKind kind = InnerKind::Field;
     bool selected = false; // a document: the one the window's selected tab shows

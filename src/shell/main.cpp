@@ -1,7 +1,7 @@
 #include <QApplication>
 #include <QIcon>
 
-#include "capture/accessibility_bus.h"
+#include "capture/accessibility_offer.h"
 #include "data/paths.h"
 #include "data/prompter.h"
 #include "data/settings.h"
@@ -60,13 +60,17 @@ int main(int argc, char* argv[])
         return 2; // the store has shown why
 
     registerWindowStarters();
-    // Browsers started from now on show their address fields to the capture.
-    enableDesktopAccessibility();
 
     // Leaving main ends the frame first, then the store with its tables, then the prompter.
     Main frame;
     if (!frame.passesStartupCheck())
         return 1;
     frame.show();
+    // Browsers show their address fields to the capture only while the desktop's
+    // accessibility switch is on: the user is asked once, and the start does not wait on it.
+    auto* accessibility = new AccessibilityOffer(&frame);
+    QObject::connect(accessibility, &AccessibilityOffer::finished, accessibility,
+                     &QObject::deleteLater);
+    accessibility->start();
     return QApplication::exec();
 }

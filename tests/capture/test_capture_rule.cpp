@@ -149,7 +149,10 @@ void TestCaptureRule::capture_data()
         << Desktop{{"Search - Browser", {bar}, false, {{second, true}}}} << 0
         << Addresses{{second, "Search - Browser"}};
     QTest::newRow("a www host in the bar beside the exact address")
-        << Desktop{{"W - Browser", {"www.example.com/a"}, false, {{"https://www.example.com/a", true}}}}
+        << Desktop{{"W - Browser",
+                    {"www.example.com/a"},
+                    false,
+                    {{"https://www.example.com/a", true}}}}
         << 0 << Addresses{{"https://www.example.com/a", "W - Browser"}};
     QTest::newRow("no page known as the selected tab's: the bar text, never the first page")
         << Desktop{{"Search - Browser", {bar}, true, {{first, false}, {second, false}}}} << 0
@@ -164,7 +167,11 @@ void TestCaptureRule::capture_data()
     // This system's own windows, whatever their titles; another program's are read.
     const qint64 own = QCoreApplication::applicationPid();
     QTest::newRow("own windows by process, whatever their titles")
-        << Desktop{{"New Location", {"http://typed.in.wizard/", "www.site.password"}, false, {}, own},
+        << Desktop{{"New Location",
+                    {"http://typed.in.wizard/", "www.site.password"},
+                    false,
+                    {},
+                    own},
                    {"Corvalle - [Browse Locations]", {"http://list.example/"}, false, {}, own},
                    {"New Location", {"http://other.example/"}, false, {}, own + 1}}
         << 0 << Addresses{{"http://other.example/", "New Location"}};
