@@ -373,10 +373,15 @@ bool connectLibrary()
     const QString address = accessibilityBusAddress();
     if (address.isEmpty())
         return false;
-    // The library would otherwise ask the session bus again, without a time limit.
-    if (qEnvironmentVariableIsEmpty("AT_SPI_BUS_ADDRESS"))
+    // The library would otherwise ask the session bus again, without a time limit. The
+    // variable is set only while it connects: programs started later inherit the environment,
+    // and a Qt program given it shows nothing on the bus.
+    const bool given = !qEnvironmentVariableIsEmpty("AT_SPI_BUS_ADDRESS");
+    if (!given)
         qputenv("AT_SPI_BUS_ADDRESS", address.toUtf8());
     atspi_init();
+    if (!given)
+        qunsetenv("AT_SPI_BUS_ADDRESS");
     atspi_set_timeout(callTimeoutMs, 0); // no longer grace for programs just started
     return atspi_get_a11y_bus() != nullptr;
 }

@@ -52,11 +52,13 @@ void reportDuplicateKey(const QString& keyDescription)
            withMessage(keyDescription));
 }
 
-void reportFieldNotInFile(const QString& field, const QString& file)
+void reportCategoryNotInFile()
 {
     report(QStringLiteral("Field contents error"),
-           QStringLiteral("The value of %Field must be found in the %Message file."),
-           fieldInFile(field, file));
+           QStringLiteral("The value of %Field must be found in the %Message file.\n\n"
+                          "To add a category, press Browse beside the Category field and then "
+                          "New in Select Category."),
+           fieldInFile(QStringLiteral("Category"), QStringLiteral("Categories")));
 }
 
 void reportFileAccess(const QString& file, const QString& errorText)
