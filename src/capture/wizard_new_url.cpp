@@ -10,7 +10,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -108,6 +110,8 @@ WizardNewURL::WizardNewURL(QWidget* parent, WindowSource& source)
     requiredFields_.prepare(this, QStringLiteral("Missing Information"),
                             QStringLiteral("@PROMPT must be entered."));
     resize(dialogUnits(this, 317, 168));
+    if (addresses_)
+        fitAddresses();
     showCurrentPage();
     setWindowTitle(QStringLiteral("New Location"));
 }
@@ -120,8 +124,13 @@ QWidget* WizardNewURL::buildPickUrlPage()
     addresses_->setHeaderLabels({QStringLiteral("Browser Window"), QStringLiteral("URL")});
     addresses_->header()->resizeSection(0, dialogUnits(this, 135, 0).width());
     addresses_->header()->resizeSection(1, dialogUnits(this, 1020, 0).width());
-    for (const CapturedAddress& a : captured_)
-        new QTreeWidgetItem(addresses_, {a.title, a.url});
+    // Addresses of one site share their beginning: what does not fit is cut in the middle.
+    addresses_->setTextElideMode(Qt::ElideMiddle);
+    for (const CapturedAddress& a : captured_) {
+        auto* item = new QTreeWidgetItem(addresses_, {a.title, a.url});
+        item->setToolTip(0, a.title);
+        item->setToolTip(1, a.url);
+    }
     addresses_->setCurrentItem(addresses_->topLevelItem(0));
     connect(addresses_, &QTreeWidget::itemDoubleClicked, this, &WizardNewURL::next);
 
@@ -131,6 +140,29 @@ QWidget* WizardNewURL::buildPickUrlPage()
         new QLabel(QStringLiteral("Select the browser window to capture, then press Next.")));
     layout->addWidget(addresses_, 1);
     return page;
+}
+
+void WizardNewURL::fitAddresses()
+{
+    const QFontMetrics metrics(addresses_->font());
+    int longest = 0;
+    for (const CapturedAddress& a : captured_)
+        longest = std::max(longest, metrics.horizontalAdvance(a.url));
+    // Around the list: the window's and the page's margins and the list's frame; in the
+    // column: the cell's own margins, and room for the vertical scroll bar.
+    const auto across = [](const QLayout* layout) {
+        const QMargins margins = layout->contentsMargins();
+        return margins.left() + margins.right();
+    };
+    const int around = across(layout()) + across(addresses_->parentWidget()->layout()) +
+                       2 * addresses_->frameWidth();
+    const int cell = longest + 4 * metrics.averageCharWidth() +
+                     addresses_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int wanted = around + addresses_->header()->sectionSize(0) + cell;
+    const QScreen* shown = screen();
+    const int room = shown ? shown->availableGeometry().width() * 9 / 10 : wanted;
+    if (wanted > width())
+        resize(std::min(wanted, room), height());
 }
 
 QWidget* WizardNewURL::buildSiteInfoPage()

@@ -45,6 +45,8 @@ public:
 
 private:
     QWidget* buildPickUrlPage();
+    // Widens the window, within its screen, for the longest address the list shows.
+    void fitAddresses();
     QWidget* buildSiteInfoPage();
     QLayout* buildButtons();
     void next();

@@ -3,12 +3,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -198,6 +200,30 @@ private Q_SLOTS:
         QCOMPARE(seen, walk);
         QVERIFY(field<QPlainTextEdit>(wizard.get(), QStringLiteral("Site Info:"))->isVisible());
         QVERIFY(world->prompter.shown.isEmpty());
+    }
+
+    // Addresses of one site that differ only at their ends are shown whole, side by side with
+    // their windows' titles, in a window that still fits the screen.
+    void showsWholeAddresses()
+    {
+        const QString site = QStringLiteral("http://127.0.0.1:18321/search?q=ftp+client+download");
+        ScriptedWindows source(
+            {{site + QStringLiteral("&page=1"), QStringLiteral("One - Browser")},
+             {site + QStringLiteral("&page=2"), QStringLiteral("Two - Browser")}});
+        WizardNewURL wizard(nullptr, source);
+        wizard.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+        auto* list = wizard.findChild<QTreeWidget*>(QStringLiteral("addresses"));
+        QCOMPARE(list->topLevelItemCount(), 2);
+        const QFontMetrics metrics(list->font());
+        for (int row = 0; row < 2; ++row) {
+            const QString url = list->topLevelItem(row)->text(1);
+            QVERIFY2(list->header()->sectionViewportPosition(1) + metrics.horizontalAdvance(url) <=
+                         list->viewport()->width(),
+                     qPrintable(url));
+            QCOMPARE(list->topLevelItem(row)->toolTip(1), url);
+        }
+        QVERIFY(wizard.frameGeometry().width() <= wizard.screen()->availableGeometry().width());
     }
 
     void nextWaitsForAKnownCategory()
