@@ -38,6 +38,7 @@ public:
             address = "unix:path=" + runtimeBus.toLocal8Bit();
         if (address.isEmpty())
             return;
+        named_ = true;
         // Connecting and the bus's greeting run where they can be abandoned: the library
         // waits for the authentication without a time limit, whatever limit the call has.
         connection_ = callWithin<DBusConnection*>(
@@ -52,6 +53,11 @@ public:
 
     // The reply to `call`, or null when there is none in time or it is an error.
     Message send(const Message& call) const { return sendOn(connection_, call); }
+
+    // Whether the bus was found and greeted this one.
+    bool connected() const { return connection_ != nullptr; }
+    // Whether a session bus is named at all, answering or not.
+    bool named() const { return named_; }
 
 private:
     static Message sendOn(DBusConnection* connection, const Message& call)
@@ -106,6 +112,7 @@ private:
     }
 
     DBusConnection* connection_ = nullptr;
+    bool named_ = false;
 };
 
 Message statusCall(const char* method)
@@ -165,6 +172,16 @@ QString accessibilityBusAddress()
         !dbus_message_get_args(reply.get(), nullptr, DBUS_TYPE_STRING, &address, DBUS_TYPE_INVALID))
         return {};
     return QString::fromUtf8(address);
+}
+
+bool setAsideSilentSessionBus()
+{
+    const SessionConnection session;
+    if (!session.named() || session.connected())
+        return true;
+    // A path that cannot exist: connecting to it fails at once.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null/no-session-bus");
+    return false;
 }
 
 AccessibilitySwitch desktopAccessibilitySwitch()

@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -22,6 +23,7 @@
 #include "locations/location_form_rules.h"
 #include "locations/location_general_page.h"
 #include "widgets/dialog_units.h"
+#include "widgets/single_instance.h"
 
 namespace corvalle {
 namespace {
@@ -110,8 +112,6 @@ WizardNewURL::WizardNewURL(QWidget* parent, WindowSource& source)
     requiredFields_.prepare(this, QStringLiteral("Missing Information"),
                             QStringLiteral("@PROMPT must be entered."));
     resize(dialogUnits(this, 317, 168));
-    if (addresses_)
-        fitAddresses();
     showCurrentPage();
     setWindowTitle(QStringLiteral("New Location"));
 }
@@ -123,7 +123,8 @@ QWidget* WizardNewURL::buildPickUrlPage()
     addresses_->setRootIsDecorated(false);
     addresses_->setHeaderLabels({QStringLiteral("Browser Window"), QStringLiteral("URL")});
     addresses_->header()->resizeSection(0, dialogUnits(this, 135, 0).width());
-    addresses_->header()->resizeSection(1, dialogUnits(this, 1020, 0).width());
+    // The addresses take the rest of the row, and the window widens for them when it shows.
+    addresses_->header()->setStretchLastSection(true);
     // Addresses of one site share their beginning: what does not fit is cut in the middle.
     addresses_->setTextElideMode(Qt::ElideMiddle);
     for (const CapturedAddress& a : captured_) {
@@ -158,11 +159,33 @@ void WizardNewURL::fitAddresses()
                        2 * addresses_->frameWidth();
     const int cell = longest + 4 * metrics.averageCharWidth() +
                      addresses_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    const int wanted = around + addresses_->header()->sectionSize(0) + cell;
-    const QScreen* shown = screen();
-    const int room = shown ? shown->availableGeometry().width() * 9 / 10 : wanted;
-    if (wanted > width())
-        resize(std::min(wanted, room), height());
+    const int grow = around + addresses_->header()->sectionSize(0) + cell - width();
+    if (grow <= 0)
+        return;
+    // Within the frame's window area when it is a child window there, else within the screen.
+    QWidget* outer = this;
+    QRect room;
+    if (const QMdiArea* area = mdiAreaOf(this)) {
+        outer = parentWidget();
+        room = area->viewport()->rect();
+    } else if (const QScreen* shown = screen()) {
+        room = shown->availableGeometry();
+        room.setWidth(room.width() * 9 / 10);
+    } else
+        return;
+    const int wide = std::min(outer->width() + grow, room.width());
+    outer->resize(wide, outer->height());
+    if (outer != this && outer->x() + wide > room.right())
+        outer->move(std::max(0, room.right() + 1 - wide), outer->y());
+}
+
+void WizardNewURL::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (addresses_ && !fitted_) {
+        fitted_ = true;
+        fitAddresses();
+    }
 }
 
 QWidget* WizardNewURL::buildSiteInfoPage()

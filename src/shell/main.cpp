@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QIcon>
 
+#include "capture/accessibility_bus.h"
 #include "capture/accessibility_offer.h"
 #include "data/paths.h"
 #include "data/prompter.h"
@@ -26,6 +27,8 @@ int main(int argc, char* argv[])
     if (options.answersOnly())
         return answerOnTerminal(options);
 
+    // A hung session bus would hold the start for ever in the toolkit's own connection.
+    setAsideSilentSessionBus();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Corvalle"));
     QApplication::setApplicationVersion(programVersion());

@@ -118,6 +118,19 @@ void TestCaptureSilentBus::sessionBusThatNeverAnswers()
     }
     // Capture reads no table: it neither makes the data folder nor its file.
     QVERIFY(!QDir(missing).exists());
+
+    // The program's start sets the silent bus aside for the run: the toolkit's own
+    // connection, which has no time limit, then finds none at once.
+    const QByteArray silent = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    QVERIFY(msTaken([] { QVERIFY(!setAsideSilentSessionBus()); }) < boundMs);
+    QVERIFY(qgetenv("DBUS_SESSION_BUS_ADDRESS") != silent);
+    QVERIFY(msTaken([] { QCOMPARE(desktopAccessibilitySwitch(), AccessibilitySwitch::NoBus); }) <
+            boundMs);
+    // Without a session bus named there is nothing to set aside.
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    qunsetenv("XDG_RUNTIME_DIR");
+    QVERIFY(setAsideSilentSessionBus());
+    QVERIFY(qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"));
 }
 
 // The accessibility library's own start waits on its bus without a limit: it runs where the

@@ -23,6 +23,7 @@
 #include "support/form_controls.h"
 #include "support/store_fixture.h"
 #include "widgets/command_table.h"
+#include "widgets/single_instance.h"
 
 using namespace corvalle;
 
@@ -202,28 +203,55 @@ private Q_SLOTS:
         QVERIFY(world->prompter.shown.isEmpty());
     }
 
-    // Addresses of one site that differ only at their ends are shown whole, side by side with
-    // their windows' titles, in a window that still fits the screen.
+    // Addresses of one site that differ only at their ends are shown whole, beside their
+    // windows' titles, in a window that still fits the screen; as a child window of a narrow
+    // frame the wizard stays inside it, and the addresses show their ends.
+    void showsWholeAddresses_data()
+    {
+        QTest::addColumn<int>("frameWidth"); // 0: a window of its own
+        QTest::newRow("window of its own") << 0;
+        QTest::newRow("child window of a narrow frame") << 500;
+    }
     void showsWholeAddresses()
     {
+        QFETCH(int, frameWidth);
         const QString site = QStringLiteral("http://127.0.0.1:18321/search?q=ftp+client+download");
         ScriptedWindows source(
             {{site + QStringLiteral("&page=1"), QStringLiteral("One - Browser")},
              {site + QStringLiteral("&page=2"), QStringLiteral("Two - Browser")}});
-        WizardNewURL wizard(nullptr, source);
-        wizard.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&wizard));
-        auto* list = wizard.findChild<QTreeWidget*>(QStringLiteral("addresses"));
+        QMdiArea frame;
+        auto* wizard = new WizardNewURL(nullptr, source);
+        std::unique_ptr<WizardNewURL> own;
+        if (frameWidth) {
+            frame.resize(frameWidth, 400);
+            frame.show();
+            showChildWindow(&frame, wizard);
+        } else {
+            own.reset(wizard);
+            wizard->show();
+        }
+        QVERIFY(QTest::qWaitForWindowExposed(wizard));
+        auto* list = wizard->findChild<QTreeWidget*>(QStringLiteral("addresses"));
         QCOMPARE(list->topLevelItemCount(), 2);
         const QFontMetrics metrics(list->font());
+        const int shownWidth = list->header()->sectionSize(1);
         for (int row = 0; row < 2; ++row) {
             const QString url = list->topLevelItem(row)->text(1);
-            QVERIFY2(list->header()->sectionViewportPosition(1) + metrics.horizontalAdvance(url) <=
-                         list->viewport()->width(),
-                     qPrintable(url));
             QCOMPARE(list->topLevelItem(row)->toolTip(1), url);
+            // The column ends inside the list: nothing of it is scrolled out of sight.
+            QVERIFY(list->header()->sectionViewportPosition(1) + shownWidth <=
+                    list->viewport()->width());
+            const QString seen = metrics.elidedText(url, list->textElideMode(), shownWidth - 8);
+            if (frameWidth)
+                QVERIFY2(seen.endsWith(url.right(6)), qPrintable(seen)); // where they differ
+            else
+                QCOMPARE(seen, url);
         }
-        QVERIFY(wizard.frameGeometry().width() <= wizard.screen()->availableGeometry().width());
+        if (frameWidth)
+            QVERIFY(frame.viewport()->rect().contains(wizard->parentWidget()->geometry()));
+        else
+            QVERIFY(wizard->frameGeometry().width() <=
+                    wizard->screen()->availableGeometry().width());
     }
 
     void nextWaitsForAKnownCategory()
