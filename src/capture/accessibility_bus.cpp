@@ -25,17 +25,26 @@ struct MessageUnref {
 };
 using Message = std::unique_ptr<DBusMessage, MessageUnref>;
 
-// A private connection to the session bus. It is never started on demand (no autolaunch):
-// without a session bus there is no accessibility bus either.
+// The session bus's address. It is never started on demand (no autolaunch): without a
+// session bus there is no accessibility bus either.
+QByteArray sessionBusAddress()
+{
+    const QByteArray address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    const QString runtimeBus = qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/bus");
+    if (address.isEmpty() && !qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") &&
+        QFileInfo(runtimeBus).exists())
+        return "unix:path=" + runtimeBus.toLocal8Bit();
+    return address;
+}
+
+// An address no bus is ever found at: connecting to it fails at once.
+const char* const deadAddress = "unix:path=/dev/null/no-bus";
+
+// A private connection to a bus, the session bus unless another is named.
 class SessionConnection {
 public:
-    SessionConnection()
+    explicit SessionConnection(const QByteArray& address = sessionBusAddress())
     {
-        QByteArray address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
-        const QString runtimeBus = qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/bus");
-        if (address.isEmpty() && QFileInfo(runtimeBus).exists() &&
-            !qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
-            address = "unix:path=" + runtimeBus.toLocal8Bit();
         if (address.isEmpty())
             return;
         named_ = true;
@@ -174,14 +183,21 @@ QString accessibilityBusAddress()
     return QString::fromUtf8(address);
 }
 
-bool setAsideSilentSessionBus()
+bool setAsideSilentDesktopBuses()
 {
-    const SessionConnection session;
-    if (!session.named() || session.connected())
-        return true;
-    // A path that cannot exist: connecting to it fails at once.
-    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null/no-session-bus");
-    return false;
+    {
+        const SessionConnection session;
+        if (session.named() && !session.connected()) {
+            qputenv("DBUS_SESSION_BUS_ADDRESS", deadAddress);
+            return false;
+        }
+    }
+    const QString accessibility = accessibilityBusAddress();
+    if (!accessibility.isEmpty() && !SessionConnection(accessibility.toUtf8()).connected()) {
+        qputenv("AT_SPI_BUS_ADDRESS", deadAddress);
+        return false;
+    }
+    return true;
 }
 
 AccessibilitySwitch desktopAccessibilitySwitch()

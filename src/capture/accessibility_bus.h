@@ -16,11 +16,12 @@ enum class AccessibilitySwitch {
 // second, connecting included, however the other side behaves.
 QString accessibilityBusAddress();
 
-// Before the program's start: a session bus that accepts connections and does not answer
-// within half a second is set aside for the whole run (DBUS_SESSION_BUS_ADDRESS then names
-// none), so that neither this code nor the toolkit's own connection waits for it for ever.
-// False when it was set aside.
-bool setAsideSilentSessionBus();
+// Before the program's start: a session bus or accessibility bus that accepts connections and
+// does not answer within half a second is set aside for the whole run
+// (DBUS_SESSION_BUS_ADDRESS or AT_SPI_BUS_ADDRESS then names none), so that neither this code
+// nor the toolkit's own connections, which have no time limit, wait for it for ever. False
+// when one was set aside.
+bool setAsideSilentDesktopBuses();
 
 // The switch, read without changing it.
 AccessibilitySwitch desktopAccessibilitySwitch();

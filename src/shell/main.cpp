@@ -27,8 +27,8 @@ int main(int argc, char* argv[])
     if (options.answersOnly())
         return answerOnTerminal(options);
 
-    // A hung session bus would hold the start for ever in the toolkit's own connection.
-    setAsideSilentSessionBus();
+    // A hung desktop bus would hold the start for ever in the toolkit's own connections.
+    setAsideSilentDesktopBuses();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Corvalle"));
     QApplication::setApplicationVersion(programVersion());

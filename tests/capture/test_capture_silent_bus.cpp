@@ -122,14 +122,14 @@ void TestCaptureSilentBus::sessionBusThatNeverAnswers()
     // The program's start sets the silent bus aside for the run: the toolkit's own
     // connection, which has no time limit, then finds none at once.
     const QByteArray silent = qgetenv("DBUS_SESSION_BUS_ADDRESS");
-    QVERIFY(msTaken([] { QVERIFY(!setAsideSilentSessionBus()); }) < boundMs);
+    QVERIFY(msTaken([] { QVERIFY(!setAsideSilentDesktopBuses()); }) < boundMs);
     QVERIFY(qgetenv("DBUS_SESSION_BUS_ADDRESS") != silent);
     QVERIFY(msTaken([] { QCOMPARE(desktopAccessibilitySwitch(), AccessibilitySwitch::NoBus); }) <
             boundMs);
     // Without a session bus named there is nothing to set aside.
     qunsetenv("DBUS_SESSION_BUS_ADDRESS");
     qunsetenv("XDG_RUNTIME_DIR");
-    QVERIFY(setAsideSilentSessionBus());
+    QVERIFY(setAsideSilentDesktopBuses());
     QVERIFY(qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"));
 }
 
@@ -145,6 +145,10 @@ void TestCaptureSilentBus::accessibilityBusThatNeverAnswers()
                     QVERIFY(source);
                     QVERIFY(source->topWindows().isEmpty());
                 }) < boundMs);
+    // The program's start sets it aside for the run, as it does a silent session bus.
+    const QByteArray silent = qgetenv("AT_SPI_BUS_ADDRESS");
+    QVERIFY(msTaken([] { QVERIFY(!setAsideSilentDesktopBuses()); }) < boundMs);
+    QVERIFY(qgetenv("AT_SPI_BUS_ADDRESS") != silent);
 }
 
 QTEST_GUILESS_MAIN(TestCaptureSilentBus)
