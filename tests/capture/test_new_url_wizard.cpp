@@ -18,9 +18,11 @@
 #include "capture/capture_windows.h"
 #include "capture/wizard_new_url.h"
 #include "capture/wizard_window_source.h"
+#include "categories/update_categories.h"
 #include "locations/browse_corval.h"
 #include "locations/location_list_view.h"
 #include "support/form_controls.h"
+#include "support/next_dialog.h"
 #include "support/store_fixture.h"
 #include "widgets/command_table.h"
 #include "widgets/single_instance.h"
@@ -252,6 +254,32 @@ private Q_SLOTS:
         else
             QVERIFY(wizard->frameGeometry().width() <=
                     wizard->screen()->availableGeometry().width());
+    }
+
+    // A new store has no category: the very first capture files its location under a
+    // category added on the way, from the Browse button's Select Category.
+    void firstLocationOnANewStoreAddsItsCategory()
+    {
+        world.reset();
+        world = std::make_unique<StoreFixture>();
+        auto wizard = openWizard(1);
+        onNextDialog([](QDialog* lookup) {
+            onNextDialog([](QDialog* form) {
+                QTest::keyClicks(static_cast<UpdateCategories*>(form)->name(),
+                                 QStringLiteral("Reading"));
+                QTest::mouseClick(button(form, QStringLiteral("&OK")), Qt::LeftButton);
+            });
+            QTest::mouseClick(button(lookup, QStringLiteral("&New")), Qt::LeftButton);
+            QTest::keyClick(lookup->findChild<QTreeWidget*>(), Qt::Key_Return);
+        });
+        click(wizard.get(), QStringLiteral("&Browse"));
+        QCOMPARE(field<QComboBox>(wizard.get(), QStringLiteral("&Category:"))->currentText(),
+                 QStringLiteral("Reading"));
+        click(wizard.get(), QStringLiteral("&Finish"));
+        QVERIFY(world->prompter.shown.isEmpty());
+        const auto location = stored(QStringLiteral("https://c.example/weather"));
+        QVERIFY(location);
+        QCOMPARE(location->category.clippedText(), QStringLiteral("Reading"));
     }
 
     void nextWaitsForAKnownCategory()
