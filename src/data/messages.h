@@ -17,6 +17,7 @@ struct MessageArgs {
 QString fillMessage(const QString& pattern, const MessageArgs& args);
 
 void reportDuplicateKey(const QString& keyDescription);
+void reportFieldNotInFile(const QString& field, const QString& file);
 // The field rule's message for a category that is not stored, with how to add one: a new
 // store has none.
 void reportCategoryNotInFile();
