@@ -54,7 +54,7 @@ struct Browsers {
         enableDesktopAccessibility();
         server.route("/firefox.html", HttpTestServer::page(longPage("Firefox Page")));
         server.route("/chromium.html", HttpTestServer::page(longPage("Chromium Page")));
-        desktop->startFirefox(server.url("/firefox.html"));
+        desktop->startFirefox({server.url("/firefox.html")});
         desktop->startChromium(server.url("/chromium.html"));
         const QDeadlineTimer deadline(90000);
         while (capture().size() < 2 && !deadline.hasExpired())

@@ -1,5 +1,7 @@
 #include "capture/accessibility_bus.h"
 
+#include "capture/bounded_call.h"
+
 #include <QFileInfo>
 #include <QtGlobal>
 
@@ -23,57 +25,103 @@ struct MessageUnref {
 };
 using Message = std::unique_ptr<DBusMessage, MessageUnref>;
 
-// A private connection to the session bus. It is never started on demand (no autolaunch):
-// without a session bus there is no accessibility bus either.
+// The session bus's address. It is never started on demand (no autolaunch): without a
+// session bus there is no accessibility bus either.
+QByteArray sessionBusAddress()
+{
+    const QByteArray address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    const QString runtimeBus = qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/bus");
+    if (address.isEmpty() && !qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") &&
+        QFileInfo(runtimeBus).exists())
+        return "unix:path=" + runtimeBus.toLocal8Bit();
+    return address;
+}
+
+// An address no bus is ever found at: connecting to it fails at once.
+const char* const deadAddress = "unix:path=/dev/null/no-bus";
+
+// A private connection to a bus, the session bus unless another is named.
 class SessionConnection {
 public:
-    SessionConnection()
+    explicit SessionConnection(const QByteArray& address = sessionBusAddress())
     {
-        QByteArray address = qgetenv("DBUS_SESSION_BUS_ADDRESS");
-        const QString runtimeBus = qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/bus");
-        if (address.isEmpty() && QFileInfo(runtimeBus).exists() &&
-            !qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
-            address = "unix:path=" + runtimeBus.toLocal8Bit();
         if (address.isEmpty())
             return;
-        DBusError error;
-        dbus_error_init(&error);
-        connection_ = dbus_connection_open_private(address.constData(), &error);
-        if (connection_) {
-            dbus_connection_set_exit_on_disconnect(connection_, false);
-            if (!dbus_bus_register(connection_, &error))
-                close();
-        }
-        dbus_error_free(&error);
+        named_ = true;
+        // Connecting and the bus's greeting run where they can be abandoned: the library
+        // waits for the authentication without a time limit, whatever limit the call has.
+        connection_ = callWithin<DBusConnection*>(
+                          std::chrono::milliseconds(callTimeoutMs),
+                          [address] { return openAndRegister(address); },
+                          [](DBusConnection*& abandoned) { closeAndUnref(abandoned); })
+                          .value_or(nullptr);
     }
     ~SessionConnection() { close(); }
     SessionConnection(const SessionConnection&) = delete;
     SessionConnection& operator=(const SessionConnection&) = delete;
 
     // The reply to `call`, or null when there is none in time or it is an error.
-    Message send(const Message& call) const
+    Message send(const Message& call) const { return sendOn(connection_, call); }
+
+    // Whether the bus was found and greeted this one.
+    bool connected() const { return connection_ != nullptr; }
+    // Whether a session bus is named at all, answering or not.
+    bool named() const { return named_; }
+
+private:
+    static Message sendOn(DBusConnection* connection, const Message& call)
     {
-        if (!connection_ || !call)
+        if (!connection || !call)
             return {};
         DBusError error;
         dbus_error_init(&error);
-        Message reply(dbus_connection_send_with_reply_and_block(connection_, call.get(),
+        Message reply(dbus_connection_send_with_reply_and_block(connection, call.get(),
                                                                 callTimeoutMs, &error));
         dbus_error_free(&error);
         return reply;
     }
 
-private:
+    // A connection that the bus has greeted (as dbus_bus_register() does it); null when
+    // there is none.
+    static DBusConnection* openAndRegister(const QByteArray& address)
+    {
+        DBusError error;
+        dbus_error_init(&error);
+        DBusConnection* connection = dbus_connection_open_private(address.constData(), &error);
+        dbus_error_free(&error);
+        if (!connection)
+            return nullptr;
+        dbus_connection_set_exit_on_disconnect(connection, false);
+        const Message reply = sendOn(
+            connection, Message(dbus_message_new_method_call(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS,
+                                                             DBUS_INTERFACE_DBUS, "Hello")));
+        const char* name = nullptr;
+        if (!reply ||
+            !dbus_message_get_args(reply.get(), nullptr, DBUS_TYPE_STRING, &name,
+                                   DBUS_TYPE_INVALID) ||
+            !dbus_bus_set_unique_name(connection, name)) {
+            closeAndUnref(connection);
+            return nullptr;
+        }
+        return connection;
+    }
+
+    static void closeAndUnref(DBusConnection* connection)
+    {
+        if (!connection)
+            return;
+        dbus_connection_close(connection);
+        dbus_connection_unref(connection);
+    }
+
     void close()
     {
-        if (!connection_)
-            return;
-        dbus_connection_close(connection_);
-        dbus_connection_unref(connection_);
+        closeAndUnref(connection_);
         connection_ = nullptr;
     }
 
     DBusConnection* connection_ = nullptr;
+    bool named_ = false;
 };
 
 Message statusCall(const char* method)
@@ -85,21 +133,21 @@ Message statusCall(const char* method)
     return call;
 }
 
-// The switch as the bus reports it; false when it does not answer.
-bool switchIsOn(const SessionConnection& session)
+// The switch as the bus reports it.
+AccessibilitySwitch switchOf(const SessionConnection& session)
 {
     const Message reply = session.send(statusCall("Get"));
     DBusMessageIter args;
     DBusMessageIter variant;
     if (!reply || !dbus_message_iter_init(reply.get(), &args) ||
         dbus_message_iter_get_arg_type(&args) != DBUS_TYPE_VARIANT)
-        return false;
+        return AccessibilitySwitch::NoBus;
     dbus_message_iter_recurse(&args, &variant);
     if (dbus_message_iter_get_arg_type(&variant) != DBUS_TYPE_BOOLEAN)
-        return false;
+        return AccessibilitySwitch::NoBus;
     dbus_bool_t on = false;
     dbus_message_iter_get_basic(&variant, &on);
-    return on;
+    return on ? AccessibilitySwitch::On : AccessibilitySwitch::Off;
 }
 
 bool switchOn(const SessionConnection& session)
@@ -123,6 +171,8 @@ bool switchOn(const SessionConnection& session)
 
 QString accessibilityBusAddress()
 {
+    if (const QString given = qEnvironmentVariable("AT_SPI_BUS_ADDRESS"); !given.isEmpty())
+        return given;
     const SessionConnection session;
     const Message reply = session.send(
         Message(dbus_message_new_method_call(busName, busPath, busName, "GetAddress")));
@@ -133,12 +183,40 @@ QString accessibilityBusAddress()
     return QString::fromUtf8(address);
 }
 
+bool setAsideSilentDesktopBuses()
+{
+    {
+        const SessionConnection session;
+        if (session.named() && !session.connected()) {
+            qputenv("DBUS_SESSION_BUS_ADDRESS", deadAddress);
+            return false;
+        }
+    }
+    const QString accessibility = accessibilityBusAddress();
+    if (!accessibility.isEmpty() && !SessionConnection(accessibility.toUtf8()).connected()) {
+        qputenv("AT_SPI_BUS_ADDRESS", deadAddress);
+        return false;
+    }
+    return true;
+}
+
+AccessibilitySwitch desktopAccessibilitySwitch()
+{
+    return switchOf(SessionConnection());
+}
+
 bool enableDesktopAccessibility()
 {
     const SessionConnection session;
-    if (switchIsOn(session))
+    switch (switchOf(session)) {
+    case AccessibilitySwitch::On:
         return true;
-    return switchOn(session) && switchIsOn(session);
+    case AccessibilitySwitch::NoBus:
+        return false;
+    case AccessibilitySwitch::Off:
+        break;
+    }
+    return switchOn(session) && switchOf(session) == AccessibilitySwitch::On;
 }
 
 } // namespace corvalle

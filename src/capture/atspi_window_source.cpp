@@ -1,16 +1,19 @@
 #include "capture/atspi_window_source.h"
 
 #include "capture/accessibility_bus.h"
+#include "capture/own_processes.h"
 #include "data/records.h"
 
-#include <QCoreApplication>
 #include <QThread>
 #include <QtGlobal>
 
 #include <atspi/atspi.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <mutex>
+#include <optional>
+#include <thread>
 #include <vector>
 
 namespace corvalle {
@@ -19,6 +22,8 @@ namespace {
 // Each call to an application waits at most this long, so that a hung program costs a
 // capture a quarter of a second instead of freezing it; the program is then left out.
 constexpr int callTimeoutMs = 250;
+// How long a capture waits, at most, for the connection to the bus.
+constexpr int connectWaitMs = 500;
 // An entry's text may be an address, read as far as the address field holds.
 constexpr int maxText = addressWidth;
 // Where an application offers no search of its tree, the tree is walked, within these bounds.
@@ -193,60 +198,82 @@ public:
     }
 
 private:
-    void add(const QString& text, const QString& className)
+    void add(const QString& text, const QString& className, InnerKind kind = InnerKind::Field)
     {
         if (!text.isEmpty())
-            windows_.append({text, std::uint64_t(windows_.size() + 1), className});
+            windows_.append({text, std::uint64_t(windows_.size() + 1), className, false, 0, kind,
+                             kind == InnerKind::Document});
     }
 
+    // The address of the document the frame's selected tab shows.
     void addDocument(const QString& address)
     {
         documentTaken_ = true;
-        add(address, QStringLiteral("document web"));
+        add(address, QStringLiteral("document web"), InnerKind::Document);
     }
 
     // The quick way: the application searches its own tree. A browser's address bar comes
-    // before the page in the tree, so the fields are looked for up to the page, which is
-    // neither passed (a long page costs a browser a quarter of a second a search) nor offered
-    // (its own forms). False when the application cannot search.
+    // before its pages in the tree, so the fields are looked for up to the first page, which
+    // is neither passed (a long page costs a browser a quarter of a second a search) nor
+    // offered (its own forms). False when the application cannot search.
     bool search(AtspiAccessible* frame)
     {
         const TreeSearch tree(frame);
         if (!tree.available())
             return false;
-        auto documents = shownDocument(tree);
+        const auto first = tree.find(documentRule({}).get(), 1);
         const auto rule =
             matchRule(fieldRoles, {ATSPI_STATE_MULTI_LINE}, ATSPI_Collection_MATCH_NONE);
-        const auto fields = documents.empty()
-                                ? tree.find(rule.get())
-                                : tree.findBefore(rule.get(), documents.front().get());
+        const auto fields = first.empty() ? tree.find(rule.get())
+                                          : tree.findBefore(rule.get(), first.front().get());
         for (const auto& field : fields)
             add(textOf(field.get()), QStringLiteral("entry"));
-        if (documents.empty())
+        if (first.empty())
             return true;
         // A browser builds its page's tree a few tenths of a second after a client first asks
         // for it; until then the page has no address. It is asked again while the capture's
         // waiting time lasts.
-        QString address = documentAddress(documents.front().get());
-        while (address.isEmpty() && waitMs_ >= pauseMs) {
+        Ref<AtspiAccessible> document = selectedDocument(tree, first.front().get());
+        QString address = document ? documentAddress(document.get()) : QString();
+        while (document && address.isEmpty() && waitMs_ >= pauseMs) {
             QThread::msleep(pauseMs);
             waitMs_ -= pauseMs;
-            documents = shownDocument(tree);
-            if (!documents.empty())
-                address = documentAddress(documents.front().get());
+            document = selectedDocument(tree, first.front().get());
+            address = document ? documentAddress(document.get()) : QString();
         }
         addDocument(address);
         return true;
     }
 
-    // The page shown; a window that shows none (minimised, say) gives its first one.
-    static std::vector<Ref<AtspiAccessible>> shownDocument(const TreeSearch& tree)
+    static Ref<AtspiMatchRule> documentRule(std::initializer_list<AtspiStateType> states)
     {
-        auto documents =
-            tree.find(matchRule({ATSPI_ROLE_DOCUMENT_WEB}, {ATSPI_STATE_SHOWING}).get(), 1);
-        if (documents.empty())
-            documents = tree.find(matchRule({ATSPI_ROLE_DOCUMENT_WEB}, {}).get(), 1);
-        return documents;
+        return matchRule({ATSPI_ROLE_DOCUMENT_WEB}, states);
+    }
+
+    // The page the selected tab shows: the one on screen; in a window that shows none
+    // (minimised, say), the page named as the selected tab is, the focused one of several.
+    // Null when that is not known: the first page is not necessarily the selected tab's.
+    static Ref<AtspiAccessible> selectedDocument(const TreeSearch& tree, AtspiAccessible* first)
+    {
+        auto shown = tree.find(documentRule({ATSPI_STATE_SHOWING}).get(), 1);
+        if (!shown.empty())
+            return std::move(shown.front());
+        // The tab strip comes before the pages: their own tabs are not looked at.
+        const auto tabs =
+            tree.findBefore(matchRule({ATSPI_ROLE_PAGE_TAB}, {ATSPI_STATE_SELECTED}).get(), first);
+        if (tabs.size() != 1)
+            return {};
+        const QString tabName = nameOf(tabs.front().get());
+        std::vector<Ref<AtspiAccessible>> named;
+        for (auto& document : tree.find(documentRule({}).get()))
+            if (nameOf(document.get()) == tabName)
+                named.push_back(std::move(document));
+        if (named.size() == 1)
+            return std::move(named.front());
+        for (auto& document : named)
+            if (hasState(document.get(), ATSPI_STATE_FOCUSED))
+                return std::move(document);
+        return {};
     }
 
     // The slow way, for applications without a search: every object but the content of
@@ -311,13 +338,14 @@ public:
     }
 
 private:
-    // The application's windows with a title. Our own process is never asked: it would have
-    // to answer while it waits for the answer. (The bus itself tells the process.)
+    // The application's windows with a title. Our own processes are never asked: this one
+    // would have to answer while it waits for the answer, and none is read anyway. (The bus
+    // itself tells the process.)
     void addFrames(AtspiAccessible* application, QList<SourceWindow>& windows)
     {
         Call call;
-        const guint process = atspi_accessible_get_process_id(application, &call.error);
-        if (call.failed() || qint64(process) == QCoreApplication::applicationPid())
+        const auto process = qint64(atspi_accessible_get_process_id(application, &call.error));
+        if (call.failed() || isOwnProcess(process))
             return;
         const int count = atspi_accessible_get_child_count(application, &call.error);
         for (int i = 0; i < count && !call.failed(); ++i) {
@@ -331,7 +359,7 @@ private:
             const AtspiRole role = atspi_accessible_get_role(frame.get(), nullptr);
             const bool hidden = !hasState(frame.get(), ATSPI_STATE_SHOWING);
             frames_.push_back(std::move(frame));
-            windows.append({title, std::uint64_t(frames_.size()), roleName(role), hidden});
+            windows.append({title, std::uint64_t(frames_.size()), roleName(role), hidden, process});
         }
     }
 
@@ -339,30 +367,57 @@ private:
     int waitMs_ = pageWaitMs;
 };
 
-// Connects the library to the bus once per process; false when there is no bus.
-bool connectOnce()
+// Connects the library to the bus; false when there is no bus.
+bool connectLibrary()
 {
-    static bool connected = false;
-    static std::once_flag once;
-    std::call_once(once, [] {
-        const QString address = accessibilityBusAddress();
-        if (address.isEmpty())
-            return;
-        // The library would otherwise ask the session bus again, without a time limit.
-        if (qEnvironmentVariableIsEmpty("AT_SPI_BUS_ADDRESS"))
-            qputenv("AT_SPI_BUS_ADDRESS", address.toUtf8());
-        atspi_init();
-        atspi_set_timeout(callTimeoutMs, 0); // no longer grace for programs just started
-        connected = atspi_get_a11y_bus() != nullptr;
-    });
-    return connected;
+    const QString address = accessibilityBusAddress();
+    if (address.isEmpty())
+        return false;
+    // The library would otherwise ask the session bus again, without a time limit. The
+    // variable is set only while it connects: programs started later inherit the environment,
+    // and a Qt program given it shows nothing on the bus.
+    const bool given = !qEnvironmentVariableIsEmpty("AT_SPI_BUS_ADDRESS");
+    if (!given)
+        qputenv("AT_SPI_BUS_ADDRESS", address.toUtf8());
+    atspi_init();
+    if (!given)
+        qunsetenv("AT_SPI_BUS_ADDRESS");
+    atspi_set_timeout(callTimeoutMs, 0); // no longer grace for programs just started
+    return atspi_get_a11y_bus() != nullptr;
+}
+
+// The library's connection, made once per process on a thread of its own: its initialisation
+// waits on the bus without a time limit (a bus that accepts and never answers holds it for
+// ever). Each caller waits for it at most half a second; false while it is not made.
+bool connected()
+{
+    struct Connecting {
+        std::mutex mutex;
+        std::condition_variable done;
+        std::optional<bool> connected;
+    };
+    // Never destroyed: the thread may outlive every caller.
+    static Connecting* const state = [] {
+        auto* connecting = new Connecting;
+        std::thread([connecting] {
+            const bool made = connectLibrary();
+            const std::lock_guard lock(connecting->mutex);
+            connecting->connected = made;
+            connecting->done.notify_all();
+        }).detach();
+        return connecting;
+    }();
+    std::unique_lock lock(state->mutex);
+    state->done.wait_for(lock, std::chrono::milliseconds(connectWaitMs),
+                         [] { return state->connected.has_value(); });
+    return state->connected.value_or(false);
 }
 
 } // namespace
 
 std::unique_ptr<WindowSource> makeAtspiWindowSource()
 {
-    if (!connectOnce())
+    if (!connected())
         return nullptr;
     return std::make_unique<AtspiWindowSource>();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "capture/own_processes.h"
 #include "data/records.h"
 
 namespace corvalle {
@@ -32,6 +33,22 @@ void offer(QList<CapturedAddress>& found, CapturedAddress entry)
         *at = std::move(entry);
 }
 
+// The texts of one window that may be its address. Where the exact address of the document
+// its selected tab shows is known, that is the only one: the address bar holds a shortened
+// form of it, and the other tabs' documents are not what the window shows. A document not
+// known to be the selected tab's is never offered.
+QStringList addressTexts(const QList<SourceWindow>& inner)
+{
+    for (const SourceWindow& window : inner)
+        if (window.kind == InnerKind::Document && window.selected && !window.text.isEmpty())
+            return {window.text};
+    QStringList texts;
+    for (const SourceWindow& window : inner)
+        if (window.kind == InnerKind::Field)
+            texts << window.text;
+    return texts;
+}
+
 } // namespace
 
 QList<CapturedAddress> captureBrowserAddresses(WindowSource& source, std::uint64_t ownHandle)
@@ -39,10 +56,11 @@ QList<CapturedAddress> captureBrowserAddresses(WindowSource& source, std::uint64
     QList<CapturedAddress> found;
     for (const SourceWindow& top : source.topWindows()) {
         const QString title = top.text.left(maxTitle);
-        if (top.handle == ownHandle || title == QLatin1String("Corvalle"))
+        if (top.handle == ownHandle || title == QLatin1String("Corvalle") ||
+            isOwnProcess(top.processId))
             continue;
-        for (const SourceWindow& inner : source.childWindows(top.handle)) {
-            const QString text = inner.text.left(addressWidth);
+        for (const QString& inner : addressTexts(source.childWindows(top.handle))) {
+            const QString text = inner.left(addressWidth);
             if (looksLikeAddress(text))
                 offer(found, {text, title});
         }

@@ -17,7 +17,8 @@ struct CapturedAddress {
 };
 
 // The addresses shown in the desktop's windows, ordered by address, one entry per address.
-// The caller's own window (ownHandle) and any window titled exactly "Corvalle" are skipped.
+// The caller's own window (ownHandle), any window titled exactly "Corvalle" and every window
+// of this system's own processes are skipped.
 QList<CapturedAddress> captureBrowserAddresses(WindowSource& source, std::uint64_t ownHandle);
 
 } // namespace corvalle

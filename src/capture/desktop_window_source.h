@@ -7,9 +7,9 @@
 namespace corvalle {
 
 // The desktop's own windows: the accessibility tree when its bus answers, else the X server's
-// top-level titles, else nothing. Every source leaves out this process's own windows, so the
-// handles it gives never name one of ours: a caller of captureBrowserAddresses() passes 0 as
-// its own handle.
+// top-level titles, else nothing. Each window carries its process, by which
+// captureBrowserAddresses() leaves out this system's own windows: its callers pass 0 as their
+// own handle.
 std::unique_ptr<WindowSource> makeDesktopWindowSource();
 
 } // namespace corvalle

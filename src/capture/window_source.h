@@ -2,18 +2,26 @@
 
 #include <QList>
 #include <QString>
+#include <QtGlobal>
 
 #include <cstdint>
 
 namespace corvalle {
+
+// What an inner window is: a field (an address bar, say), or a document whose text is its
+// exact address.
+enum class InnerKind { Field, Document };
 
 // A window as the desktop reports it: its text (a top-level window's title, an inner window's
 // contents) and a handle that identifies it while the listing lasts.
 struct SourceWindow {
     QString text;
     std::uint64_t handle = 0;
-    QString className;   // recorded for diagnosis only
-    bool hidden = false; // recorded for diagnosis only: hidden windows are read like others
+    QString className;    // recorded for diagnosis only
+    bool hidden = false;  // recorded for diagnosis only: hidden windows are read like others
+    qint64 processId = 0; // a top-level window's process; 0 when the desktop does not say
+    InnerKind kind = InnerKind::Field;
+    bool selected = false; // a document: the one the window's selected tab shows
 };
 
 // Where the desktop's windows come from: the accessibility tree, the X server, or a script in

@@ -8,9 +8,12 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -20,6 +23,7 @@
 #include "locations/location_form_rules.h"
 #include "locations/location_general_page.h"
 #include "widgets/dialog_units.h"
+#include "widgets/single_instance.h"
 
 namespace corvalle {
 namespace {
@@ -119,9 +123,15 @@ QWidget* WizardNewURL::buildPickUrlPage()
     addresses_->setRootIsDecorated(false);
     addresses_->setHeaderLabels({QStringLiteral("Browser Window"), QStringLiteral("URL")});
     addresses_->header()->resizeSection(0, dialogUnits(this, 135, 0).width());
-    addresses_->header()->resizeSection(1, dialogUnits(this, 1020, 0).width());
-    for (const CapturedAddress& a : captured_)
-        new QTreeWidgetItem(addresses_, {a.title, a.url});
+    // The addresses take the rest of the row, and the window widens for them when it shows.
+    addresses_->header()->setStretchLastSection(true);
+    // Addresses of one site share their beginning: what does not fit is cut in the middle.
+    addresses_->setTextElideMode(Qt::ElideMiddle);
+    for (const CapturedAddress& a : captured_) {
+        auto* item = new QTreeWidgetItem(addresses_, {a.title, a.url});
+        item->setToolTip(0, a.title);
+        item->setToolTip(1, a.url);
+    }
     addresses_->setCurrentItem(addresses_->topLevelItem(0));
     connect(addresses_, &QTreeWidget::itemDoubleClicked, this, &WizardNewURL::next);
 
@@ -131,6 +141,51 @@ QWidget* WizardNewURL::buildPickUrlPage()
         new QLabel(QStringLiteral("Select the browser window to capture, then press Next.")));
     layout->addWidget(addresses_, 1);
     return page;
+}
+
+void WizardNewURL::fitAddresses()
+{
+    const QFontMetrics metrics(addresses_->font());
+    int longest = 0;
+    for (const CapturedAddress& a : captured_)
+        longest = std::max(longest, metrics.horizontalAdvance(a.url));
+    // Around the list: the window's and the page's margins and the list's frame; in the
+    // column: the cell's own margins, and room for the vertical scroll bar.
+    const auto across = [](const QLayout* layout) {
+        const QMargins margins = layout->contentsMargins();
+        return margins.left() + margins.right();
+    };
+    const int around = across(layout()) + across(addresses_->parentWidget()->layout()) +
+                       2 * addresses_->frameWidth();
+    const int cell = longest + 4 * metrics.averageCharWidth() +
+                     addresses_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const int grow = around + addresses_->header()->sectionSize(0) + cell - width();
+    if (grow <= 0)
+        return;
+    // Within the frame's window area when it is a child window there, else within the screen.
+    QWidget* outer = this;
+    QRect room;
+    if (const QMdiArea* area = mdiAreaOf(this)) {
+        outer = parentWidget();
+        room = area->viewport()->rect();
+    } else if (const QScreen* shown = screen()) {
+        room = shown->availableGeometry();
+        room.setWidth(room.width() * 9 / 10);
+    } else
+        return;
+    const int wide = std::min(outer->width() + grow, room.width());
+    outer->resize(wide, outer->height());
+    if (outer != this && outer->x() + wide > room.right())
+        outer->move(std::max(0, room.right() + 1 - wide), outer->y());
+}
+
+void WizardNewURL::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (addresses_ && !fitted_) {
+        fitted_ = true;
+        fitAddresses();
+    }
 }
 
 QWidget* WizardNewURL::buildSiteInfoPage()

@@ -43,8 +43,15 @@ public:
 
     WizardPage currentPage() const { return steps_.current(); }
 
+protected:
+    // The first show widens the window for the addresses, within the room it has.
+    void showEvent(QShowEvent* event) override;
+
 private:
     QWidget* buildPickUrlPage();
+    // Widens the window for the longest address the list shows, within its frame's window
+    // area or its screen; what still does not fit is cut in the middle.
+    void fitAddresses();
     QWidget* buildSiteInfoPage();
     QLayout* buildButtons();
     void next();
@@ -70,6 +77,7 @@ private:
     QLabel* noAddress_ = nullptr;
     QStackedWidget* pages_ = nullptr;
     QTreeWidget* addresses_ = nullptr;
+    bool fitted_ = false;
     LocationGeneralPage* general_ = nullptr;
     QPlainTextEdit* siteInfo_ = nullptr;
     QPushButton* back_ = nullptr;

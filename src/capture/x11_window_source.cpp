@@ -1,7 +1,5 @@
 #include "capture/x11_window_source.h"
 
-#include <QCoreApplication>
-
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -39,11 +37,10 @@ public:
         XErrorHandler previous = XSetErrorHandler(ignoreError);
         QList<SourceWindow> windows;
         for (Window window : clientWindows()) {
-            if (processOf(window) == QCoreApplication::applicationPid())
-                continue;
             const QString title = titleOf(window).left(maxText).trimmed();
             if (!title.isEmpty())
-                windows.append({title, window, classOf(window), !isViewable(window)});
+                windows.append(
+                    {title, window, classOf(window), !isViewable(window), processOf(window)});
         }
         XSync(display_, false);
         XSetErrorHandler(previous);

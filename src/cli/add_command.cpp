@@ -29,6 +29,33 @@ bool readValidation(CommandLine& line, quint8& field)
     return true;
 }
 
+// A location whose category is not stored: refused with how to add the category, or, with
+// --create-category, filed under a new one. Both are written together or neither is.
+int addWithNewCategory(const CliContext& c, LocationRecord& r, bool createCategory)
+{
+    const QString name = r.category.clippedText();
+    if (name.trimmed().isEmpty())
+        return c.refused(QStringLiteral("add needs --category NAME: every location is filed "
+                                        "under a category (corvalle-cli categories list shows "
+                                        "them; corvalle-cli categories add NAME adds one)"));
+    if (!createCategory)
+        return c.refused(QStringLiteral("the category \"%1\" is not in the Categories file: add it "
+                                        "with corvalle-cli categories add \"%1\", or give "
+                                        "--create-category")
+                             .arg(name));
+    CategoryRecord category;
+    category.category = name;
+    if (!c.store.locations.stream())
+        return exitFor(FileSystemError);
+    ErrorCode code = c.store.categories.insert(category);
+    if (code == NoError)
+        code = c.store.locations.insert(r);
+    if (code == NoError && c.store.locations.flush())
+        return ExitDone;
+    c.store.database().rollback();
+    return exitFor(code == NoError ? FileSystemError : code);
+}
+
 int addLocation(const CliContext& c)
 {
     CommandLine line(
@@ -39,7 +66,7 @@ int addLocation(const CliContext& c)
          QStringLiteral("custom2"), QStringLiteral("custom3"), QStringLiteral("moved-to"),
          QStringLiteral("last-visit"), QStringLiteral("last-validated"),
          QStringLiteral("validated")},
-        {});
+        {QStringLiteral("create-category")});
     if (!line.isValid())
         return c.usage(line.error());
     // Blanks around an address are never part of it.
@@ -78,7 +105,9 @@ int addLocation(const CliContext& c)
 
     if (!c.open({&c.store.locations, &c.store.categories}))
         return ExitUsage;
-    return exitFor(c.store.locations.insert(r));
+    if (c.store.categories.exists(r.category))
+        return exitFor(c.store.locations.insert(r));
+    return addWithNewCategory(c, r, line.has(QStringLiteral("create-category")));
 }
 
 } // namespace
@@ -90,8 +119,9 @@ CliGroup addCommands()
               QStringLiteral("[--comments T] [--site-info T] [--user-name T] [--password T|-]"),
               QStringLiteral("[--custom1 T] [--custom2 T] [--custom3 T] [--moved-to URL]"),
               QStringLiteral("[--last-visit YYYY-MM-DD] [--last-validated YYYY-MM-DD]"),
-              QStringLiteral("[--validated unknown|passed|failed]"),
-              QStringLiteral("--password - reads the password from standard input")},
+              QStringLiteral("[--validated unknown|passed|failed] [--create-category]"),
+              QStringLiteral("--password - reads the password from standard input;"),
+              QStringLiteral("--create-category adds the category when it is not stored")},
              addLocation}};
 }
 

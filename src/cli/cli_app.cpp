@@ -134,7 +134,7 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err, QTe
 
     const QString callerFolder = QDir::currentPath();
     QString problem;
-    if (!enterFolder(dataFolder(dataDir), &problem)) {
+    if (command->usesStore && !enterFolder(dataFolder(dataDir), &problem)) {
         err << "corvalle-cli: " << terminalText(problem) << Qt::endl;
         return ExitUsage;
     }
@@ -147,7 +147,7 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err, QTe
         CliPassword password(passwordFromInput, input, err);
         const PasswordAsker ask = [&password] { return password.get(); };
         DataStore store;
-        result = unlockDataFile(store, ask, password, err);
+        result = command->usesStore ? unlockDataFile(store, ask, password, err) : ExitDone;
         if (result == ExitDone)
             result = command->run(
                 CliContext{*command, store, words, input, out, err, callerFolder, ask});

@@ -62,6 +62,9 @@ struct CliCommand {
     QString name;      // "list", "categories add"
     QStringList usage; // what follows the name; further lines are shown under the first
     std::function<int(const CliContext&)> run;
+    // A command that reads no table runs without the data folder: it neither makes the
+    // folder or URLDATA.TPS nor asks for the data file's password.
+    bool usesStore = true;
 };
 
 using CliGroup = std::vector<CliCommand>;

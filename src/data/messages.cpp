@@ -5,6 +5,11 @@
 namespace corvalle {
 namespace {
 
+QString fieldNotInFilePattern()
+{
+    return QStringLiteral("The value of %Field must be found in the %Message file.");
+}
+
 void report(const QString& caption, const QString& pattern, const MessageArgs& args)
 {
     Prompter::current().show(fillMessage(pattern, args), caption, PromptIcon::Warning);
@@ -54,9 +59,17 @@ void reportDuplicateKey(const QString& keyDescription)
 
 void reportFieldNotInFile(const QString& field, const QString& file)
 {
-    report(QStringLiteral("Field contents error"),
-           QStringLiteral("The value of %Field must be found in the %Message file."),
+    report(QStringLiteral("Field contents error"), fieldNotInFilePattern(),
            fieldInFile(field, file));
+}
+
+void reportCategoryNotInFile()
+{
+    report(QStringLiteral("Field contents error"),
+           fieldNotInFilePattern() +
+               QStringLiteral("\n\nTo add a category, press Browse beside the "
+                              "Category field and then New in Select Category."),
+           fieldInFile(QStringLiteral("Category"), QStringLiteral("Categories")));
 }
 
 void reportFileAccess(const QString& file, const QString& errorText)

@@ -18,6 +18,9 @@ QString fillMessage(const QString& pattern, const MessageArgs& args);
 
 void reportDuplicateKey(const QString& keyDescription);
 void reportFieldNotInFile(const QString& field, const QString& file);
+// The field rule's message for a category that is not stored, with how to add one: a new
+// store has none.
+void reportCategoryNotInFile();
 void reportFileAccess(const QString& file, const QString& errorText);
 void reportInsertFailure(const QString& file, const QString& errorText);
 // `caption` is the message box's title; bulk runs name their own.

@@ -185,7 +185,7 @@ bool LocationsTable::validate(const LocationRecord& r)
 {
     if (categories_.exists(r.category))
         return true;
-    reportFieldNotInFile(QStringLiteral("Category"), QStringLiteral("Categories"));
+    reportCategoryNotInFile();
     return false;
 }
 

@@ -75,7 +75,7 @@ bool selectedCategoryUsable(const CategoryAssignment& how)
         Prompter::current().show(QStringLiteral("You must choose a Category to Import."),
                                  QStringLiteral("Information Required"));
     else
-        reportFieldNotInFile(QStringLiteral("Category"), QStringLiteral("Categories"));
+        reportCategoryNotInFile();
     return false;
 }
 

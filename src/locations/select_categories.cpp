@@ -9,6 +9,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "categories/update_categories.h"
 #include "data/store.h"
 #include "widgets/dialog_units.h"
 #include "widgets/window_position.h"
@@ -43,6 +44,11 @@ SelectCategories::SelectCategories(QWidget* parent, Request request)
     tabs->addTab(list_, QStringLiteral("Category"));
 
     auto* buttons = new QDialogButtonBox;
+    // A new store has no category: the lookup is where a first one is added.
+    QPushButton* insert = buttons->addButton(QStringLiteral("&New"), QDialogButtonBox::ActionRole);
+    insert->setToolTip(QStringLiteral("Add a new category (Insert)"));
+    insert->setAutoDefault(false);
+    connect(insert, &QPushButton::clicked, this, &SelectCategories::insertCategory);
     select_ = buttons->addButton(QStringLiteral("&Select"), QDialogButtonBox::AcceptRole);
     buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
     select_->setDefault(true);
@@ -70,6 +76,8 @@ SelectCategories::SelectCategories(QWidget* parent, Request request)
 
 void SelectCategories::fill()
 {
+    list_->clear();
+    categories_.clear();
     CategoriesTable& table = DataStore::current().categories;
     if (!table.isOpen() && table.open() != NoError)
         return;
@@ -120,6 +128,10 @@ bool SelectCategories::eventFilter(QObject* watched, QEvent* event)
     // One typed character is the locator; the view's own search would gather several.
     if (watched == list_ && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Insert && !(key->modifiers() & ~Qt::KeypadModifier)) {
+            insertCategory();
+            return true;
+        }
         const QString text = key->text();
         const Qt::KeyboardModifiers chord =
             Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
@@ -139,6 +151,26 @@ void SelectCategories::select()
         return;
     DataStore::current().categories.record = categories_[static_cast<size_t>(row)];
     accept();
+}
+
+} // namespace corvalle
+
+namespace corvalle {
+
+void SelectCategories::insertCategory()
+{
+    CategoryRecord& record = DataStore::current().categories.record;
+    const CategoryRecord before = record;
+    if (UpdateCategories::run(this, InsertRecord) != RequestCompleted) {
+        record = before;
+        return;
+    }
+    // The new category is the highlighted one, ready to be picked.
+    const QString added = record.category.clippedText();
+    fill();
+    positionOn(added);
+    select_->setEnabled(!categories_.empty());
+    list_->setFocus();
 }
 
 } // namespace corvalle

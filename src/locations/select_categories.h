@@ -12,7 +12,7 @@ class QPushButton;
 class QTreeWidget;
 
 // The Select Category lookup: every category by name, one picked with Enter, a double-click
-// or "&Select".
+// or "&Select"; "&New" or Insert adds one.
 namespace corvalle {
 
 class SelectCategories : public QDialog {
@@ -36,6 +36,8 @@ private:
     void positionOn(const QString& category);
     // "&Select", Enter or a double-click: the highlighted category becomes the pick.
     void select();
+    // "&New" or Insert: the category form adds a category, which is then highlighted.
+    void insertCategory();
 
     QTreeWidget* list_ = nullptr;
     QPushButton* select_ = nullptr;

@@ -2,6 +2,7 @@
 #include <QIcon>
 
 #include "capture/accessibility_bus.h"
+#include "capture/accessibility_offer.h"
 #include "data/paths.h"
 #include "data/prompter.h"
 #include "data/settings.h"
@@ -26,6 +27,8 @@ int main(int argc, char* argv[])
     if (options.answersOnly())
         return answerOnTerminal(options);
 
+    // A hung desktop bus would hold the start for ever in the toolkit's own connections.
+    setAsideSilentDesktopBuses();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Corvalle"));
     QApplication::setApplicationVersion(programVersion());
@@ -60,13 +63,17 @@ int main(int argc, char* argv[])
         return 2; // the store has shown why
 
     registerWindowStarters();
-    // Browsers started from now on show their address fields to the capture.
-    enableDesktopAccessibility();
 
     // Leaving main ends the frame first, then the store with its tables, then the prompter.
     Main frame;
     if (!frame.passesStartupCheck())
         return 1;
     frame.show();
+    // Browsers show their address fields to the capture only while the desktop's
+    // accessibility switch is on: the user is asked once, and the start does not wait on it.
+    auto* accessibility = new AccessibilityOffer(&frame);
+    QObject::connect(accessibility, &AccessibilityOffer::finished, accessibility,
+                     &QObject::deleteLater);
+    accessibility->start();
     return QApplication::exec();
 }

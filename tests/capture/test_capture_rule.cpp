@@ -1,18 +1,32 @@
+#include <QCoreApplication>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "capture/accessibility_bus.h"
 #include "capture/capture_browser_addresses.h"
 #include "capture/desktop_window_source.h"
+#include "capture/own_processes.h"
 
 using namespace corvalle;
 
 namespace {
 
-// One top-level window of a scripted desktop: its title and the texts of the windows in it.
+// A page a scripted window holds: its exact address, and whether its selected tab shows it.
+struct ScriptedDocument {
+    QString address;
+    bool selected = false;
+};
+
+// One top-level window of a scripted desktop: its title, the texts of the fields in it, its
+// pages and the process showing it.
 struct ScriptedWindow {
     QString title;
-    QStringList inner;
+    QStringList inner = {};
     bool hidden = false;
+    QList<ScriptedDocument> documents = {};
+    qint64 processId = 0;
 };
 using Desktop = QList<ScriptedWindow>;
 using Addresses = QList<CapturedAddress>;
@@ -30,15 +44,20 @@ public:
         QList<SourceWindow> windows;
         for (qsizetype i = 0; i < desktop_.size(); ++i)
             windows.append({desktop_[i].title, std::uint64_t(i + 1), QStringLiteral("Frame"),
-                            desktop_[i].hidden});
+                            desktop_[i].hidden, desktop_[i].processId});
         return windows;
     }
     QList<SourceWindow> childWindows(std::uint64_t topHandle) override
     {
         opened.append(topHandle);
         QList<SourceWindow> windows;
-        for (const QString& text : desktop_[qsizetype(topHandle) - 1].inner)
+        const ScriptedWindow& top = desktop_[qsizetype(topHandle) - 1];
+        for (const QString& text : top.inner)
             windows.append({text, 100 * topHandle + windows.size(), QStringLiteral("Entry")});
+        for (const ScriptedDocument& document : top.documents)
+            windows.append({document.address, 100 * topHandle + windows.size(),
+                            QStringLiteral("Document"), false, 0, InnerKind::Document,
+                            document.selected});
         return windows;
     }
 
@@ -71,6 +90,7 @@ private Q_SLOTS:
     void capture_data();
     void capture();
     void skippedWindowsAreNotOpened();
+    void ownProgramsAreKnownByTheirProcess();
     void noDesktopShowsNoWindows();
 };
 
@@ -117,6 +137,44 @@ void TestCaptureRule::capture_data()
         << Desktop{{QString(300, QLatin1Char('T')), {longAddress}}} << 0
         << Addresses{{longAddress, QString(254, QLatin1Char('T'))}};
     QTest::newRow("no windows") << Desktop{} << 0 << Addresses{};
+
+    // A browser window: its address bar's text and its tabs' pages.
+    const QString first = QStringLiteral("http://127.0.0.1:18321/first.html");
+    const QString second = QStringLiteral("http://127.0.0.1:18321/search?q=ftp+client+download");
+    const QString bar = QStringLiteral("127.0.0.1:18321/search?q=ftp+client+download");
+    QTest::newRow("minimised window with tabs: the selected tab's page")
+        << Desktop{{"Search \u2014 Browser", {}, true, {{first, false}, {second, true}}}} << 0
+        << Addresses{{second, "Search \u2014 Browser"}};
+    QTest::newRow("the bar text beside the page's exact address is not offered")
+        << Desktop{{"Search - Browser", {bar}, false, {{second, true}}}} << 0
+        << Addresses{{second, "Search - Browser"}};
+    QTest::newRow("a www host in the bar beside the exact address")
+        << Desktop{{"W - Browser",
+                    {"www.example.com/a"},
+                    false,
+                    {{"https://www.example.com/a", true}}}}
+        << 0 << Addresses{{"https://www.example.com/a", "W - Browser"}};
+    QTest::newRow("no page known as the selected tab's: the bar text, never the first page")
+        << Desktop{{"Search - Browser", {bar}, true, {{first, false}, {second, false}}}} << 0
+        << Addresses{{bar, "Search - Browser"}};
+    QTest::newRow("a selected page without an address: the bar text")
+        << Desktop{{"New Tab - Browser", {"http://typed.example/"}, false, {{"", true}}}} << 0
+        << Addresses{{"http://typed.example/", "New Tab - Browser"}};
+    QTest::newRow("a selected page that is no address offers nothing")
+        << Desktop{{"Blank - Browser", {"http://bar.example/"}, false, {{"about:blank", true}}}}
+        << 0 << Addresses{};
+
+    // This system's own windows, whatever their titles; another program's are read.
+    const qint64 own = QCoreApplication::applicationPid();
+    QTest::newRow("own windows by process, whatever their titles")
+        << Desktop{{"New Location",
+                    {"http://typed.in.wizard/", "www.site.password"},
+                    false,
+                    {},
+                    own},
+                   {"Corvalle - [Browse Locations]", {"http://list.example/"}, false, {}, own},
+                   {"New Location", {"http://other.example/"}, false, {}, own + 1}}
+        << 0 << Addresses{{"http://other.example/", "New Location"}};
 }
 
 void TestCaptureRule::capture()
@@ -136,6 +194,30 @@ void TestCaptureRule::skippedWindowsAreNotOpened()
     ScriptedSource source(Desktop{{"Corvalle", {}}, {"Browser", {}}, {"Own", {}}});
     captureBrowserAddresses(source, 3);
     QCOMPARE(source.opened, QList<std::uint64_t>{2});
+}
+
+// The program and corvalle-cli are known by what their processes run, wherever installed;
+// another program is not ours, and neither is a process that does not exist.
+void TestCaptureRule::ownProgramsAreKnownByTheirProcess()
+{
+    const QString sleep = QStandardPaths::findExecutable(QStringLiteral("sleep"));
+    QTemporaryDir folder;
+    QStringList programs{sleep};
+    for (const char* name : {"corvalle", "corvalle-cli"}) {
+        programs << folder.filePath(QLatin1String(name));
+        QVERIFY(QFile::copy(sleep, programs.last()));
+    }
+    for (const QString& program : programs) {
+        QProcess process;
+        process.start(program, {QStringLiteral("30")});
+        QVERIFY(process.waitForStarted());
+        QCOMPARE(isOwnProcess(process.processId()), program != sleep);
+        process.kill();
+        process.waitForFinished();
+    }
+    QVERIFY(isOwnProcess(QCoreApplication::applicationPid()));
+    QVERIFY(!isOwnProcess(0));
+    QVERIFY(!isOwnProcess(-1));
 }
 
 // Without a session bus and an X display there is nothing to ask, and nothing waits for one.

@@ -3,12 +3,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -16,11 +18,14 @@
 #include "capture/capture_windows.h"
 #include "capture/wizard_new_url.h"
 #include "capture/wizard_window_source.h"
+#include "categories/update_categories.h"
 #include "locations/browse_corval.h"
 #include "locations/location_list_view.h"
 #include "support/form_controls.h"
+#include "support/next_dialog.h"
 #include "support/store_fixture.h"
 #include "widgets/command_table.h"
+#include "widgets/single_instance.h"
 
 using namespace corvalle;
 
@@ -198,6 +203,83 @@ private Q_SLOTS:
         QCOMPARE(seen, walk);
         QVERIFY(field<QPlainTextEdit>(wizard.get(), QStringLiteral("Site Info:"))->isVisible());
         QVERIFY(world->prompter.shown.isEmpty());
+    }
+
+    // Addresses of one site that differ only at their ends are shown whole, beside their
+    // windows' titles, in a window that still fits the screen; as a child window of a narrow
+    // frame the wizard stays inside it, and the addresses show their ends.
+    void showsWholeAddresses_data()
+    {
+        QTest::addColumn<int>("frameWidth"); // 0: a window of its own
+        QTest::newRow("window of its own") << 0;
+        QTest::newRow("child window of a narrow frame") << 500;
+    }
+    void showsWholeAddresses()
+    {
+        QFETCH(int, frameWidth);
+        const QString site = QStringLiteral("http://127.0.0.1:18321/search?q=ftp+client+download");
+        ScriptedWindows source(
+            {{site + QStringLiteral("&page=1"), QStringLiteral("One - Browser")},
+             {site + QStringLiteral("&page=2"), QStringLiteral("Two - Browser")}});
+        QMdiArea frame;
+        auto* wizard = new WizardNewURL(nullptr, source);
+        std::unique_ptr<WizardNewURL> own;
+        if (frameWidth) {
+            frame.resize(frameWidth, 400);
+            frame.show();
+            showChildWindow(&frame, wizard);
+        } else {
+            own.reset(wizard);
+            wizard->show();
+        }
+        QVERIFY(QTest::qWaitForWindowExposed(wizard));
+        auto* list = wizard->findChild<QTreeWidget*>(QStringLiteral("addresses"));
+        QCOMPARE(list->topLevelItemCount(), 2);
+        const QFontMetrics metrics(list->font());
+        const int shownWidth = list->header()->sectionSize(1);
+        for (int row = 0; row < 2; ++row) {
+            const QString url = list->topLevelItem(row)->text(1);
+            QCOMPARE(list->topLevelItem(row)->toolTip(1), url);
+            // The column ends inside the list: nothing of it is scrolled out of sight.
+            QVERIFY(list->header()->sectionViewportPosition(1) + shownWidth <=
+                    list->viewport()->width());
+            const QString seen = metrics.elidedText(url, list->textElideMode(), shownWidth - 8);
+            if (frameWidth)
+                QVERIFY2(seen.endsWith(url.right(6)), qPrintable(seen)); // where they differ
+            else
+                QCOMPARE(seen, url);
+        }
+        if (frameWidth)
+            QVERIFY(frame.viewport()->rect().contains(wizard->parentWidget()->geometry()));
+        else
+            QVERIFY(wizard->frameGeometry().width() <=
+                    wizard->screen()->availableGeometry().width());
+    }
+
+    // A new store has no category: the very first capture files its location under a
+    // category added on the way, from the Browse button's Select Category.
+    void firstLocationOnANewStoreAddsItsCategory()
+    {
+        world.reset();
+        world = std::make_unique<StoreFixture>();
+        auto wizard = openWizard(1);
+        onNextDialog([](QDialog* lookup) {
+            onNextDialog([](QDialog* form) {
+                QTest::keyClicks(static_cast<UpdateCategories*>(form)->name(),
+                                 QStringLiteral("Reading"));
+                QTest::mouseClick(button(form, QStringLiteral("&OK")), Qt::LeftButton);
+            });
+            QTest::mouseClick(button(lookup, QStringLiteral("&New")), Qt::LeftButton);
+            QTest::keyClick(lookup->findChild<QTreeWidget*>(), Qt::Key_Return);
+        });
+        click(wizard.get(), QStringLiteral("&Browse"));
+        QCOMPARE(field<QComboBox>(wizard.get(), QStringLiteral("&Category:"))->currentText(),
+                 QStringLiteral("Reading"));
+        click(wizard.get(), QStringLiteral("&Finish"));
+        QVERIFY(world->prompter.shown.isEmpty());
+        const auto location = stored(QStringLiteral("https://c.example/weather"));
+        QVERIFY(location);
+        QCOMPARE(location->category.clippedText(), QStringLiteral("Reading"));
     }
 
     void nextWaitsForAKnownCategory()

@@ -59,10 +59,16 @@ private Q_SLOTS:
         QTest::newRow("missing category")
             << QStringList{"add", "http://new.example/", "--category", "Nowhere"}
             << int(ExitRefused)
-            << "Field contents error: The value of Category must be found in the Categories file.";
-        QTest::newRow("no category given")
-            << QStringList{"add", "http://new.example/"} << int(ExitRefused)
-            << "The value of Category must be found";
+            << "the category \"Nowhere\" is not in the Categories file: add it with corvalle-cli "
+               "categories add \"Nowhere\", or give --create-category";
+        QTest::newRow("no category given") << QStringList{"add", "http://new.example/"}
+                                           << int(ExitRefused) << "add needs --category NAME";
+        QTest::newRow("no category given, none to create")
+            << QStringList{"add", "http://new.example/", "--create-category"} << int(ExitRefused)
+            << "corvalle-cli categories add NAME adds one";
+        QTest::newRow("a new category, and the address already stored")
+            << QStringList{"add", "http://a.example/", "--category", "Fresh", "--create-category"}
+            << int(ExitRefused) << "duplicate entry for the key: Site Location";
         QTest::newRow("duplicate category")
             << QStringList{"categories", "add", "NEWS"} << int(ExitRefused)
             << "duplicate entry for the key: Category";
@@ -108,6 +114,26 @@ private Q_SLOTS:
         QCOMPARE(run.code, code);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
         QCOMPARE(lines(cli({"list"}).out).size(), 1); // nothing stored changed
+        QCOMPARE(lines(cli({"categories", "list"}).out), QStringList({"News", "Tools"}));
+    }
+
+    // A first location on a new store, which has no category yet.
+    void addCreatesTheCategoryWhenTold()
+    {
+        TestFolders folders;
+        const CliRun run =
+            cli({"add", "http://first.example/", "--category", "Reading", "--create-category"});
+        QCOMPARE(run.code, ExitDone);
+        QCOMPARE(lines(cli({"categories", "list"}).out), QStringList({"Reading"}));
+        const QStringList stored = lines(cli({"list", "--format", "tsv"}).out);
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored[0].section(QLatin1Char('\t'), 2, 2), QStringLiteral("Reading"));
+        // A category already stored is used as it is.
+        QCOMPARE(
+            cli({"add", "http://second.example/", "--category", "READING", "--create-category"})
+                .code,
+            ExitDone);
+        QCOMPARE(lines(cli({"categories", "list"}).out), QStringList({"Reading"}));
     }
 
     void listWritesEveryFieldEscaped()

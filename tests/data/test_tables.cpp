@@ -205,8 +205,10 @@ private Q_SLOTS:
         QCOMPARE(world->store.locations.insert(r), FieldContentsError);
         QCOMPARE(world->prompter.shown.size(), 1);
         QCOMPARE(world->prompter.shown[0].caption, QStringLiteral("Field contents error"));
-        QCOMPARE(world->prompter.shown[0].text,
-                 QStringLiteral("The value of Category must be found in the Categories file."));
+        // The rule's message, and how to add a category.
+        QVERIFY(world->prompter.shown[0].text.startsWith(
+            QStringLiteral("The value of Category must be found in the Categories file.\n\n")));
+        QVERIFY(world->prompter.shown[0].text.contains(QStringLiteral("New in Select Category")));
         r.category = QStringLiteral("NEWS  ");
         QCOMPARE(world->store.locations.insert(r), NoError);
         // A stored location stays savable when its category has gone (its visit, its test).

@@ -23,7 +23,9 @@ using namespace corvalle;
 namespace {
 
 const QString fieldContentsText =
-    QStringLiteral("The value of Category must be found in the Categories file.");
+    QStringLiteral("The value of Category must be found in the Categories file.\n\nTo add a "
+                   "category, press Browse beside the Category field and then New in Select "
+                   "Category.");
 
 // Types `text` into `control` and leaves it with Tab, as a user does.
 void typeAndLeave(QWidget* control, const QString& text)

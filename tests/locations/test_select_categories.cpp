@@ -1,15 +1,18 @@
 #include <memory>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
+#include "categories/update_categories.h"
 #include "data/prompter.h"
 #include "data/store.h"
 #include "locations/select_categories.h"
 #include "support/form_controls.h"
+#include "support/next_dialog.h"
 #include "support/store_fixture.h"
 
 using namespace corvalle;
@@ -168,6 +171,55 @@ private Q_SLOTS:
         });
         QCOMPARE(SelectCategories::run(nullptr, SelectRecord), RequestCompleted);
         QCOMPARE(world->store.categories.record.category.clippedText(), QStringLiteral("News"));
+    }
+
+    // A new store has no category: New or Insert opens the category form, and the category
+    // it adds is highlighted, ready to be picked with Enter. A cancelled form adds none.
+    void newAddsAndHighlightsACategory_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("New button") << false << true;
+        QTest::newRow("Insert key") << true << true;
+        QTest::newRow("form cancelled") << false << false;
+    }
+    void newAddsAndHighlightsACategory()
+    {
+        QFETCH(bool, byKey);
+        QFETCH(bool, saved);
+        if (!saved) // something to pick after all
+            addCategories({"News"});
+        QString formTitle;
+        QString shown;
+        bool selectEnabled = false;
+        QTimer::singleShot(0, [&] {
+            QWidget* lookup = QApplication::activeModalWidget();
+            auto* list = lookup->findChild<QTreeWidget*>();
+            onNextDialog([&](QDialog* form) {
+                formTitle = form->windowTitle();
+                QTest::keyClicks(static_cast<UpdateCategories*>(form)->name(),
+                                 QStringLiteral("Reading"));
+                QTest::mouseClick(
+                    button(form, saved ? QStringLiteral("&OK") : QStringLiteral("Cancel")),
+                    Qt::LeftButton);
+            });
+            if (byKey)
+                QTest::keyClick(list, Qt::Key_Insert);
+            else
+                QTest::mouseClick(button(lookup, QStringLiteral("&New")), Qt::LeftButton);
+            shown = highlighted(lookup);
+            selectEnabled = button(lookup, QStringLiteral("&Select"))->isEnabled();
+            QTest::keyClick(list, Qt::Key_Return);
+            if (lookup->isVisible())
+                QTest::keyClick(lookup, Qt::Key_Escape);
+        });
+        QCOMPARE(SelectCategories::run(nullptr, SelectRecord), RequestCompleted);
+        QCOMPARE(formTitle, QStringLiteral("New Category"));
+        const QString expected = saved ? QStringLiteral("Reading") : QStringLiteral("News");
+        QCOMPARE(shown, expected);
+        QVERIFY(selectEnabled);
+        QCOMPARE(world->store.categories.record.category.clippedText(), expected);
+        QCOMPARE(world->store.categories.exists(QStringLiteral("Reading")), saved);
     }
 };
 

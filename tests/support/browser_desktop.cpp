@@ -99,7 +99,7 @@ BrowserDesktop::~BrowserDesktop()
     qputenv("DBUS_SESSION_BUS_ADDRESS", previousBus_);
 }
 
-void BrowserDesktop::startFirefox(const QString& url)
+void BrowserDesktop::startFirefox(const QStringList& urls)
 {
     const QString home = freshFolder();
     const QString profile = home + QStringLiteral("/profile");
@@ -109,7 +109,8 @@ void BrowserDesktop::startFirefox(const QString& url)
         prefs.write(firefoxPreferences);
     prefs.close();
     start(QStringLiteral("firefox-esr"),
-          {QStringLiteral("--no-remote"), QStringLiteral("--profile"), profile, url}, false, home);
+          QStringList{QStringLiteral("--no-remote"), QStringLiteral("--profile"), profile} + urls,
+          false, home);
 }
 
 void BrowserDesktop::startChromium(const QString& url)
@@ -123,6 +124,15 @@ void BrowserDesktop::startChromium(const QString& url)
         arguments << QStringLiteral("--no-sandbox"); // its sandbox refuses to run as root
     arguments << url;
     start(QStringLiteral("chromium"), arguments, false, home);
+}
+
+bool BrowserDesktop::startWindowManager()
+{
+    const QString openbox = QStandardPaths::findExecutable(QStringLiteral("openbox"));
+    if (openbox.isEmpty())
+        return false;
+    start(openbox, {}, false, freshFolder());
+    return true;
 }
 
 void BrowserDesktop::startQtWindow(const QString& program, const QStringList& arguments)

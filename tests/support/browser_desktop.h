@@ -27,9 +27,12 @@ public:
     // Why the desktop could not be started; empty when it runs.
     QString error() const { return error_; }
 
-    // Each browser runs in a fresh home and profile of its own.
-    void startFirefox(const QString& url);
+    // Each browser runs in a fresh home and profile of its own; Firefox opens one tab per
+    // address, the first one selected.
+    void startFirefox(const QStringList& urls);
     void startChromium(const QString& url);
+    // A window manager, which minimises and activates windows; false when none is installed.
+    bool startWindowManager();
     // A Qt program, with its accessibility bridge on.
     void startQtWindow(const QString& program, const QStringList& arguments);
 
