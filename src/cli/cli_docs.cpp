@@ -114,6 +114,19 @@ QString foldersSections()
         "where the Favorites folder is found\n");
 }
 
+// An option list of a page: each option's name, its argument and what it does.
+template <class Option> QString optionList(const QList<Option>& options)
+{
+    QString s;
+    for (const Option& option : options) {
+        s += QStringLiteral(".TP\n\\fB%1\\fR").arg(roff(option.name, true));
+        if (!option.argument.isEmpty())
+            s += QStringLiteral(" \\fI%1\\fR").arg(option.argument);
+        s += QLatin1Char('\n') + roff(option.description, false) + QLatin1Char('\n');
+    }
+    return s;
+}
+
 void addOnce(QList<CliOption>& options, CliOption option)
 {
     const auto known = std::find_if(options.begin(), options.end(),
@@ -339,12 +352,7 @@ QString cliManPage(const QString& version)
         "carriage return or backslash inside a value is written as \\et, \\en, \\er, \\e\\e "
         "and other control characters as \\exHH.\n"
         ".SH OPTIONS\n");
-    for (const CliGlobalOption& option : cliGlobalOptions()) {
-        s += QStringLiteral(".TP\n\\fB%1\\fR").arg(roff(option.name, true));
-        if (!option.argument.isEmpty())
-            s += QStringLiteral(" \\fI%1\\fR").arg(option.argument);
-        s += QLatin1Char('\n') + roff(option.description, false) + QLatin1Char('\n');
-    }
+    s += optionList(cliGlobalOptions());
     s += QStringLiteral(".SH COMMANDS\n");
     for (const CliCommand& command : cliCommands()) {
         s += QStringLiteral(".TP\n\\fB%1\\fR").arg(roff(command.name, true));
@@ -394,12 +402,7 @@ QString programManPage(const QString& version)
     for (const QString& line : programDescription())
         s += roff(line, false) + QLatin1Char('\n');
     s += QStringLiteral(".SH OPTIONS\n");
-    for (const ProgramOption& option : programOptions()) {
-        s += QStringLiteral(".TP\n\\fB%1\\fR").arg(roff(option.name, true));
-        if (!option.argument.isEmpty())
-            s += QStringLiteral(" \\fI%1\\fR").arg(option.argument);
-        s += QLatin1Char('\n') + roff(option.description, false) + QLatin1Char('\n');
-    }
+    s += optionList(programOptions());
     s += QStringLiteral(".SH EXIT STATUS\n"
                         ".TP\n.B 0\nthe program was closed, or it answered \\fB\\-\\-help\\fR or "
                         "\\fB\\-\\-version\\fR\n"
