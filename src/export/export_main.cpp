@@ -21,6 +21,7 @@
 #include "export/export_help.h"
 #include "export/export_progress.h"
 #include "locations/launch_file.h"
+#include "widgets/close_keys.h"
 #include "widgets/window_position.h"
 
 namespace corvalle {
@@ -122,7 +123,9 @@ ExportMain::ExportMain(QWidget* parent)
 
     auto* okButton = new QPushButton(QStringLiteral("&OK"));
     okButton->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"));
+    auto* cancel = new QPushButton(QStringLiteral("Ca&ncel"));
+    cancel->setObjectName(QStringLiteral("cancel"));
+    closeOnEscape(this);
     auto* helpButton = new QPushButton(QStringLiteral("Help!"));
     connect(okButton, &QPushButton::clicked, this, &ExportMain::ok);
     connect(cancel, &QPushButton::clicked, this, &QWidget::close);
@@ -278,8 +281,11 @@ void ExportMain::ok()
     if (!result->written)
         return;
     const QString name = s.options().fileName;
+    // The count first, as corvalle-cli says it, so that an export of nothing shows as such.
     Prompt question{QStringLiteral("Export Complete"),
-                    QStringLiteral("Would you like to launch ") + name + QStringLiteral(" now?"),
+                    QStringLiteral("Exported %1 location(s).\n\nWould you like to launch %2 now?")
+                        .arg(result->locations)
+                        .arg(name),
                     PromptIcon::Question, Yes | No, Yes};
     if (Prompter::current().ask(question) == Yes)
         launchFile(QFileInfo(name).absoluteFilePath());

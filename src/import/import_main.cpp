@@ -18,6 +18,7 @@
 #include "import/import_file.h"
 #include "import/import_help.h"
 #include "import/import_with_progress.h"
+#include "widgets/close_keys.h"
 #include "widgets/command_table.h"
 #include "widgets/single_instance.h"
 #include "widgets/window_position.h"
@@ -64,7 +65,7 @@ ImportMain::ImportMain(QWidget* parent)
     setWindowTitle(QStringLiteral("Import"));
     new WindowPositionKeeper(this, QLatin1String(procedure));
 
-    auto* filePrompt = new QLabel(QStringLiteral("Import from &File:"));
+    auto* filePrompt = new QLabel(QStringLiteral("&Import from File:"));
     filePrompt->setBuddy(fileName_);
     auto* about = new QLabel(QStringLiteral("This option allows you to import from various "
                                             "documents into your Corvalle database."));
@@ -74,7 +75,7 @@ ImportMain::ImportMain(QWidget* parent)
     fileName_->setInsertPolicy(QComboBox::NoInsert);
     fileName_->setMinimumContentsLength(40);
     fileName_->setToolTip(QStringLiteral("Previously Imported Files"));
-    auto* browse = new QPushButton(QStringLiteral("&Browse"));
+    auto* browse = new QPushButton(QStringLiteral("Brow&se"));
     browse->setObjectName(QStringLiteral("browse"));
     connect(browse, &QPushButton::clicked, this, &ImportMain::browse);
 
@@ -95,7 +96,7 @@ ImportMain::ImportMain(QWidget* parent)
     auto* favorites = new QPushButton(QStringLiteral("Internet Explorer..."));
     favorites->setObjectName(QStringLiteral("favorites"));
     connect(favorites, &QPushButton::clicked, this, &ImportMain::importFavorites);
-    auto* fromBrowser = new QPushButton(QStringLiteral("From Bro&wser..."));
+    auto* fromBrowser = new QPushButton(QStringLiteral("Fro&m Browser..."));
     fromBrowser->setObjectName(QStringLiteral("fromBrowser"));
     fromBrowser->setToolTip(QStringLiteral("Import the bookmarks of a browser's default profile"));
     auto* browsers = new QMenu(fromBrowser);
@@ -107,9 +108,10 @@ ImportMain::ImportMain(QWidget* parent)
     okButton->setObjectName(QStringLiteral("ok"));
     okButton->setDefault(true);
     connect(okButton, &QPushButton::clicked, this, &ImportMain::ok);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"));
+    auto* cancel = new QPushButton(QStringLiteral("&Cancel"));
     cancel->setObjectName(QStringLiteral("cancel"));
     connect(cancel, &QPushButton::clicked, this, &QWidget::close);
+    closeOnEscape(this);
     auto* help = new QPushButton(QStringLiteral("Help!"));
     help->setObjectName(QStringLiteral("help"));
     connect(help, &QPushButton::clicked, this, [this] {

@@ -52,7 +52,7 @@ LocationCommands::LocationCommands(QWidget* window, LocationListView* list)
         addButton(QStringLiteral("&Edit"), QStringLiteral("Change location information"), "change");
     delete_ = addButton(QStringLiteral("&Delete"), QStringLiteral("Remove location information"),
                         "delete");
-    test_ = addButton(QStringLiteral("&Test"), QStringLiteral("Test currently highlighted URL"),
+    test_ = addButton(QStringLiteral("Te&st"), QStringLiteral("Test currently highlighted URL"),
                       "test");
     print_ =
         addButton(QStringLiteral("&Print"), QStringLiteral("Print location information"), "print");

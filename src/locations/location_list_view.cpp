@@ -99,6 +99,8 @@ LocationListView::LocationListView(LocationListModel* model, ListLayout designed
     setSelectionMode(SingleSelection);
     setEditTriggers(NoEditTriggers);
     setWordWrap(false);
+    // Tab leaves the list for the next control instead of walking its cells.
+    setTabKeyNavigation(false);
     setAlternatingRowColors(true);
     setDragEnabled(true);
     setDragDropMode(DragDrop);

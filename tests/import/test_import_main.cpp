@@ -4,7 +4,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
+#include <QMdiArea>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -15,8 +18,10 @@
 #include "import/import_help.h"
 #include "import/import_main.h"
 #include "import/import_settings.h"
+#include "support/access_keys.h"
 #include "support/chromium_home.h"
 #include "support/store_fixture.h"
+#include "widgets/single_instance.h"
 
 using namespace corvalle;
 
@@ -109,7 +114,7 @@ private Q_SLOTS:
             }
             QTest::keyClick(menu, Qt::Key_Return);
         });
-        QTest::mouseClick(withText<QPushButton>(&window, "From Bro&wser..."), Qt::LeftButton);
+        QTest::mouseClick(withText<QPushButton>(&window, "Fro&m Browser..."), Qt::LeftButton);
 
         QCOMPARE(offered, QStringList({"Firefox", "Chromium"}));
         QCOMPARE(f.prompter.shown.size(), 1);
@@ -209,6 +214,63 @@ private Q_SLOTS:
         QCOMPARE(titles.size(), 6);
         QCOMPARE(f.prompter.shown.value(0).text, QStringLiteral("6 URL(s) imported."));
         QVERIFY(categoriesStored(f.store).contains(QStringLiteral("Projects")));
+    }
+
+    // A second import of the same file stores nothing, and says so.
+    void importOfNothingNewSaysSo()
+    {
+        StoreFixture f;
+        ImportMain window;
+        window.show();
+        fileName(&window)->setEditText(fixture("firefox_export.html"));
+        QTest::mouseClick(withText<QPushButton>(&window, "&OK"), Qt::LeftButton);
+        QTest::mouseClick(withText<QPushButton>(&window, "&OK"), Qt::LeftButton);
+        QCOMPARE(f.prompter.shown.size(), 2);
+        QCOMPARE(f.prompter.shown[1].caption, QStringLiteral("Complete"));
+        QCOMPARE(f.prompter.shown[1].text,
+                 QStringLiteral("0 URL(s) imported. 11 URL(s) already stored were skipped."));
+        QCOMPARE(f.store.locations.records(), qint64(11));
+    }
+
+    // Every access key is the window's own: none twice, none that opens a menu of the frame.
+    void accessKeysAreItsOwn()
+    {
+        StoreFixture f;
+        ImportMain window;
+        window.show();
+        const QStringList keys = access_keys::keysOf(&window);
+        QVERIFY(keys.contains(QStringLiteral("c"))); // Cancel
+        QCOMPARE(access_keys::clashes(keys, true), QStringList());
+    }
+
+    // Esc, Ctrl+F4 and Alt+C close the window, wherever the focus is.
+    void keysCloseTheWindow_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Esc") << int(Qt::Key_Escape) << int(Qt::NoModifier);
+        QTest::newRow("Ctrl+F4") << int(Qt::Key_F4) << int(Qt::ControlModifier);
+        QTest::newRow("Alt+C, Cancel") << int(Qt::Key_C) << int(Qt::AltModifier);
+    }
+    void keysCloseTheWindow()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        StoreFixture f;
+        QMainWindow frame;
+        auto* area = new QMdiArea;
+        frame.setCentralWidget(area);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        QPointer<ImportMain> window = new ImportMain;
+        showChildWindow(area, window);
+        QLineEdit* typed = fileName(window)->lineEdit();
+        typed->setFocus();
+        QTRY_VERIFY(typed->hasFocus());
+        QTest::keyClick(typed, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTRY_VERIFY(window.isNull());
+        QTRY_COMPARE(area->subWindowList().size(), 0);
+        QVERIFY(f.prompter.shown.isEmpty());
     }
 
     void blankFileNameIsRefused()

@@ -350,7 +350,7 @@ void TestBrowseCategoriesAndURL::locationCommandsWorkOnTheHighlightedLocation()
         texts << action->text();
     QCOMPARE(texts.mid(0, 10),
              (QStringList{"&Query", "&Reset", "", "Copy to clipboard (action)", "Launch URL",
-                          "Get current URL from browser", "", "&Test", "", "&Print"}));
+                          "Get current URL from browser", "", "Te&st", "", "&Print"}));
 }
 
 void TestBrowseCategoriesAndURL::headingOrderStaysAcrossCategories()

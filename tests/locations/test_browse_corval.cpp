@@ -28,6 +28,7 @@
 #include "locations/list_state.h"
 #include "locations/location_list_view.h"
 #include "locations/location_windows.h"
+#include "support/access_keys.h"
 #include "support/masked_passwords.h"
 #include "support/recording_printer.h"
 #include "support/store_fixture.h"
@@ -134,6 +135,7 @@ private Q_SLOTS:
     void printAndExportMaskPasswords();
     void headingsAndDatesAreReadable();
     void findFieldNarrowsTheList();
+    void keyboardMovesBetweenTheControls();
 };
 
 void TestBrowseCORVAL::init()
@@ -301,7 +303,7 @@ void TestBrowseCORVAL::rightClickMenu()
     const QStringList texts = menuTexts(menu.get());
     QCOMPARE(texts.mid(0, 15),
              (QStringList{"&Query", "&Reset", "", "Copy to clipboard (action)", "Launch URL",
-                          "Get current URL from browser", "", "&Test", "", "&Print", "", "&New",
+                          "Get current URL from browser", "", "Te&st", "", "&Print", "", "&New",
                           "&Edit", "&Delete", ""}));
     // The items follow their buttons, and the list's own items come after.
     QVERIFY(!menu->actions().at(1)->isEnabled());
@@ -689,6 +691,32 @@ void TestBrowseCORVAL::findFieldNarrowsTheList()
     QCOMPARE(descriptions(), (QStringList{"Weather", "Cooking", "Daily paper"}));
     QTest::keyClick(find, Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), list());
+}
+
+// Ctrl+F reaches the find field from the list, Tab leaves the list in one press, and every
+// access key is the window's own, none shared with the frame's menus.
+void TestBrowseCORVAL::keyboardMovesBetweenTheControls()
+{
+    openWindow();
+    auto* find = window->findChild<QLineEdit*>(QStringLiteral("find"));
+    list()->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), list());
+    QTest::keyClick(list(), Qt::Key_F, Qt::ControlModifier);
+    QCOMPARE(QApplication::focusWidget(), find);
+    QTest::keyClicks(find, QStringLiteral("paper"));
+    QCOMPARE(list()->model()->rowCount(), 1);
+
+    list()->setFocus();
+    const QModelIndex before = list()->currentIndex();
+    QTest::keyClick(list(), Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() != list());
+    QCOMPARE(list()->currentIndex(), before); // no cell was walked to
+
+    QStringList keys = access_keys::keysOf(window.get());
+    QVERIFY(keys.contains(QStringLiteral("s"))); // Test
+    // Reset keeps its Alt+R, which this list has always claimed for itself.
+    QVERIFY(keys.removeOne(QStringLiteral("r")));
+    QCOMPARE(access_keys::clashes(keys, true).join(QLatin1Char(' ')), QString());
 }
 
 QTEST_MAIN(TestBrowseCORVAL)
