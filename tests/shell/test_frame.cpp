@@ -347,7 +347,10 @@ void TestFrame::highlightedItemShowsItsMessage()
         QTest::mouseMove(file, file->actionGeometry(itemOf(&frame, "&File", item)).center());
         QTRY_COMPARE(frame.statusBar()->currentMessage(), message);
     }
-    file->hide();
+    // Closed without a choice, the menu takes its hint with it.
+    QTest::keyClick(file, Qt::Key_Escape);
+    QTRY_VERIFY(!file->isVisible());
+    QTRY_COMPARE(frame.statusBar()->currentMessage(), QString());
 }
 
 void TestFrame::formFieldShowsItsMessage()
