@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -98,11 +99,15 @@ ImportMain::ImportMain(QWidget* parent)
     connect(favorites, &QPushButton::clicked, this, &ImportMain::importFavorites);
     auto* fromBrowser = new QPushButton(QStringLiteral("Fro&m Browser..."));
     fromBrowser->setObjectName(QStringLiteral("fromBrowser"));
-    fromBrowser->setToolTip(QStringLiteral("Import the bookmarks of a browser's default profile"));
+    fromBrowser->setToolTip(QStringLiteral("Import the bookmarks of a browser's profile"));
     auto* browsers = new QMenu(fromBrowser);
     for (const Browser browser : {Browser::Firefox, Browser::Chromium})
         browsers->addAction(browserName(browser), this,
                             [this, browser] { importBrowser(browser); });
+    browsers->addSeparator();
+    for (const Browser browser : {Browser::Firefox, Browser::Chromium})
+        browsers->addAction(browserName(browser) + QStringLiteral(" Profile Folder..."), this,
+                            [this, browser] { chooseProfile(browser); });
     fromBrowser->setMenu(browsers);
     auto* okButton = new QPushButton(QStringLiteral("&OK"));
     okButton->setObjectName(QStringLiteral("ok"));
@@ -240,13 +245,28 @@ void ImportMain::importFavorites()
     close();
 }
 
-void ImportMain::importBrowser(Browser browser)
+void ImportMain::importBrowser(Browser browser, const QString& folder)
 {
     const CategoryAssignment categories = categoryAssignment();
-    importWithProgress(this, [browser, &categories](const ImportHooks& hooks) {
-        return importBrowserProfile(browser, QString(), categories, hooks);
+    importWithProgress(this, [browser, &folder, &categories](const ImportHooks& hooks) {
+        return importBrowserProfile(browser, folder, categories, hooks);
     });
     fillCategories();
+}
+
+void ImportMain::chooseProfile(Browser browser)
+{
+    const QString profiles = profilesFolder(browser, QDir::homePath());
+    QFileDialog dialog(this, QStringLiteral("Choose a %1 Profile Folder").arg(browserName(browser)),
+                       QFileInfo(profiles).isDir() ? profiles : QDir::homePath());
+    dialog.setObjectName(QStringLiteral("chooseProfile"));
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    const QString chosen =
+        dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    QDir::setCurrent(workingFolder_);
+    if (!chosen.isEmpty())
+        importBrowser(browser, chosen);
 }
 
 CategoryAssignment ImportMain::categoryAssignment()

@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -10,6 +12,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -116,7 +119,8 @@ private Q_SLOTS:
         });
         QTest::mouseClick(withText<QPushButton>(&window, "Fro&m Browser..."), Qt::LeftButton);
 
-        QCOMPARE(offered, QStringList({"Firefox", "Chromium"}));
+        QCOMPARE(offered, QStringList({"Firefox", "Chromium", "", "Firefox Profile Folder...",
+                                       "Chromium Profile Folder..."}));
         QCOMPARE(f.prompter.shown.size(), 1);
         QCOMPARE(f.prompter.shown[0].text, QStringLiteral("1 URL(s) imported."));
         QCOMPARE(categoriesStored(f.store), QStringList{"Other"});
@@ -214,6 +218,48 @@ private Q_SLOTS:
         QCOMPARE(titles.size(), 6);
         QCOMPARE(f.prompter.shown.value(0).text, QStringLiteral("6 URL(s) imported."));
         QVERIFY(categoriesStored(f.store).contains(QStringLiteral("Projects")));
+    }
+
+    // A profile folder of the user's choice: the folder dialog opens in the browser's
+    // profiles folder, and the chosen profile is imported.
+    void importsAChosenProfile()
+    {
+        StoreFixture f;
+        const ChromiumHome home("{}"); // the default profile is not the one meant
+        QTemporaryDir profile;
+        QFile bookmarks(QDir(profile.path()).filePath(QStringLiteral("Bookmarks")));
+        QVERIFY(bookmarks.open(QIODevice::WriteOnly));
+        bookmarks.write("{\"roots\": {\"bookmark_bar\": {\"type\": \"folder\", \"name\": "
+                        "\"Bar\", \"children\": [{\"type\": \"url\", \"name\": \"Chosen\", "
+                        "\"url\": \"https://chosen.example/\"}]}}}");
+        bookmarks.close();
+
+        ImportMain window;
+        window.show();
+        QTest::mouseClick(withText<QRadioButton>(&window, "Make Best Guess"), Qt::LeftButton);
+        QString openedIn;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            for (QAction* action : menu->actions())
+                if (action->text() == QLatin1String("Chromium Profile Folder..."))
+                    menu->setActiveAction(action);
+            QTimer::singleShot(0, [&] {
+                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                QVERIFY(dialog);
+                openedIn = dialog->directory().absolutePath();
+                dialog->setDirectory(profile.path());
+                dialog->selectFile(profile.path());
+                QMetaObject::invokeMethod(dialog, "accept");
+            });
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        QTest::mouseClick(withText<QPushButton>(&window, "Fro&m Browser..."), Qt::LeftButton);
+
+        QCOMPARE(openedIn, QDir::home().filePath(QStringLiteral(".config/chromium")));
+        QCOMPARE(f.prompter.shown.size(), 1);
+        QCOMPARE(f.prompter.shown[0].text, QStringLiteral("1 URL(s) imported."));
+        QCOMPARE(categoriesStored(f.store), QStringList{"Bar"});
     }
 
     // A second import of the same file stores nothing, and says so.
