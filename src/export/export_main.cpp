@@ -89,7 +89,7 @@ ExportMain::ExportMain(QWidget* parent)
         typeLayout->addWidget(button);
     }
 
-    all_ = new QRadioButton(QStringLiteral("&All"));
+    all_ = new QRadioButton(QStringLiteral("A&ll"));
     selected_ = new QRadioButton(QStringLiteral("&Selected"));
     auto* categoryBox = group(QStringLiteral("Export &Categories"), {all_, selected_});
     connect(all_, &QRadioButton::toggled, this, &ExportMain::updateCategoryChoice);

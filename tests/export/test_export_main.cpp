@@ -19,6 +19,7 @@
 #include "data/shell.h"
 #include "export/export_main.h"
 #include "export/export_progress.h"
+#include "support/access_keys.h"
 #include "support/store_fixture.h"
 
 using namespace corvalle;
@@ -130,7 +131,7 @@ private Q_SLOTS:
         for (QComboBox* box : window->findChildren<QComboBox*>())
             if (!box->isEditable())
                 category = box;
-        click("&All");
+        click("A&ll");
         QVERIFY(!category->isVisible());
         click("&Selected");
         QVERIFY(category->isVisible());
@@ -205,6 +206,15 @@ private Q_SLOTS:
         QVERIFY(control<QRadioButton>(window.get(), "&HTML - Simple")->isChecked());
         QVERIFY(control<QRadioButton>(window.get(), "Description")->isChecked());
         QVERIFY(control<QCheckBox>(window.get(), "Export Rating")->isChecked());
+    }
+
+    // No two controls share an access key.
+    void accessKeysAreEachControlsOwn()
+    {
+        open();
+        const QStringList keys = access_keys::keysOf(window.get());
+        QVERIFY(keys.contains(QStringLiteral("n"))); // Cancel
+        QCOMPARE(access_keys::clashes(keys, false), QStringList());
     }
 
     // Esc and Cancel's access key close the window from the name field; nothing is written.
