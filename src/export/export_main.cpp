@@ -21,7 +21,7 @@
 #include "export/export_help.h"
 #include "export/export_progress.h"
 #include "locations/launch_file.h"
-#include "widgets/close_keys.h"
+#include "widgets/window_keys.h"
 #include "widgets/window_position.h"
 
 namespace corvalle {
@@ -126,6 +126,7 @@ ExportMain::ExportMain(QWidget* parent)
     auto* cancel = new QPushButton(QStringLiteral("Ca&ncel"));
     cancel->setObjectName(QStringLiteral("cancel"));
     closeOnEscape(this);
+    pressOnEnter(this, okButton);
     auto* helpButton = new QPushButton(QStringLiteral("Help!"));
     connect(okButton, &QPushButton::clicked, this, &ExportMain::ok);
     connect(cancel, &QPushButton::clicked, this, &QWidget::close);

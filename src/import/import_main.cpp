@@ -19,9 +19,9 @@
 #include "import/import_file.h"
 #include "import/import_help.h"
 #include "import/import_with_progress.h"
-#include "widgets/close_keys.h"
 #include "widgets/command_table.h"
 #include "widgets/single_instance.h"
+#include "widgets/window_keys.h"
 #include "widgets/window_position.h"
 
 namespace corvalle {
@@ -117,6 +117,7 @@ ImportMain::ImportMain(QWidget* parent)
     cancel->setObjectName(QStringLiteral("cancel"));
     connect(cancel, &QPushButton::clicked, this, &QWidget::close);
     closeOnEscape(this);
+    pressOnEnter(this, okButton);
     auto* help = new QPushButton(QStringLiteral("Help!"));
     help->setObjectName(QStringLiteral("help"));
     connect(help, &QPushButton::clicked, this, [this] {

@@ -5,7 +5,7 @@
 #include <QWidget>
 
 #include "data/browse_registry.h"
-#include "widgets/close_keys.h"
+#include "widgets/window_keys.h"
 
 namespace corvalle {
 namespace {

@@ -262,20 +262,32 @@ private Q_SLOTS:
         QCOMPARE(categoriesStored(f.store), QStringList{"Bar"});
     }
 
-    // A second import of the same file stores nothing, and says so.
+    // Enter imports from the name field; a second import of the same file stores nothing,
+    // and says so. Enter on a focused button presses that button.
     void importOfNothingNewSaysSo()
     {
         StoreFixture f;
         ImportMain window;
         window.show();
-        fileName(&window)->setEditText(fixture("firefox_export.html"));
-        QTest::mouseClick(withText<QPushButton>(&window, "&OK"), Qt::LeftButton);
-        QTest::mouseClick(withText<QPushButton>(&window, "&OK"), Qt::LeftButton);
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QLineEdit* typed = fileName(&window)->lineEdit();
+        typed->setFocus();
+        QTest::keyClicks(typed, fixture("firefox_export.html"));
+        QTest::keyClick(typed, Qt::Key_Return);
+        QTest::keyClick(typed, Qt::Key_Enter);
         QCOMPARE(f.prompter.shown.size(), 2);
+        QCOMPARE(f.prompter.shown[0].text, QStringLiteral("11 URL(s) imported."));
         QCOMPARE(f.prompter.shown[1].caption, QStringLiteral("Complete"));
         QCOMPARE(f.prompter.shown[1].text,
                  QStringLiteral("0 URL(s) imported. 11 URL(s) already stored were skipped."));
         QCOMPARE(f.store.locations.records(), qint64(11));
+
+        auto* cancel = withText<QPushButton>(&window, "&Cancel");
+        cancel->setFocus();
+        QTest::keyClick(cancel, Qt::Key_Return);
+        QVERIFY(!window.isVisible());
+        QCOMPARE(f.prompter.shown.size(), 2);
     }
 
     // Every access key is the window's own: none twice, none that opens a menu of the frame.

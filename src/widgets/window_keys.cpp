@@ -1,10 +1,24 @@
-#include "widgets/close_keys.h"
+#include "widgets/window_keys.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QKeySequence>
+#include <QPushButton>
 #include <QShortcut>
 #include <QWidget>
 
 namespace corvalle {
+
+void pressOnEnter(QWidget* window, QAbstractButton* button)
+{
+    // A push button that has the focus takes Enter itself, as in a dialog.
+    const auto press = [window, button] {
+        auto* focused = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        (focused && window->isAncestorOf(focused) ? focused : button)->click();
+    };
+    for (const int key : {Qt::Key_Return, Qt::Key_Enter})
+        new QShortcut(QKeySequence(key), window, press, Qt::WidgetWithChildrenShortcut);
+}
 
 void closeOnEscape(QWidget* window)
 {

@@ -1,9 +1,15 @@
 #pragma once
 
+class QAbstractButton;
 class QWidget;
 
-// The keys that close a window as users expect of a desktop window.
+// The keys users expect of a desktop window: Esc and Ctrl+F4 close it, Enter presses its
+// default button.
 namespace corvalle {
+
+// Enter and Return press `button` of `window`, a window that is no dialog (a dialog's
+// default button takes them by itself), or the push button that has the focus.
+void pressOnEnter(QWidget* window, QAbstractButton* button);
 
 // Esc closes `window` (through its close(), so that it saves what it keeps on closing).
 void closeOnEscape(QWidget* window);
