@@ -22,6 +22,7 @@
 #include "locations/list_state.h"
 #include "locations/location_list_view.h"
 #include "locations/location_windows.h"
+#include "support/access_keys.h"
 #include "support/cli_runner.h"
 #include "support/masked_passwords.h"
 #include "support/next_dialog.h"
@@ -114,6 +115,7 @@ private Q_SLOTS:
     void refreshNoticeReadsBothLists();
     void printAndExportMaskPasswords();
     void openedOnceFromTheFrame();
+    void accessKeysAreItsOwn();
 };
 
 void TestBrowseCategoriesAndURL::init()
@@ -349,7 +351,7 @@ void TestBrowseCategoriesAndURL::locationCommandsWorkOnTheHighlightedLocation()
     for (const QAction* action : menu->actions())
         texts << action->text();
     QCOMPARE(texts.mid(0, 10),
-             (QStringList{"&Query", "&Reset", "", "Copy to clipboard (action)", "Launch URL",
+             (QStringList{"&Query", "R&eset", "", "Copy to clipboard (action)", "Launch URL",
                           "Get current URL from browser", "", "Te&st", "", "&Print"}));
 }
 
@@ -413,6 +415,15 @@ void TestBrowseCategoriesAndURL::openedOnceFromTheFrame()
     QVERIFY(!sub->isMinimized());
     QCOMPARE(sub->widget()->windowTitle(), QStringLiteral("Browse Locations by Category"));
     sub->close();
+}
+
+// No two controls share an access key, and none opens a menu of the frame instead.
+void TestBrowseCategoriesAndURL::accessKeysAreItsOwn()
+{
+    openWindow();
+    const QStringList keys = access_keys::keysOf(window.get());
+    QVERIFY(keys.contains(QStringLiteral("s"))); // Test
+    QCOMPARE(access_keys::clashes(keys, true).join(QLatin1Char(' ')), QString());
 }
 
 QTEST_MAIN(TestBrowseCategoriesAndURL)

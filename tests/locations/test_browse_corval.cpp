@@ -302,9 +302,9 @@ void TestBrowseCORVAL::rightClickMenu()
     std::unique_ptr<QMenu> menu(window->contextMenu(LocationListModel::DescriptionColumn));
     const QStringList texts = menuTexts(menu.get());
     QCOMPARE(texts.mid(0, 15),
-             (QStringList{"&Query", "&Reset", "", "Copy to clipboard (action)", "Launch URL",
+             (QStringList{"&Query", "R&eset", "", "Copy to clipboard (action)", "Launch URL",
                           "Get current URL from browser", "", "Te&st", "", "&Print", "", "&New",
-                          "&Edit", "&Delete", ""}));
+                          "Ed&it", "&Delete", ""}));
     // The items follow their buttons, and the list's own items come after.
     QVERIFY(!menu->actions().at(1)->isEnabled());
     QVERIFY(texts.contains(QStringLiteral("Sort &Ascending")));
@@ -712,10 +712,8 @@ void TestBrowseCORVAL::keyboardMovesBetweenTheControls()
     QVERIFY(QApplication::focusWidget() != list());
     QCOMPARE(list()->currentIndex(), before); // no cell was walked to
 
-    QStringList keys = access_keys::keysOf(window.get());
+    const QStringList keys = access_keys::keysOf(window.get());
     QVERIFY(keys.contains(QStringLiteral("s"))); // Test
-    // Reset keeps its Alt+R, which this list has always claimed for itself.
-    QVERIFY(keys.removeOne(QStringLiteral("r")));
     QCOMPARE(access_keys::clashes(keys, true).join(QLatin1Char(' ')), QString());
 }
 
