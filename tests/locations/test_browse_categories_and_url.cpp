@@ -115,7 +115,7 @@ private Q_SLOTS:
     void refreshNoticeReadsBothLists();
     void printAndExportMaskPasswords();
     void openedOnceFromTheFrame();
-    void accessKeysAreItsOwn();
+    void keyboardReachesItsControls();
 };
 
 void TestBrowseCategoriesAndURL::init()
@@ -417,10 +417,14 @@ void TestBrowseCategoriesAndURL::openedOnceFromTheFrame()
     sub->close();
 }
 
-// No two controls share an access key, and none opens a menu of the frame instead.
-void TestBrowseCategoriesAndURL::accessKeysAreItsOwn()
+// Ctrl+F reaches the locator; no two controls share an access key, and none opens a menu of
+// the frame instead.
+void TestBrowseCategoriesAndURL::keyboardReachesItsControls()
 {
     openWindow();
+    auto* locator = window->findChild<QLineEdit*>(QStringLiteral("locator"));
+    QTest::keyClick(window.get(), Qt::Key_F, Qt::ControlModifier);
+    QTRY_VERIFY(locator->hasFocus());
     const QStringList keys = access_keys::keysOf(window.get());
     QVERIFY(keys.contains(QStringLiteral("s"))); // Test
     QCOMPARE(access_keys::clashes(keys, true).join(QLatin1Char(' ')), QString());
