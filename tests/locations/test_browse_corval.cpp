@@ -308,6 +308,12 @@ void TestBrowseCORVAL::rightClickMenu()
     // The items follow their buttons, and the list's own items come after.
     QVERIFY(!menu->actions().at(1)->isEnabled());
     QVERIFY(texts.contains(QStringLiteral("Sort &Ascending")));
+    // Each item has its own key, the list's own items too.
+    QStringList keys;
+    for (const QString& text : texts)
+        if (const QString key = access_keys::keyOf(text); !key.isEmpty())
+            keys << key;
+    QCOMPARE(access_keys::clashes(keys, false), QStringList());
     QVERIFY(texts.contains(QStringLiteral("E&xport the List...")));
 }
 
@@ -329,7 +335,7 @@ void TestBrowseCORVAL::listMenuFiltersOnTheValue()
     window->tabs()->setCurrentIndex(1);
     QCOMPARE(list()->model()->rowCount(), 1);
     menu.reset(window->contextMenu(LocationListModel::RatingColumn));
-    item(menu.get(), "C&lear Filter")->trigger();
+    item(menu.get(), "Clea&r Filter")->trigger();
     QCOMPARE(list()->model()->rowCount(), 3);
 }
 
