@@ -524,6 +524,9 @@ private Q_SLOTS:
         const CliRun run = cli({"colours", "--help"});
         QCOMPARE(run.code, ExitUsage);
         QVERIFY(run.err.startsWith(QStringLiteral("corvalle-cli: unknown command \"colours\"\n")));
+        // After the end of the options, --help is a name like any other.
+        QCOMPARE(cli({"categories", "add", "--", "--help"}).code, ExitDone);
+        QCOMPARE(lines(cli({"categories", "list"}).out), QStringList{"--help"});
     }
 
     void setChangesOnlyTheFieldsGiven()
@@ -543,7 +546,8 @@ private Q_SLOTS:
         const QStringList stored = lines(cli({"list"}).out);
         QCOMPARE(stored.size(), 1);
         const QStringList f = stored[0].split(QLatin1Char('\t'));
-        QCOMPARE(f.mid(0, 8), QStringList({"http://b.example/", "New", "tools", "9", "Kept",
+        // The category in its own spelling, as the form files it.
+        QCOMPARE(f.mid(0, 8), QStringList({"http://b.example/", "New", "Tools", "9", "Kept",
                                            "2024-05-06", "", "2"}));
     }
 
