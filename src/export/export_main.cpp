@@ -39,7 +39,7 @@ constexpr struct {
     {ExportType::Ascii, "&ASCII", nullptr},
     {ExportType::CommaDelimited, "Comma-&Delimited", nullptr},
     {ExportType::Bookmarks, "Boo&kmark file", nullptr},
-    {ExportType::Xbel, "&XBEL file",
+    {ExportType::Xbel, "XBEL f&ile",
      "The bookmark exchange file that browsers' bookmark sync keeps on a WebDAV folder"},
 };
 
