@@ -1,33 +1,10 @@
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/location_fields.h"
 
 // corvalle-cli add: stores one location with the standard insert and its category rule.
 namespace corvalle {
 namespace {
-
-// "--password -" reads the password from standard input, so that it stays out of the list
-// of processes.
-QString passwordOption(const CliContext& c, const CommandLine& line)
-{
-    const QString given = line.value(QStringLiteral("password"));
-    return given == QLatin1String("-") ? c.in.readLine() : given;
-}
-
-bool readValidation(CommandLine& line, quint8& field)
-{
-    const QString option = QStringLiteral("validated");
-    // The stored numbers serve as well as the words.
-    const QStringList names{QStringLiteral("unknown"), QStringLiteral("passed"),
-                            QStringLiteral("failed")};
-    const QString given = line.value(option).trimmed();
-    int index = field;
-    if (given.size() == 1 && given[0] >= QLatin1Char('0') && given[0] <= QLatin1Char('2'))
-        index = given.toInt();
-    else if (!line.choice(option, names, index))
-        return false;
-    field = static_cast<quint8>(index);
-    return true;
-}
 
 // A location whose category is not stored: refused with how to add the category, or, with
 // --create-category, filed under a new one. Both are written together or neither is.
@@ -58,15 +35,7 @@ int addWithNewCategory(const CliContext& c, LocationRecord& r, bool createCatego
 
 int addLocation(const CliContext& c)
 {
-    CommandLine line(
-        c.words,
-        {QStringLiteral("description"), QStringLiteral("category"), QStringLiteral("rating"),
-         QStringLiteral("keyword"), QStringLiteral("comments"), QStringLiteral("site-info"),
-         QStringLiteral("user-name"), QStringLiteral("password"), QStringLiteral("custom1"),
-         QStringLiteral("custom2"), QStringLiteral("custom3"), QStringLiteral("moved-to"),
-         QStringLiteral("last-visit"), QStringLiteral("last-validated"),
-         QStringLiteral("validated")},
-        {QStringLiteral("create-category")});
+    CommandLine line(c.words, locationFieldOptions(), {QStringLiteral("create-category")});
     if (!line.isValid())
         return c.usage(line.error());
     // Blanks around an address are never part of it.
@@ -75,33 +44,9 @@ int addLocation(const CliContext& c)
         return c.usage(QStringLiteral("add takes one address"));
 
     LocationRecord r;
-    int rating = 0;
-    if (!line.number(QStringLiteral("rating"), 0, 10, rating) ||
-        !line.date(QStringLiteral("last-visit"), r.lastVisit) ||
-        !line.date(QStringLiteral("last-validated"), r.lastValidated) ||
-        !readValidation(line, r.validated))
-        return c.usage(line.error());
-    r.rating = static_cast<Rating>(rating);
-
     c.setText(r.location, address, QStringLiteral("the address"));
-    const auto text = [&](auto& field, const QString& option) {
-        if (line.has(option))
-            c.setText(field, line.value(option), QStringLiteral("--") + option);
-    };
-    text(r.description, QStringLiteral("description"));
-    text(r.category, QStringLiteral("category"));
-    text(r.keyword, QStringLiteral("keyword"));
-    text(r.comments, QStringLiteral("comments"));
-    text(r.siteInfo, QStringLiteral("site-info"));
-    text(r.userName, QStringLiteral("user-name"));
-    text(r.custom1, QStringLiteral("custom1"));
-    text(r.custom2, QStringLiteral("custom2"));
-    text(r.custom3, QStringLiteral("custom3"));
-    if (line.has(QStringLiteral("moved-to")))
-        c.setText(r.movedTo, line.value(QStringLiteral("moved-to")).trimmed(),
-                  QStringLiteral("--moved-to"));
-    if (line.has(QStringLiteral("password")))
-        c.setText(r.password, passwordOption(c, line), QStringLiteral("--password"));
+    if (!readLocationFields(c, line, r))
+        return c.usage(line.error());
 
     if (!c.open({&c.store.locations, &c.store.categories}))
         return ExitUsage;
@@ -114,15 +59,12 @@ int addLocation(const CliContext& c)
 
 CliGroup addCommands()
 {
-    return {{QStringLiteral("add"),
-             {QStringLiteral("URL [--description T] [--category C] [--rating N] [--keyword K]"),
-              QStringLiteral("[--comments T] [--site-info T] [--user-name T] [--password T|-]"),
-              QStringLiteral("[--custom1 T] [--custom2 T] [--custom3 T] [--moved-to URL]"),
-              QStringLiteral("[--last-visit YYYY-MM-DD] [--last-validated YYYY-MM-DD]"),
-              QStringLiteral("[--validated unknown|passed|failed] [--create-category]"),
-              QStringLiteral("--password - reads the password from standard input;"),
-              QStringLiteral("--create-category adds the category when it is not stored")},
-             addLocation}};
+    QStringList usage = locationFieldUsage();
+    usage.first().prepend(QStringLiteral("URL "));
+    usage.last().append(QStringLiteral(" [--create-category]"));
+    usage << QStringLiteral("--password - reads the password from standard input;")
+          << QStringLiteral("--create-category adds the category when it is not stored");
+    return {{QStringLiteral("add"), usage, addLocation}};
 }
 
 } // namespace corvalle

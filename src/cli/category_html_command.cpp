@@ -37,10 +37,10 @@ int runCategoryHtml(const CliContext& c)
     if (action == QLatin1String("set")) {
         html = htmlFrom(c, words[3]);
         if (!fitsHtmlPiece(html))
-            return c.usage(QStringLiteral("a piece of HTML holds at most %1 characters, this one "
-                                          "has %2")
-                               .arg(htmlPieceWidth)
-                               .arg(clipped(html).toUcs4().size()));
+            return c.refused(QStringLiteral("a piece of HTML holds at most %1 characters, this one "
+                                            "has %2")
+                                 .arg(htmlPieceWidth)
+                                 .arg(clipped(html).toUcs4().size()));
     }
 
     CatHtmlTable& pieces = c.store.catHtml;

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include "locations/location_form_rules.h"
+
 namespace corvalle {
 namespace {
 
@@ -12,12 +14,18 @@ AskForCategory terminalAsk(const CliContext& c)
     return [&c](const LocationRecord& location, const QString& proposal) {
         const QString guess = bestGuessCategory(proposal);
         c.err << terminalText(location.location.clippedText()) << "  "
-              << terminalText(location.description.clippedText()) << "\nCategory ["
-              << terminalText(guess) << "]: " << Qt::flush;
+              << terminalText(location.description.clippedText()) << '\n';
         QString answer;
-        if (!c.in.readLineInto(&answer))
-            return CategoryAnswer{CategoryAnswer::StopRun, {}};
-        answer = answer.trimmed();
+        while (true) {
+            c.err << "Category [" << terminalText(guess) << "]: " << Qt::flush;
+            if (!c.in.readLineInto(&answer))
+                return CategoryAnswer{CategoryAnswer::StopRun, {}};
+            answer = answer.trimmed();
+            // These hold the exported page's own HTML; a location filed there is never shown.
+            if (!isPageHtmlCategory(answer))
+                break;
+            c.err << terminalText(answer) << " holds HTML for the export, not locations\n";
+        }
         if (answer.isEmpty() || !ensureCategoryExists(answer))
             return CategoryAnswer{};
         return CategoryAnswer{CategoryAnswer::Picked, answer};

@@ -15,7 +15,8 @@
 namespace corvalle {
 namespace {
 
-QString usageText()
+// The usage, with the folders as a run with `dataDir` (from --data-dir) would take them.
+QString usageText(const QString& dataDir = {})
 {
     QString text = QStringLiteral("Usage: corvalle-cli [--data-dir DIR] [--password-stdin] COMMAND "
                                   "[ARGUMENTS]\n"
@@ -24,8 +25,14 @@ QString usageText()
                                   "Commands:\n");
     for (const CliCommand& command : cliCommands())
         text += usageLines(command);
-    return text + QStringLiteral("\nExit codes: 0 done, 1 refused by a rule, 2 usage or file "
-                                 "error, 130 check stopped.\n");
+    return text +
+           QStringLiteral("\nData folder: %1 (--data-dir DIR, else $CORVALLE_DATA_DIR, else "
+                          "$XDG_DATA_HOME/corvalle)\n"
+                          "Config folder: %2 ($CORVALLE_CONFIG_DIR, else "
+                          "$XDG_CONFIG_HOME/corvalle)\n"
+                          "\nExit codes: 0 done, 1 refused by a rule, 2 usage or file error, 130 "
+                          "check stopped.\n")
+               .arg(terminalText(dataFolder(dataDir)), terminalText(configFolder()));
 }
 
 int usageError(QTextStream& err, const QString& problem)
@@ -55,6 +62,37 @@ const CliCommand* commandFor(const QStringList& words)
     return best;
 }
 
+// Whether the words ask for help: --help or -h before the end of the options.
+bool asksHelp(const QStringList& words)
+{
+    for (const QString& word : words) {
+        if (word == QLatin1String("--"))
+            return false;
+        if (word == QLatin1String("--help") || word == QLatin1String("-h"))
+            return true;
+    }
+    return false;
+}
+
+// The commands a help request names: the command itself, or every command of a group
+// ("categories", "favorites"); none when the words name neither.
+std::vector<const CliCommand*> commandsNamed(const QStringList& words)
+{
+    if (const CliCommand* command = commandFor(words))
+        return {command};
+    QStringList leading;
+    for (const QString& word : words) {
+        if (word.startsWith(QLatin1Char('-')))
+            break;
+        leading << word;
+    }
+    std::vector<const CliCommand*> group;
+    for (const CliCommand& command : cliCommands())
+        if (!leading.isEmpty() && wordsOf(command.name).mid(0, leading.size()) == leading)
+            group.push_back(&command);
+    return group;
+}
+
 // Why `words` name no command: an unknown one, or a group without its action.
 QString unknownCommand(const QStringList& words)
 {
@@ -80,9 +118,9 @@ int unlockDataFile(DataStore& store, const PasswordAsker& ask, const CliPassword
     if (openDataFile(store.database(), ask, &problem) != DataFileOpen::Refused)
         return ExitDone;
     err << "corvalle-cli: "
-        << (password.given() ? "the password is wrong"
-                             : "URLDATA.TPS is restricted with a password: type it on the "
-                               "terminal or give it with --password-stdin")
+        << (password.given() ? QStringLiteral("the password is wrong")
+                             : QStringLiteral("URLDATA.TPS is restricted with a password: ") +
+                                   password.missingReason())
         << Qt::endl;
     return ExitUsage;
 }
@@ -97,7 +135,7 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err, QTe
     while (!words.isEmpty() && words.first().startsWith(QLatin1Char('-'))) {
         const QString option = words.takeFirst();
         if (option == QLatin1String("--help") || option == QLatin1String("-h")) {
-            out << usageText();
+            out << usageText(dataDir);
             return ExitDone;
         }
         if (option == QLatin1String("--version")) {
@@ -122,15 +160,19 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err, QTe
         err << usageText();
         return ExitUsage;
     }
+    if (asksHelp(words)) {
+        const std::vector<const CliCommand*> named = commandsNamed(words);
+        if (named.empty())
+            return usageError(err, unknownCommand(words));
+        out << "Usage:\n";
+        for (const CliCommand* command : named)
+            out << usageLines(*command);
+        return ExitDone;
+    }
     const CliCommand* command = commandFor(words);
     if (!command)
         return usageError(err, unknownCommand(words));
     words = words.mid(wordsOf(command->name).size());
-    if (!words.isEmpty() &&
-        (words[0] == QLatin1String("--help") || words[0] == QLatin1String("-h"))) {
-        out << "Usage:\n" << usageLines(*command);
-        return ExitDone;
-    }
 
     const QString callerFolder = QDir::currentPath();
     QString problem;
@@ -149,8 +191,8 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err, QTe
         DataStore store;
         result = command->usesStore ? unlockDataFile(store, ask, password, err) : ExitDone;
         if (result == ExitDone)
-            result = command->run(
-                CliContext{*command, store, words, input, out, err, callerFolder, ask});
+            result = command->run(CliContext{*command, store, words, input, out, err, callerFolder,
+                                             ask, password.missingReason()});
     }
     out.flush();
     err.flush();

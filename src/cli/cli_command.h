@@ -29,6 +29,7 @@ struct CliContext {
     QTextStream& err;
     QString callerFolder;      // where the command was called from: it runs in the data folder
     PasswordAsker askPassword; // the start-up password, from the terminal or standard input
+    QString noPassword;        // why askPassword() gave nothing, as the end of a sentence
 
     // `fileName` as the caller meant it: a relative name is taken in the caller's folder.
     QString callerPath(const QString& fileName) const;

@@ -13,13 +13,21 @@ std::optional<QString> CliPassword::get()
     if (!read_) {
         read_ = true;
         if (fromInput_) {
-            if (!in_.atEnd())
-                password_ = in_.readLine();
+            // A blank password restricts nothing, so an empty line gives none either.
+            const QString line = in_.atEnd() ? QString() : in_.readLine();
+            if (!line.isEmpty())
+                password_ = line;
         } else {
             password_ = fromTerminal();
         }
     }
     return password_;
+}
+
+QString CliPassword::missingReason() const
+{
+    return fromInput_ ? QStringLiteral("no password was given on standard input")
+                      : QStringLiteral("type it on the terminal or give it with --password-stdin");
 }
 
 std::optional<QString> CliPassword::fromTerminal()

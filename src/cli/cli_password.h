@@ -24,6 +24,8 @@ public:
     std::optional<QString> get();
     // Whether get() had a password to give.
     bool given() const { return read_ && password_.has_value(); }
+    // Why get() gave nothing, as the end of a sentence.
+    QString missingReason() const;
 
 private:
     std::optional<QString> fromTerminal();

@@ -10,6 +10,7 @@ const std::vector<CliCommand>& cliCommands()
                  categoriesCommands(),
                  categoryHtmlCommands(),
                  addCommands(),
+                 changeCommands(),
                  listCommands(),
                  settingsCommands(),
                  checkCommands(),

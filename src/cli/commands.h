@@ -9,6 +9,7 @@ namespace corvalle {
 CliGroup categoriesCommands();
 CliGroup categoryHtmlCommands();
 CliGroup addCommands();
+CliGroup changeCommands();
 CliGroup listCommands();
 CliGroup settingsCommands();
 CliGroup checkCommands();

@@ -60,13 +60,16 @@ int importCommand(const CliContext& c)
         return c.usage(problem);
 
     DataStore::install(&c.store);
-    return runImport(c, [&](const ImportHooks& hooks) {
-        if (!fromBrowser)
-            return importFile(request, hooks);
-        return importBrowserProfile(
-            from == QLatin1String("firefox") ? Browser::Firefox : Browser::Chromium,
-            c.callerPath(line.value(QStringLiteral("profile"))), request.categories, hooks);
-    });
+    return runImport(
+        c,
+        [&](const ImportHooks& hooks) {
+            if (!fromBrowser)
+                return importFile(request, hooks);
+            return importBrowserProfile(
+                from == QLatin1String("firefox") ? Browser::Firefox : Browser::Chromium,
+                c.callerPath(line.value(QStringLiteral("profile"))), request.categories, hooks);
+        },
+        request.categories.method == CategoryMethod::AskForEachUrl);
 }
 
 int clipboardScan(const CliContext& c)

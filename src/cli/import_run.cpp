@@ -5,13 +5,14 @@
 
 namespace corvalle {
 
-int runImport(const CliContext& c, const std::function<ImportOutcome(const ImportHooks&)>& run)
+int runImport(const CliContext& c, const std::function<ImportOutcome(const ImportHooks&)>& run,
+              bool asking)
 {
     const InterruptGuard guard;
     qint64 shownTenths = 0;
     ImportHooks hooks;
-    hooks.progress = [&c, &shownTenths](qint64 done, qint64 total) {
-        if (total <= 0)
+    hooks.progress = [&c, &shownTenths, asking](qint64 done, qint64 total) {
+        if (total <= 0 || asking)
             return;
         const qint64 tenths = done * 10 / total;
         if (tenths <= shownTenths)

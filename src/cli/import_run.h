@@ -10,6 +10,8 @@
 // message, and the refused records on standard error with exit status 1.
 namespace corvalle {
 
-int runImport(const CliContext& c, const std::function<ImportOutcome(const ImportHooks&)>& run);
+// While each location's category is asked for (`asking`), the questions show the progress.
+int runImport(const CliContext& c, const std::function<ImportOutcome(const ImportHooks&)>& run,
+              bool asking = false);
 
 } // namespace corvalle

@@ -14,7 +14,7 @@ int listLocations(const CliContext& c)
     CommandLine line(c.words,
                      {QStringLiteral("order"), QStringLiteral("category"), QStringLiteral("format"),
                       QStringLiteral("filter")},
-                     {QStringLiteral("show-passwords")});
+                     {QStringLiteral("show-passwords"), QStringLiteral("header")});
     // The key numbers of LocationsTable, in order.
     const QStringList orders{QStringLiteral("location"), QStringLiteral("description"),
                              QStringLiteral("category"), QStringLiteral("category-location"),
@@ -26,6 +26,9 @@ int listLocations(const CliContext& c)
         return c.usage(line.error());
     if (!line.positional().isEmpty())
         return c.usage(QStringLiteral("list takes no address"));
+    const bool header = line.has(QStringLiteral("header"));
+    if (header && format == OutputFormat::Json)
+        return c.usage(QStringLiteral("--header goes with --format tsv"));
     const OutputOptions options{line.has(QStringLiteral("show-passwords"))};
     const bool oneCategory = line.has(QStringLiteral("category"));
     const QString category = line.value(QStringLiteral("category"));
@@ -66,6 +69,8 @@ int listLocations(const CliContext& c)
         return true;
     };
     QJsonArray array;
+    if (header)
+        c.out << locationTsvHeader() << '\n';
     LocationRecord r;
     while (nextRecord(r)) {
         if (oneCategory && !sameText(r.category, category, Qt::CaseInsensitive)) {
@@ -93,7 +98,8 @@ CliGroup listCommands()
              {QStringLiteral("[--order location|description|category|category-location|rating|"
                              "keyword]"),
               QStringLiteral("[--category C] [--filter EXPR] [--format tsv|json] "
-                             "[--show-passwords]"),
+                             "[--show-passwords] [--header]"),
+              QStringLiteral("--header names the columns of the tsv lines first"),
               QStringLiteral("EXPR is a query, e.g. 'Category = \"News\" and Rating >= 7' (see "
                              "README.md)")},
              listLocations}};

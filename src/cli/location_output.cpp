@@ -15,6 +15,13 @@ QString shownPassword(const LocationRecord& r, const OutputOptions& options)
 
 } // namespace
 
+QString locationTsvHeader()
+{
+    return tsvLine({"Location", "Description", "Category", "Rating", "Keyword", "LastVisit",
+                    "LastValidated", "Validated", "MovedTo", "Comments", "UserName", "Password",
+                    "Custom1", "Custom2", "Custom3", "OriginalFilename", "SiteInfo"});
+}
+
 QString locationTsv(const LocationRecord& r, const OutputOptions& options)
 {
     const QStringList fields{

@@ -13,6 +13,8 @@ struct OutputOptions {
     bool showPasswords = false;
 };
 
+// The names of the columns of locationTsv(), as the query language names the fields.
+QString locationTsvHeader();
 // The fields written with terminalText() (cli_output.h).
 QString locationTsv(const LocationRecord& r, const OutputOptions& options);
 QJsonObject locationJson(const LocationRecord& r, const OutputOptions& options);

@@ -85,9 +85,8 @@ int setSetting(const CliContext& c)
         // The stored password restricts the data file from now on: it is needed for its key.
         const std::optional<QString> given = c.askPassword();
         if (!given)
-            return c.fileError(QStringLiteral("restricting access needs the password: type it "
-                                              "on the terminal or give it with "
-                                              "--password-stdin"));
+            return c.fileError(QStringLiteral("restricting access needs the password: ") +
+                               c.noPassword);
         if (!startupPasswordMatches(edited.password, *given))
             return c.fileError(QStringLiteral("the password is wrong"));
         result = acceptSetup(edited, *given, c.store.database());

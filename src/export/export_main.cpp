@@ -21,6 +21,7 @@
 #include "export/export_help.h"
 #include "export/export_progress.h"
 #include "locations/launch_file.h"
+#include "widgets/window_keys.h"
 #include "widgets/window_position.h"
 
 namespace corvalle {
@@ -38,7 +39,7 @@ constexpr struct {
     {ExportType::Ascii, "&ASCII", nullptr},
     {ExportType::CommaDelimited, "Comma-&Delimited", nullptr},
     {ExportType::Bookmarks, "Boo&kmark file", nullptr},
-    {ExportType::Xbel, "&XBEL file",
+    {ExportType::Xbel, "XBEL f&ile",
      "The bookmark exchange file that browsers' bookmark sync keeps on a WebDAV folder"},
 };
 
@@ -88,7 +89,7 @@ ExportMain::ExportMain(QWidget* parent)
         typeLayout->addWidget(button);
     }
 
-    all_ = new QRadioButton(QStringLiteral("&All"));
+    all_ = new QRadioButton(QStringLiteral("A&ll"));
     selected_ = new QRadioButton(QStringLiteral("&Selected"));
     auto* categoryBox = group(QStringLiteral("Export &Categories"), {all_, selected_});
     connect(all_, &QRadioButton::toggled, this, &ExportMain::updateCategoryChoice);
@@ -122,7 +123,10 @@ ExportMain::ExportMain(QWidget* parent)
 
     auto* okButton = new QPushButton(QStringLiteral("&OK"));
     okButton->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"));
+    auto* cancel = new QPushButton(QStringLiteral("Ca&ncel"));
+    cancel->setObjectName(QStringLiteral("cancel"));
+    closeOnEscape(this);
+    pressOnEnter(this, okButton);
     auto* helpButton = new QPushButton(QStringLiteral("Help!"));
     connect(okButton, &QPushButton::clicked, this, &ExportMain::ok);
     connect(cancel, &QPushButton::clicked, this, &QWidget::close);
@@ -278,8 +282,11 @@ void ExportMain::ok()
     if (!result->written)
         return;
     const QString name = s.options().fileName;
+    // The count first, as corvalle-cli says it, so that an export of nothing shows as such.
     Prompt question{QStringLiteral("Export Complete"),
-                    QStringLiteral("Would you like to launch ") + name + QStringLiteral(" now?"),
+                    QStringLiteral("Exported %1 location(s).\n\nWould you like to launch %2 now?")
+                        .arg(result->locations)
+                        .arg(name),
                     PromptIcon::Question, Yes | No, Yes};
     if (Prompter::current().ask(question) == Yes)
         launchFile(QFileInfo(name).absoluteFilePath());

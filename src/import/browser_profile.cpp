@@ -163,7 +163,7 @@ QStringList installSections(const QString& iniPath)
 
 QString firefoxDefaultProfile(const QString& home)
 {
-    const QDir firefox(home + QStringLiteral("/.mozilla/firefox"));
+    const QDir firefox(profilesFolder(Browser::Firefox, home));
     const IniFile ini(firefox.filePath(QStringLiteral("profiles.ini")));
     for (const QString& section : installSections(ini.path())) {
         const QString path = ini.value(section, QStringLiteral("Default"));
@@ -199,11 +199,18 @@ QString browserName(Browser browser)
     return browser == Browser::Firefox ? QStringLiteral("Firefox") : QStringLiteral("Chromium");
 }
 
+QString profilesFolder(Browser browser, const QString& home)
+{
+    return QDir::cleanPath(home + (browser == Browser::Firefox
+                                       ? QStringLiteral("/.mozilla/firefox")
+                                       : QStringLiteral("/.config/chromium")));
+}
+
 QString defaultProfileFolder(Browser browser, const QString& home)
 {
     if (browser == Browser::Firefox)
         return firefoxDefaultProfile(home);
-    return QDir::cleanPath(home + QStringLiteral("/.config/chromium/Default"));
+    return QDir(profilesFolder(browser, home)).filePath(QStringLiteral("Default"));
 }
 
 std::vector<Browser> browsersWithBookmarks(const QString& home)
@@ -280,7 +287,10 @@ ImportOutcome importBrowserProfile(Browser browser, const QString& folder,
     const QString profile =
         folder.isEmpty() ? defaultProfileFolder(browser, QDir::homePath()) : folder;
     if (profile.isEmpty()) {
-        reportProfileProblem(QStringLiteral("No %1 profile was found.").arg(name));
+        // Where it was looked for, so that the user can look there or choose another.
+        reportProfileProblem(
+            QStringLiteral("No %1 profile was found in %2.")
+                .arg(name, QDir::toNativeSeparators(profilesFolder(browser, QDir::homePath()))));
         return refused;
     }
     if (!QFileInfo(profile).isDir()) {

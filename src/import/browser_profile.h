@@ -17,6 +17,10 @@ enum class Browser { Firefox, Chromium };
 // "Firefox" or "Chromium".
 QString browserName(Browser browser);
 
+// The folder under `home` that holds a browser's profiles: ~/.mozilla/firefox or
+// ~/.config/chromium.
+QString profilesFolder(Browser browser, const QString& home);
+
 // The profile a browser uses by default under `home`: the default profile named in
 // ~/.mozilla/firefox/profiles.ini, or ~/.config/chromium/Default. Blank when none is named.
 QString defaultProfileFolder(Browser browser, const QString& home);

@@ -3,6 +3,7 @@
 #include <QLocale>
 
 #include "categories/assign_category.h"
+#include "data/browse_registry.h"
 #include "data/store.h"
 #include "import/scan_clipboard_text.h"
 
@@ -21,6 +22,7 @@ void ClipboardImport::storeFinds(const QString& text, const QDateTime& now)
     LocationsTable& locations = DataStore::current().locations;
     if (locations.open() != NoError)
         return;
+    const int before = added_;
     scanClipboardText(text, [&](const ScanFind& find) {
         LocationRecord location;
         location.location = find.address;
@@ -40,6 +42,8 @@ void ClipboardImport::storeFinds(const QString& text, const QDateTime& now)
         ++added_;
         status_ = QStringLiteral("Added %1:  %2").arg(added_).arg(location.location.clippedText());
     });
+    if (added_ > before)
+        RefreshThreads::current().notifyAll(); // the open location lists show the new ones
 }
 
 QString clipboardKeyword(const QString& address)

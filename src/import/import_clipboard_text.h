@@ -15,7 +15,8 @@ public:
 
     // Stores the finds of `text` (ScanClipboardText), each in the category it came with
     // (added when missing), keyed by its scheme, with a dated description when it has none.
-    // Addresses stored already, in any letter case, are passed over silently.
+    // Addresses stored already, in any letter case, are passed over silently. The open
+    // location lists are told when any was stored.
     void storeFinds(const QString& text, const QDateTime& now = QDateTime::currentDateTime());
 
     int added() const { return added_; }

@@ -50,28 +50,68 @@ bool ImportLineReader::readLine(QString& line)
     return encoding_ == Encoding::Bytes ? readByteLine(line) : readUtf16Line(line);
 }
 
+// UTF-16 written without a byte order mark: in text of Latin letters every other byte is
+// NUL, which no single-byte or UTF-8 text shows. The high byte of most code units is NUL at
+// odd offsets (little-endian) or even ones (big-endian), and no code unit is NUL.
+ImportLineReader::Encoding ImportLineReader::unmarkedUtf16(QByteArrayView head)
+{
+    constexpr qsizetype sample = 4096;
+    const qsizetype pairs = qMin(head.size(), sample) / 2;
+    qsizetype nulFirst = 0, nulSecond = 0;
+    for (qsizetype i = 0; i < pairs; ++i) {
+        nulFirst += head[2 * i] == 0;
+        nulSecond += head[2 * i + 1] == 0;
+    }
+    const auto most = [pairs](qsizetype n) { return pairs > 0 && 2 * n >= pairs; };
+    const auto few = [pairs](qsizetype n) { return 10 * n <= pairs; };
+    if (most(nulSecond) && few(nulFirst))
+        return Encoding::Utf16LE;
+    if (most(nulFirst) && few(nulSecond))
+        return Encoding::Utf16BE;
+    return Encoding::Bytes;
+}
+
 void ImportLineReader::decideEncoding()
 {
-    while (buffer_.size() < 3 && fill()) {
+    // The sample for unmarked UTF-16 wants more than a BOM's three bytes.
+    while (buffer_.size() < 4096 && fill()) {
     }
     const QByteArrayView head(buffer_);
+    qsizetype mark = 0;
     encoding_ = Encoding::Bytes;
-    if (head.startsWith("\xEF\xBB\xBF"))
+    if (head.startsWith("\xEF\xBB\xBF")) {
         start_ = 3;
-    else if (head.startsWith("\xFF\xFE"))
+    } else if (head.startsWith("\xFF\xFE")) {
         encoding_ = Encoding::Utf16LE;
-    else if (head.startsWith("\xFE\xFF"))
+        mark = 2;
+    } else if (head.startsWith("\xFE\xFF")) {
         encoding_ = Encoding::Utf16BE;
+        mark = 2;
+    } else {
+        encoding_ = unmarkedUtf16(head);
+    }
     if (encoding_ == Encoding::Bytes) {
         bytesRead_ = start_;
         return;
     }
     utf16_ = QStringDecoder(encoding_ == Encoding::Utf16LE ? QStringDecoder::Utf16LE
                                                            : QStringDecoder::Utf16BE);
-    bytesRead_ = 2;
-    text_ = utf16_.decode(QByteArrayView(buffer_).sliced(2));
+    bytesRead_ = mark;
+    text_ = utf16_.decode(QByteArrayView(buffer_).sliced(mark));
     oddUtf16Byte_ = buffer_.size() & 1;
     buffer_.clear();
+    if (atEnd_)
+        keepOddUtf16Byte();
+}
+
+// A file cut inside a character: its byte is kept, as a replacement character.
+void ImportLineReader::keepOddUtf16Byte()
+{
+    if (!oddUtf16Byte_)
+        return;
+    text_ += QChar::ReplacementCharacter;
+    --bytesRead_;
+    oddUtf16Byte_ = false;
 }
 
 // Appends the next block of the file to the buffer, dropping what was delivered.
@@ -193,10 +233,7 @@ bool ImportLineReader::readUtf16Line(QString& line)
                 if (got <= 0) {
                     atEnd_ = true;
                     failed_ = got < 0;
-                    if (oddUtf16Byte_) { // a file cut inside a character: its byte is kept
-                        text_ += QChar::ReplacementCharacter;
-                        --bytesRead_;
-                    }
+                    keepOddUtf16Byte();
                 } else {
                     text_ += utf16_.decode(QByteArrayView(block).first(got));
                     oddUtf16Byte_ ^= got & 1;

@@ -9,8 +9,9 @@ namespace corvalle {
 
 // Reads an import file line by line, streaming: a line feed, a carriage return or both end
 // a line; a UTF-8 byte order mark is skipped; a file that begins with a UTF-16 byte order
-// mark is read as UTF-16; otherwise each line is read as UTF-8 when it is valid UTF-8, else
-// as Windows-1252, so one stray byte changes only its own line. NUL characters are dropped.
+// mark, or whose first bytes have NULs in alternate places, is read as UTF-16; otherwise each line
+// is read as UTF-8 when it is valid UTF-8, else as Windows-1252, so one stray byte changes only its
+// own line. NUL characters are dropped.
 //
 // Memory stays bounded whatever the file holds: a line longer than maxLineBytes (binary
 // junk, a page on one line) is delivered in pieces of at most that size, without overlap.
@@ -41,6 +42,8 @@ private:
     enum class Encoding { Undecided, Bytes, Utf16LE, Utf16BE };
 
     void decideEncoding();
+    static Encoding unmarkedUtf16(QByteArrayView head);
+    void keepOddUtf16Byte();
     bool fill();
     bool readByteLine(QString& line);
     bool readUtf16Line(QString& line);

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include "import/import_with_progress.h"
 #include "widgets/command_table.h"
 #include "widgets/single_instance.h"
+#include "widgets/window_keys.h"
 #include "widgets/window_position.h"
 
 namespace corvalle {
@@ -64,7 +66,7 @@ ImportMain::ImportMain(QWidget* parent)
     setWindowTitle(QStringLiteral("Import"));
     new WindowPositionKeeper(this, QLatin1String(procedure));
 
-    auto* filePrompt = new QLabel(QStringLiteral("Import from &File:"));
+    auto* filePrompt = new QLabel(QStringLiteral("&Import from File:"));
     filePrompt->setBuddy(fileName_);
     auto* about = new QLabel(QStringLiteral("This option allows you to import from various "
                                             "documents into your Corvalle database."));
@@ -74,7 +76,7 @@ ImportMain::ImportMain(QWidget* parent)
     fileName_->setInsertPolicy(QComboBox::NoInsert);
     fileName_->setMinimumContentsLength(40);
     fileName_->setToolTip(QStringLiteral("Previously Imported Files"));
-    auto* browse = new QPushButton(QStringLiteral("&Browse"));
+    auto* browse = new QPushButton(QStringLiteral("Brow&se"));
     browse->setObjectName(QStringLiteral("browse"));
     connect(browse, &QPushButton::clicked, this, &ImportMain::browse);
 
@@ -95,21 +97,27 @@ ImportMain::ImportMain(QWidget* parent)
     auto* favorites = new QPushButton(QStringLiteral("Internet Explorer..."));
     favorites->setObjectName(QStringLiteral("favorites"));
     connect(favorites, &QPushButton::clicked, this, &ImportMain::importFavorites);
-    auto* fromBrowser = new QPushButton(QStringLiteral("From Bro&wser..."));
+    auto* fromBrowser = new QPushButton(QStringLiteral("Fro&m Browser..."));
     fromBrowser->setObjectName(QStringLiteral("fromBrowser"));
-    fromBrowser->setToolTip(QStringLiteral("Import the bookmarks of a browser's default profile"));
+    fromBrowser->setToolTip(QStringLiteral("Import the bookmarks of a browser's profile"));
     auto* browsers = new QMenu(fromBrowser);
     for (const Browser browser : {Browser::Firefox, Browser::Chromium})
         browsers->addAction(browserName(browser), this,
                             [this, browser] { importBrowser(browser); });
+    browsers->addSeparator();
+    for (const Browser browser : {Browser::Firefox, Browser::Chromium})
+        browsers->addAction(browserName(browser) + QStringLiteral(" Profile Folder..."), this,
+                            [this, browser] { chooseProfile(browser); });
     fromBrowser->setMenu(browsers);
     auto* okButton = new QPushButton(QStringLiteral("&OK"));
     okButton->setObjectName(QStringLiteral("ok"));
     okButton->setDefault(true);
     connect(okButton, &QPushButton::clicked, this, &ImportMain::ok);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"));
+    auto* cancel = new QPushButton(QStringLiteral("&Cancel"));
     cancel->setObjectName(QStringLiteral("cancel"));
     connect(cancel, &QPushButton::clicked, this, &QWidget::close);
+    closeOnEscape(this);
+    pressOnEnter(this, okButton);
     auto* help = new QPushButton(QStringLiteral("Help!"));
     help->setObjectName(QStringLiteral("help"));
     connect(help, &QPushButton::clicked, this, [this] {
@@ -238,13 +246,28 @@ void ImportMain::importFavorites()
     close();
 }
 
-void ImportMain::importBrowser(Browser browser)
+void ImportMain::importBrowser(Browser browser, const QString& folder)
 {
     const CategoryAssignment categories = categoryAssignment();
-    importWithProgress(this, [browser, &categories](const ImportHooks& hooks) {
-        return importBrowserProfile(browser, QString(), categories, hooks);
+    importWithProgress(this, [browser, &folder, &categories](const ImportHooks& hooks) {
+        return importBrowserProfile(browser, folder, categories, hooks);
     });
     fillCategories();
+}
+
+void ImportMain::chooseProfile(Browser browser)
+{
+    const QString profiles = profilesFolder(browser, QDir::homePath());
+    QFileDialog dialog(this, QStringLiteral("Choose a %1 Profile Folder").arg(browserName(browser)),
+                       QFileInfo(profiles).isDir() ? profiles : QDir::homePath());
+    dialog.setObjectName(QStringLiteral("chooseProfile"));
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    const QString chosen =
+        dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    QDir::setCurrent(workingFolder_);
+    if (!chosen.isEmpty())
+        importBrowser(browser, chosen);
 }
 
 CategoryAssignment ImportMain::categoryAssignment()

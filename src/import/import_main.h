@@ -29,7 +29,9 @@ private:
     void browse();
     void ok();
     void importFavorites();
-    void importBrowser(Browser browser);
+    // The profile in `folder`, the browser's default one when blank.
+    void importBrowser(Browser browser, const QString& folder = {});
+    void chooseProfile(Browser browser);
     ImportSettings shownSettings() const;
     CategoryAssignment categoryAssignment();
     // Runs an import over the progress window and shows its completion message.

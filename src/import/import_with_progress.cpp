@@ -18,11 +18,12 @@ void importWithProgress(QWidget* parent,
         progress.show();
         outcome = import(progress.hooks());
     }
-    // Refusals are told even when nothing was stored.
-    if (outcome.stored > 0 || outcome.anyRefused())
-        Prompter::current().show(importReport(outcome), QStringLiteral("Complete"),
-                                 outcome.anyRefused() ? PromptIcon::Warning
-                                                      : PromptIcon::Information);
+    // A refusal of the whole import has been shown; any other end says what was stored, also
+    // when nothing was, and what was refused.
+    if (outcome.status == ImportOutcome::Refused)
+        return;
+    Prompter::current().show(importReport(outcome), QStringLiteral("Complete"),
+                             outcome.anyRefused() ? PromptIcon::Warning : PromptIcon::Information);
     if (outcome.stored > 0)
         RefreshThreads::current().notifyAll();
 }

@@ -13,6 +13,7 @@
 #include "data/prompter.h"
 #include "data/store.h"
 #include "linkcheck/curl_http_session.h"
+#include "linkcheck/failed_links.h"
 #include "linkcheck/test_link.h"
 #include "linkcheck/validate_links_type.h"
 #include "widgets/frame_status.h"
@@ -90,10 +91,14 @@ void ValidateAllLinks::testNext()
         return;
     }
     showProgress();
-    if (run_.currentSelected() &&
-        !run_.store(TestLink::run(this, *session_, run_.current(), paceMs_))) {
-        end();
-        return;
+    if (run_.currentSelected()) {
+        HttpFetch fetched;
+        const LinkTestResult result =
+            TestLink::run(this, *session_, run_.current(), paceMs_, &fetched);
+        if (!run_.store(result, fetched)) {
+            end();
+            return;
+        }
     }
     QTimer::singleShot(0, this, &ValidateAllLinks::testNext);
 }
@@ -113,6 +118,8 @@ void ValidateAllLinks::end()
     if (ended_)
         return;
     windUp();
+    if (run_.opened())
+        FailedLinks::offer(run_.failures(), this);
     close();
 }
 

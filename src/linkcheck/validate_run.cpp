@@ -29,7 +29,7 @@ bool ValidateRun::currentSelected() const
     return selectedForBatch(current_, choice_);
 }
 
-bool ValidateRun::store(LinkTestResult result)
+bool ValidateRun::store(LinkTestResult result, const HttpFetch& fetched)
 {
     if (result == LinkCancelled)
         return false;
@@ -40,6 +40,8 @@ bool ValidateRun::store(LinkTestResult result)
     if (!saveTestedLocation(locations_, current_))
         return false;
     ++(result == LinkPassed ? tally_.passed : tally_.failed);
+    if (result == LinkFailed)
+        failures_.push_back({current_.location.clippedText(), failureReason(fetched)});
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "data/tables.h"
 #include "linkcheck/link_test.h"
@@ -11,6 +12,12 @@
 // the choice selects tested by the caller, each result saved as it comes.
 namespace corvalle {
 
+// A location the run marked Failed, and why.
+struct LinkFailure {
+    QString address;
+    QString reason;
+};
+
 class ValidateRun {
 public:
     // Opens the table (a failure has been shown and the run has nothing to read).
@@ -20,6 +27,7 @@ public:
     qint64 total() const { return total_; }
     qint64 count() const { return count_; } // the records handled so far, skipped ones too
     const ValidateTally& tally() const { return tally_; } // the tests' results, as saved
+    const std::vector<LinkFailure>& failures() const { return failures_; } // as saved, in order
 
     // Moves to the next location; false after the last.
     bool next();
@@ -29,8 +37,9 @@ public:
 
     // Follows the link test's result for the current location: Passed and Failed are saved
     // with today's date, Unknown is passed over. False when the run must end: the test was
-    // cancelled or the save failed (its message has been shown).
-    bool store(LinkTestResult result);
+    // cancelled or the save failed (its message has been shown). `fetched` is what the
+    // test's fetch brought, which says why a failed test failed.
+    bool store(LinkTestResult result, const HttpFetch& fetched = {});
 
 private:
     LocationsTable& locations_;
@@ -41,6 +50,7 @@ private:
     std::optional<LocationsTable::Cursor> cursor_;
     LocationRecord current_;
     ValidateTally tally_;
+    std::vector<LinkFailure> failures_;
 };
 
 // Saves a location the link test has marked, with the bulk run's failure message ("Record

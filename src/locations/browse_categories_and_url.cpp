@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSplitter>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -145,6 +146,14 @@ QWidget* BrowseCategoriesAndURL::buildLocator()
     locator_->setStatusTip(QStringLiteral("Description of site"));
     connect(locator_, &QLineEdit::editingFinished, this,
             &BrowseCategoriesAndURL::locateDescription);
+    // Ctrl+F finds here as it does in Browse Locations.
+    new QShortcut(
+        QKeySequence::Find, this,
+        [this] {
+            locator_->setFocus(Qt::ShortcutFocusReason);
+            locator_->selectAll();
+        },
+        Qt::WidgetWithChildrenShortcut);
     auto* layout = new QHBoxLayout(group);
     layout->addWidget(locator_);
     return group;

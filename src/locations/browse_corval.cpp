@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -99,6 +100,13 @@ BrowseCORVAL::BrowseCORVAL(QWidget* parent)
     find_->setClearButtonEnabled(true);
     find_->setMinimumWidth(dialogUnits(this, 100, 0).width());
     find_->installEventFilter(this);
+    new QShortcut(
+        QKeySequence::Find, this,
+        [this] {
+            find_->setFocus(Qt::ShortcutFocusReason);
+            find_->selectAll();
+        },
+        Qt::WidgetWithChildrenShortcut);
     connect(find_, &QLineEdit::textChanged, this, &BrowseCORVAL::findChanged);
     commands_->toolBar()->addWidget(find_);
 
@@ -161,7 +169,7 @@ void BrowseCORVAL::buildTabs()
     tabs_ = new QTabWidget;
     tabs_->setObjectName(QStringLiteral("tabs"));
     selectCategory_ =
-        button(QStringLiteral("&Select Category"), QStringLiteral("Select a category to view"),
+        button(QStringLiteral("Select &Category"), QStringLiteral("Select a category to view"),
                "selectCategory", icon("pick"));
     connect(selectCategory_, &QPushButton::clicked, this, &BrowseCORVAL::selectCategory);
     for (const char* caption : {"Description", "Location", "Category", "Rating", "Keyword"}) {

@@ -45,14 +45,14 @@ LocationCommands::LocationCommands(QWidget* window, LocationListView* list)
     query_ = addButton(QStringLiteral("&Query"), QStringLiteral("View selected records"), "query",
                        "query");
     reset_ =
-        addButton(QStringLiteral("&Reset"), QStringLiteral("View all records"), "reset", "reset");
+        addButton(QStringLiteral("R&eset"), QStringLiteral("View all records"), "reset", "reset");
     insert_ =
         addButton(QStringLiteral("&New"), QStringLiteral("Add location information"), "insert");
     change_ =
-        addButton(QStringLiteral("&Edit"), QStringLiteral("Change location information"), "change");
+        addButton(QStringLiteral("Ed&it"), QStringLiteral("Change location information"), "change");
     delete_ = addButton(QStringLiteral("&Delete"), QStringLiteral("Remove location information"),
                         "delete");
-    test_ = addButton(QStringLiteral("&Test"), QStringLiteral("Test currently highlighted URL"),
+    test_ = addButton(QStringLiteral("Te&st"), QStringLiteral("Test currently highlighted URL"),
                       "test");
     print_ =
         addButton(QStringLiteral("&Print"), QStringLiteral("Print location information"), "print");

@@ -1,6 +1,7 @@
 #include "locations/location_general_page.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -79,6 +80,14 @@ LocationGeneralPage::LocationGeneralPage(Request request, QWidget* parent)
     comments_ = locationTextBox(QStringLiteral("Comments"));
     userName_ = locationEntry(40, QStringLiteral("A user name associated with this site"), true);
     password_ = locationEntry(20, QStringLiteral("A password associated with this site"), true);
+    // Masked as the lists mask it, until the user asks to see it.
+    password_->setEchoMode(QLineEdit::Password);
+    showPassword_ = new QCheckBox(QStringLiteral("S&how"));
+    showPassword_->setObjectName(QStringLiteral("showPassword"));
+    showPassword_->setToolTip(QStringLiteral("Show the password"));
+    connect(showPassword_, &QCheckBox::toggled, password_, [this](bool shown) {
+        password_->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
+    });
 
     auto* grid = new QGridLayout(this);
     addPromptedRow(grid, QStringLiteral("&Location:"), location_);
@@ -89,7 +98,8 @@ LocationGeneralPage::LocationGeneralPage(Request request, QWidget* parent)
     addPromptedRow(grid, QStringLiteral("&Keyword:"), keyword_);
     addPromptedRow(grid, QStringLiteral("Comments:"), comments_);
     addPromptedRow(grid, QStringLiteral("User Name:"), userName_);
-    addPromptedRow(grid, QStringLiteral("Password:"), password_);
+    addPromptedRow(grid, QStringLiteral("Password:"), password_, 1);
+    grid->addWidget(showPassword_, grid->rowCount() - 1, 2);
 
     // Leaving the address runs its rule only when it was typed in.
     connect(location_, &QLineEdit::editingFinished, this, [this] {

@@ -6,6 +6,7 @@
 #include "data/records.h"
 #include "data/request.h"
 
+class QCheckBox;
 class QComboBox;
 class QGridLayout;
 class QLineEdit;
@@ -89,6 +90,7 @@ private:
     QPlainTextEdit* comments_ = nullptr;
     QLineEdit* userName_ = nullptr;
     QLineEdit* password_ = nullptr;
+    QCheckBox* showPassword_ = nullptr;
 };
 
 } // namespace corvalle

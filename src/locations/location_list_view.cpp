@@ -99,6 +99,8 @@ LocationListView::LocationListView(LocationListModel* model, ListLayout designed
     setSelectionMode(SingleSelection);
     setEditTriggers(NoEditTriggers);
     setWordWrap(false);
+    // Tab leaves the list for the next control instead of walking its cells.
+    setTabKeyNavigation(false);
     setAlternatingRowColors(true);
     setDragEnabled(true);
     setDragDropMode(DragDrop);
@@ -317,7 +319,7 @@ void LocationListView::addListMenuItems(QMenu* menu, int column)
     QAction* ascending = menu->addAction(QStringLiteral("Sort &Ascending"), this, [this, column] {
         orderByHeading(column, Qt::AscendingOrder);
     });
-    QAction* descending = menu->addAction(QStringLiteral("Sort &Descending"), this, [this, column] {
+    QAction* descending = menu->addAction(QStringLiteral("Sort Des&cending"), this, [this, column] {
         orderByHeading(column, Qt::DescendingOrder);
     });
     ascending->setEnabled(onColumn);
@@ -327,7 +329,7 @@ void LocationListView::addListMenuItems(QMenu* menu, int column)
                                       [this, column] { filterOnValue(column); });
     filter->setEnabled(onColumn && highlightedRow() >= 0);
     QAction* clear =
-        menu->addAction(QStringLiteral("C&lear Filter"), this, [this] { setListFilter({}); });
+        menu->addAction(QStringLiteral("Clea&r Filter"), this, [this] { setListFilter({}); });
     clear->setEnabled(!listFilter_.isEmpty());
     menu->addSeparator();
     menu->addAction(QStringLiteral("Print the &List..."), this, &LocationListView::printList);

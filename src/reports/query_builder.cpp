@@ -119,8 +119,9 @@ QueryBuilder::QueryBuilder(QWidget* parent, const QList<QueryField>& fields, con
 
     auto* condition = new QFormLayout;
     condition->addRow(tr("&Field:"), fieldBox_);
-    condition->addRow(tr("&Operator:"), operatorBox_);
-    condition->addRow(tr("&Value:"), valueStack_);
+    condition->addRow(tr("O&perator:"), operatorBox_);
+    valueLabel_ = new QLabel(tr("&Value:"), this);
+    condition->addRow(valueLabel_, valueStack_);
     auto* joinRow = new QHBoxLayout;
     joinRow->addWidget(joinBox_);
     joinRow->addWidget(add);
@@ -166,6 +167,7 @@ void QueryBuilder::showField(int index)
 
     const ValuePage page = pageFor(field);
     valueStack_->setCurrentIndex(page);
+    valueLabel_->setBuddy(valueStack_->currentWidget()); // the stack itself takes no focus
     switch (page) {
     case TextPage:
         textValue_->clear();

@@ -48,6 +48,7 @@ private:
     QComboBox* fieldBox_ = nullptr;
     QComboBox* operatorBox_ = nullptr;
     QStackedWidget* valueStack_ = nullptr;
+    QLabel* valueLabel_ = nullptr; // its buddy follows the page shown
     QLineEdit* textValue_ = nullptr;
     QSpinBox* numberValue_ = nullptr;
     QDateEdit* dateValue_ = nullptr;

@@ -59,6 +59,13 @@ QWidget* Setup::generalTab()
     password_->setToolTip(QStringLiteral("Password"));
     auto* prompt = new QLabel(QStringLiteral("Password:"));
     prompt->setBuddy(password_);
+    // The password means something only while it restricts access.
+    const auto enablePassword = [this, prompt](bool on) {
+        password_->setEnabled(on);
+        prompt->setEnabled(on);
+    };
+    connect(secure_, &QCheckBox::toggled, this, enablePassword);
+    enablePassword(secure_->isChecked());
 
     auto* picture = new QLabel;
     picture->setPixmap(QIcon(QStringLiteral(":/icons/wrench.svg")).pixmap(48, 48));
@@ -109,7 +116,9 @@ QWidget* Setup::optionGroup(const QString& title, const QString& tip, QString& s
 
 void Setup::accept()
 {
-    if (acceptSetup(settings(), password_->text(), DataStore::current().database()) ==
+    // What was typed before the restriction was turned off again is not meant to be stored.
+    const QString typed = password_->isEnabled() ? password_->text() : QString();
+    if (acceptSetup(settings(), typed, DataStore::current().database()) ==
         SetupResult::NeedsPassword) {
         Prompter::current().show(
             QStringLiteral("Type the password in again to restrict access with it."),

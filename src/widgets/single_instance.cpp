@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "data/browse_registry.h"
+#include "widgets/window_keys.h"
 
 namespace corvalle {
 namespace {
@@ -48,6 +49,7 @@ QMdiSubWindow* showChildWindow(QMdiArea* area, QWidget* window)
     window->setAttribute(Qt::WA_DeleteOnClose);
     QMdiSubWindow* sub = area->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    closeOnCtrlF4(sub, window);
     QObject::connect(window, &QObject::destroyed, sub, &QMdiSubWindow::close, Qt::QueuedConnection);
     sub->show();
     return sub;

@@ -62,7 +62,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("length");
         QTest::addColumn<int>("code");
         QTest::newRow("1000") << 1000 << int(ExitDone);
-        QTest::newRow("1001, refused whole") << 1001 << int(ExitUsage);
+        QTest::newRow("1001, refused whole") << 1001 << int(ExitRefused);
     }
     void aPieceHoldsAThousandCharacters()
     {

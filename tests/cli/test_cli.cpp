@@ -489,6 +489,19 @@ private Q_SLOTS:
             << QStringList{"--data-dir", "/nowhere", "-h"} << QStringList{"Usage: corvalle-cli"};
         QTest::newRow("a command's help") << QStringList{"categories", "rename", "--help"}
                                           << QStringList{"Usage:\n  categories rename OLD NEW\n"};
+        QTest::newRow("a group's help")
+            << QStringList{"categories", "--help"}
+            << QStringList{"Usage:\n  categories list", "  categories delete NAME",
+                           "  categories html list NAME"};
+        QTest::newRow("help after the action")
+            << QStringList{"categories", "html", "set", "--help"}
+            << QStringList{"Usage:\n  categories html list NAME | set NAME TYPE TEXT"};
+        QTest::newRow("help after the arguments")
+            << QStringList{"set", "http://a/", "--rating", "3", "-h"}
+            << QStringList{"Usage:\n  set URL [--location NEW-URL]"};
+        QTest::newRow("the folders")
+            << QStringList{"--data-dir", "/some/where", "--help"}
+            << QStringList{"Data folder: /some/where (", "Config folder: "};
         QTest::newRow("version") << QStringList{"--version"}
                                  << QStringList{"corvalle-cli 2.1 (build 21)\n"};
     }
@@ -503,6 +516,117 @@ private Q_SLOTS:
         for (const QString& text : shown)
             QVERIFY2(run.out.contains(text), qPrintable(run.out));
         QVERIFY(!QFile::exists(folders.dataFile(QStringLiteral("URLDATA.TPS"))));
+    }
+
+    void helpOfNoCommandIsAUsageError()
+    {
+        TestFolders folders;
+        const CliRun run = cli({"colours", "--help"});
+        QCOMPARE(run.code, ExitUsage);
+        QVERIFY(run.err.startsWith(QStringLiteral("corvalle-cli: unknown command \"colours\"\n")));
+        // After the end of the options, --help is a name like any other.
+        QCOMPARE(cli({"categories", "add", "--", "--help"}).code, ExitDone);
+        QCOMPARE(lines(cli({"categories", "list"}).out), QStringList{"--help"});
+    }
+
+    void setChangesOnlyTheFieldsGiven()
+    {
+        TestFolders folders;
+        QCOMPARE(cli({"categories", "add", "News"}).code, ExitDone);
+        QCOMPARE(cli({"categories", "add", "Tools"}).code, ExitDone);
+        QCOMPARE(cli({"add", "http://a.example/", "--category", "News", "--description", "Old",
+                      "--keyword", "Kept", "--rating", "4"})
+                     .code,
+                 ExitDone);
+        const CliRun run = cli({"set", "HTTP://A.EXAMPLE/", "--description", "New", "--category",
+                                "tools", "--rating", "9", "--validated", "failed", "--last-visit",
+                                "2024-05-06", "--location", " http://b.example/ "});
+        QCOMPARE(run.code, ExitDone);
+        QCOMPARE(run.err, QString());
+        const QStringList stored = lines(cli({"list"}).out);
+        QCOMPARE(stored.size(), 1);
+        const QStringList f = stored[0].split(QLatin1Char('\t'));
+        // The category in its own spelling, as the form files it.
+        QCOMPARE(f.mid(0, 8), QStringList({"http://b.example/", "New", "Tools", "9", "Kept",
+                                           "2024-05-06", "", "2"}));
+    }
+
+    void setAndDeleteRefuseWithTheFormsMessages_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("set: no such location")
+            << QStringList{"set", "http://none.example/", "--rating", "1"} << int(ExitRefused)
+            << "corvalle-cli: there is no location \"http://none.example/\"";
+        QTest::newRow("delete: no such location")
+            << QStringList{"delete", "http://none.example/"} << int(ExitRefused)
+            << "corvalle-cli: there is no location \"http://none.example/\"";
+        QTest::newRow("set: missing category")
+            << QStringList{"set", "http://a.example/", "--category", "Nowhere"} << int(ExitRefused)
+            << "Field contents error: The value of Category must be found in the Categories file.";
+        QTest::newRow("set: onto another address")
+            << QStringList{"set", "http://a.example/", "--location", "HTTP://B.EXAMPLE/"}
+            << int(ExitRefused)
+            << "Duplicate Key Error: Adding this record creates a duplicate entry for the key: "
+               "Site Location";
+        QTest::newRow("set: nothing to change")
+            << QStringList{"set", "http://a.example/"} << int(ExitUsage)
+            << "set takes at least one field to change";
+        QTest::newRow("set: blank new address")
+            << QStringList{"set", "http://a.example/", "--location", " "} << int(ExitUsage)
+            << "--location takes an address, not blank";
+        QTest::newRow("set: rating out of range")
+            << QStringList{"set", "http://a.example/", "--rating", "11"} << int(ExitUsage)
+            << "--rating takes a whole number from 0 to 10";
+        QTest::newRow("delete: two addresses")
+            << QStringList{"delete", "http://a.example/", "http://b.example/"} << int(ExitUsage)
+            << "delete takes one address";
+    }
+    void setAndDeleteRefuseWithTheFormsMessages()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, code);
+        QFETCH(QString, message);
+        TestFolders folders;
+        QCOMPARE(cli({"categories", "add", "News"}).code, ExitDone);
+        QCOMPARE(cli({"add", "http://a.example/", "--category", "News", "--rating", "3"}).code,
+                 ExitDone);
+        QCOMPARE(cli({"add", "http://b.example/", "--category", "News"}).code, ExitDone);
+        const QString before = cli({"list"}).out;
+        const CliRun run = cli(arguments);
+        QCOMPARE(run.code, code);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        QCOMPARE(cli({"list"}).out, before);
+    }
+
+    void deleteRemovesOneLocation()
+    {
+        TestFolders folders;
+        QCOMPARE(cli({"categories", "add", "News"}).code, ExitDone);
+        QCOMPARE(cli({"add", "http://a.example/", "--category", "News"}).code, ExitDone);
+        QCOMPARE(cli({"add", "http://b.example/", "--category", "News"}).code, ExitDone);
+        const CliRun run = cli({"delete", " HTTP://A.example/ "});
+        QCOMPARE(run.code, ExitDone);
+        QCOMPARE(run.err, QString());
+        const QStringList left = lines(cli({"list"}).out);
+        QCOMPARE(left.size(), 1);
+        QVERIFY(left[0].startsWith(QStringLiteral("http://b.example/\t")));
+        QCOMPARE(lines(cli({"categories", "list"}).out), QStringList{"News"}); // its category stays
+    }
+
+    void listHeaderNamesTheColumns()
+    {
+        TestFolders folders;
+        QCOMPARE(cli({"categories", "add", "News"}).code, ExitDone);
+        QCOMPARE(cli({"add", "http://a.example/", "--category", "News"}).code, ExitDone);
+        const QStringList out = lines(cli({"list", "--format", "tsv", "--header"}).out);
+        QCOMPARE(out.size(), 2);
+        const QStringList names = out[0].split(QLatin1Char('\t'));
+        QCOMPARE(names.size(), out[1].split(QLatin1Char('\t')).size());
+        QCOMPARE(names.mid(0, 4), QStringList({"Location", "Description", "Category", "Rating"}));
+        QCOMPARE(names.last(), QStringLiteral("SiteInfo"));
+        QCOMPARE(cli({"list", "--format", "json", "--header"}).code, ExitUsage);
     }
 
     void emptyDataFolderIsAUsageError_data()

@@ -1,3 +1,7 @@
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <csignal>
 
 #include <QFile>
@@ -198,6 +202,38 @@ private Q_SLOTS:
             stored << line.section(QLatin1Char('\t'), 0, 0);
         QCOMPARE(QSet<QString>(stored.begin(), stored.end()),
                  QSet<QString>(addresses.begin(), addresses.end()));
+    }
+
+    // On a terminal each location is asked for; the page-HTML categories are no answer, and
+    // the questions stand without progress lines between them.
+    void askOnATerminal()
+    {
+        TestFolders folders;
+        QCOMPARE(cli({"categories", "add", "Work"}).code, ExitDone);
+        const QString name = folders.dataFile(QStringLiteral("three.txt"));
+        {
+            QFile file(name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("http://a.example/\nhttp://b.example/\nhttp://c.example/\n");
+        }
+        const int terminal = ::posix_openpt(O_RDWR | O_NOCTTY);
+        QVERIFY(terminal >= 0 && ::grantpt(terminal) == 0 && ::unlockpt(terminal) == 0);
+        QProcess import;
+        import.setStandardInputFile(QString::fromLocal8Bit(::ptsname(terminal)));
+        import.start(QStringLiteral(CORVALLE_CLI_PATH), {"import", name, "--method", "ask"});
+        QVERIFY(import.waitForStarted());
+        const QByteArray answers = "_Before All\nWork\n\n_after all\n\n";
+        QCOMPARE(::write(terminal, answers.constData(), answers.size()), answers.size());
+        QVERIFY(import.waitForFinished(30000));
+        ::close(terminal);
+        QCOMPARE(import.exitCode(), int(ExitDone));
+
+        const QString err = QString::fromUtf8(import.readAllStandardError());
+        QVERIFY2(!err.contains(QStringLiteral("read ")), qPrintable(err));
+        QCOMPARE(err.count(QStringLiteral("holds HTML for the export, not locations")), 2);
+        QCOMPARE(err.count(QStringLiteral("\nCategory [")), 5);
+        QCOMPARE(storedCategories(), QStringList({"Work http://a.example/", "New http://b.example/",
+                                                  "New http://c.example/"}));
     }
 
     void clipboardScanListsTheFinds()

@@ -150,6 +150,13 @@ void TestSettingsCommand::aPasswordIsHashedAndRestrictsTheDataFile()
     QCOMPARE(run.code, int(ExitUsage));
     QCOMPARE(run.err, QStringLiteral("corvalle-cli: the password is wrong\n"));
     QCOMPARE(storedValue("Secure", " secret "), QStringLiteral("1"));
+    // Nothing on standard input is no password, and said so: not a wrong one.
+    for (const QString& input : {QString(), QStringLiteral("\n")}) {
+        run = cliWithInput({"--password-stdin", "list"}, input);
+        QCOMPARE(run.code, int(ExitUsage));
+        QCOMPARE(run.err, QStringLiteral("corvalle-cli: URLDATA.TPS is restricted with a "
+                                         "password: no password was given on standard input\n"));
+    }
 
     // A new password re-keys; Secure 0 goes back to the owner key, the hash kept.
     QCOMPARE(

@@ -19,6 +19,7 @@
 #include "data/shell.h"
 #include "export/export_main.h"
 #include "export/export_progress.h"
+#include "support/access_keys.h"
 #include "support/store_fixture.h"
 
 using namespace corvalle;
@@ -130,7 +131,7 @@ private Q_SLOTS:
         for (QComboBox* box : window->findChildren<QComboBox*>())
             if (!box->isEditable())
                 category = box;
-        click("&All");
+        click("A&ll");
         QVERIFY(!category->isVisible());
         click("&Selected");
         QVERIFY(category->isVisible());
@@ -182,7 +183,8 @@ private Q_SLOTS:
         QCOMPARE(world->prompter.shown.size(), 1);
         QCOMPARE(world->prompter.shown[0].caption, QStringLiteral("Export Complete"));
         QCOMPARE(world->prompter.shown[0].text,
-                 QStringLiteral("Would you like to launch Picked.htm now?"));
+                 QStringLiteral("Exported 1 location(s).\n\nWould you like to launch Picked.htm "
+                                "now?")); // the one of News
         QCOMPARE(world->prompter.shown[0].defaultButton, Yes);
         QCOMPARE(shell.requests.size(), 1);
         QCOMPARE(shell.requests[0].file, file);
@@ -204,6 +206,37 @@ private Q_SLOTS:
         QVERIFY(control<QRadioButton>(window.get(), "&HTML - Simple")->isChecked());
         QVERIFY(control<QRadioButton>(window.get(), "Description")->isChecked());
         QVERIFY(control<QCheckBox>(window.get(), "Export Rating")->isChecked());
+    }
+
+    // No two controls share an access key.
+    void accessKeysAreEachControlsOwn()
+    {
+        open();
+        const QStringList keys = access_keys::keysOf(window.get());
+        QVERIFY(keys.contains(QStringLiteral("n"))); // Cancel
+        QCOMPARE(access_keys::clashes(keys, false), QStringList());
+    }
+
+    // Esc and Cancel's access key close the window from the name field; nothing is written.
+    void keysCloseTheWindow_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Esc") << int(Qt::Key_Escape) << int(Qt::NoModifier);
+        QTest::newRow("Alt+N, Cancel") << int(Qt::Key_N) << int(Qt::AltModifier);
+    }
+    void keysCloseTheWindow()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        open();
+        QLineEdit* edit = nameField(window.get())->lineEdit();
+        edit->setFocus();
+        QTest::keyClicks(edit, "Unwritten");
+        QTest::keyClick(edit, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTRY_VERIFY(!window->isVisible()); // a button's access key clicks it a moment later
+        QVERIFY(world->prompter.shown.isEmpty());
+        QVERIFY(!QFile::exists("Unwritten.htm"));
     }
 
     void helpListsTheHelpText()

@@ -265,6 +265,22 @@ private Q_SLOTS:
         QCOMPARE(f.store.locations.records(), qint64(0));
     }
 
+    // Without a profile the message names the folder looked in.
+    void missingDefaultProfileNamesTheFolder()
+    {
+        StoreFixture f;
+        QTemporaryDir home;
+        const QByteArray previous = qgetenv("HOME");
+        qputenv("HOME", home.path().toLocal8Bit());
+        const ImportOutcome outcome = importBrowserProfile(Browser::Firefox, {}, bestGuess());
+        qputenv("HOME", previous);
+        QCOMPARE(outcome.status, ImportOutcome::Refused);
+        QCOMPARE(f.prompter.shown.size(), 1);
+        QCOMPARE(f.prompter.shown[0].text,
+                 QStringLiteral("No Firefox profile was found in %1/.mozilla/firefox.")
+                     .arg(home.path()));
+    }
+
     // The default profile: the one an installation names, else the one marked Default.
     void defaultFirefoxProfile_data()
     {

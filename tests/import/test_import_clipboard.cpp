@@ -3,8 +3,10 @@
 #include <QLabel>
 #include <QTest>
 
+#include "data/browse_registry.h"
 #include "import/import_clipboard_text.h"
 #include "import/monitor_clipboard.h"
+#include "support/refresh_listener.h"
 #include "support/store_fixture.h"
 
 using namespace corvalle;
@@ -76,6 +78,24 @@ private Q_SLOTS:
                 import.storeFinds(text, halloween);
         QTEST(storedLines(f.store), "stored");
         QVERIFY(f.prompter.shown.isEmpty());
+    }
+
+    // Each text that stored something tells the open location lists; one that did not,
+    // does not.
+    void openListsAreToldOfAdditions()
+    {
+        StoreFixture f;
+        RefreshListener list;
+        RefreshThreads::current().add(&list);
+        ClipboardImport import;
+        import.storeFinds(QStringLiteral("see http://a.example/ and http://b.example/"));
+        QCoreApplication::processEvents();
+        QCOMPARE(list.notices, 1);
+        import.storeFinds(QStringLiteral("HTTP://A.EXAMPLE/ again, and no other address"));
+        QCoreApplication::processEvents();
+        QCOMPARE(list.notices, 1);
+        RefreshThreads::current().remove(&list);
+        QCOMPARE(f.store.locations.records(), qint64(2));
     }
 
     void onlyNewTextsAreTakenUp()

@@ -64,6 +64,18 @@ private Q_SLOTS:
             << utf16(QStringLiteral("日本\r\nb\rc\n"), true) << QStringList{"日本", "b", "c"};
         QTest::newRow("UTF-16 big endian")
             << utf16(QStringLiteral("x\ny"), false) << QStringList{"x", "y"};
+        // Without a byte order mark UTF-16 shows by the NULs of its high bytes.
+        QTest::newRow("UTF-16 little endian without a mark")
+            << utf16(QStringLiteral("<DT><A HREF=\"http://a.example/\">Grüße 日本</A>\r\nb"), true)
+                   .sliced(2)
+            << QStringList{"<DT><A HREF=\"http://a.example/\">Grüße 日本</A>", "b"};
+        QTest::newRow("UTF-16 big endian without a mark")
+            << utf16(QStringLiteral("http://a.example/\nx"), false).sliced(2)
+            << QStringList{"http://a.example/", "x"};
+        QTest::newRow("one UTF-16 character without a mark")
+            << utf16(QStringLiteral("a"), true).sliced(2) << QStringList{"a"};
+        QTest::newRow("NULs at random places are no UTF-16")
+            << QByteArray("ab\0cd\0\0efg\nh", 12) << QStringList{"abcdefg", "h"};
         QTest::newRow("NUL bytes dropped")
             << QByteArray("a\0b\n\0\0c", 7) << QStringList{"ab", "c"};
         QTest::newRow("a character cut off by the end of the file")

@@ -1,12 +1,18 @@
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
+#include <QMdiArea>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -15,8 +21,10 @@
 #include "import/import_help.h"
 #include "import/import_main.h"
 #include "import/import_settings.h"
+#include "support/access_keys.h"
 #include "support/chromium_home.h"
 #include "support/store_fixture.h"
+#include "widgets/single_instance.h"
 
 using namespace corvalle;
 
@@ -109,9 +117,10 @@ private Q_SLOTS:
             }
             QTest::keyClick(menu, Qt::Key_Return);
         });
-        QTest::mouseClick(withText<QPushButton>(&window, "From Bro&wser..."), Qt::LeftButton);
+        QTest::mouseClick(withText<QPushButton>(&window, "Fro&m Browser..."), Qt::LeftButton);
 
-        QCOMPARE(offered, QStringList({"Firefox", "Chromium"}));
+        QCOMPARE(offered, QStringList({"Firefox", "Chromium", "", "Firefox Profile Folder...",
+                                       "Chromium Profile Folder..."}));
         QCOMPARE(f.prompter.shown.size(), 1);
         QCOMPARE(f.prompter.shown[0].text, QStringLiteral("1 URL(s) imported."));
         QCOMPARE(categoriesStored(f.store), QStringList{"Other"});
@@ -209,6 +218,117 @@ private Q_SLOTS:
         QCOMPARE(titles.size(), 6);
         QCOMPARE(f.prompter.shown.value(0).text, QStringLiteral("6 URL(s) imported."));
         QVERIFY(categoriesStored(f.store).contains(QStringLiteral("Projects")));
+    }
+
+    // A profile folder of the user's choice: the folder dialog opens in the browser's
+    // profiles folder, and the chosen profile is imported.
+    void importsAChosenProfile()
+    {
+        StoreFixture f;
+        const ChromiumHome home("{}"); // the default profile is not the one meant
+        QTemporaryDir profile;
+        QFile bookmarks(QDir(profile.path()).filePath(QStringLiteral("Bookmarks")));
+        QVERIFY(bookmarks.open(QIODevice::WriteOnly));
+        bookmarks.write("{\"roots\": {\"bookmark_bar\": {\"type\": \"folder\", \"name\": "
+                        "\"Bar\", \"children\": [{\"type\": \"url\", \"name\": \"Chosen\", "
+                        "\"url\": \"https://chosen.example/\"}]}}}");
+        bookmarks.close();
+
+        ImportMain window;
+        window.show();
+        QTest::mouseClick(withText<QRadioButton>(&window, "Make Best Guess"), Qt::LeftButton);
+        QString openedIn;
+        QTimer::singleShot(0, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            for (QAction* action : menu->actions())
+                if (action->text() == QLatin1String("Chromium Profile Folder..."))
+                    menu->setActiveAction(action);
+            QTimer::singleShot(0, [&] {
+                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                QVERIFY(dialog);
+                openedIn = dialog->directory().absolutePath();
+                dialog->setDirectory(profile.path());
+                dialog->selectFile(profile.path());
+                QMetaObject::invokeMethod(dialog, "accept");
+            });
+            QTest::keyClick(menu, Qt::Key_Return);
+        });
+        QTest::mouseClick(withText<QPushButton>(&window, "Fro&m Browser..."), Qt::LeftButton);
+
+        QCOMPARE(openedIn, QDir::home().filePath(QStringLiteral(".config/chromium")));
+        QCOMPARE(f.prompter.shown.size(), 1);
+        QCOMPARE(f.prompter.shown[0].text, QStringLiteral("1 URL(s) imported."));
+        QCOMPARE(categoriesStored(f.store), QStringList{"Bar"});
+    }
+
+    // Enter imports from the name field; a second import of the same file stores nothing,
+    // and says so. Enter on a focused button presses that button.
+    void importOfNothingNewSaysSo()
+    {
+        StoreFixture f;
+        ImportMain window;
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QLineEdit* typed = fileName(&window)->lineEdit();
+        typed->setFocus();
+        QTest::keyClicks(typed, fixture("firefox_export.html"));
+        QTest::keyClick(typed, Qt::Key_Return);
+        QTest::keyClick(typed, Qt::Key_Enter);
+        QCOMPARE(f.prompter.shown.size(), 2);
+        QCOMPARE(f.prompter.shown[0].text, QStringLiteral("11 URL(s) imported."));
+        QCOMPARE(f.prompter.shown[1].caption, QStringLiteral("Complete"));
+        QCOMPARE(f.prompter.shown[1].text,
+                 QStringLiteral("0 URL(s) imported. 11 URL(s) already stored were skipped."));
+        QCOMPARE(f.store.locations.records(), qint64(11));
+
+        auto* cancel = withText<QPushButton>(&window, "&Cancel");
+        cancel->setFocus();
+        QTest::keyClick(cancel, Qt::Key_Return);
+        QVERIFY(!window.isVisible());
+        QCOMPARE(f.prompter.shown.size(), 2);
+    }
+
+    // Every access key is the window's own: none twice, none that opens a menu of the frame.
+    void accessKeysAreItsOwn()
+    {
+        StoreFixture f;
+        ImportMain window;
+        window.show();
+        const QStringList keys = access_keys::keysOf(&window);
+        QVERIFY(keys.contains(QStringLiteral("c"))); // Cancel
+        QCOMPARE(access_keys::clashes(keys, true), QStringList());
+    }
+
+    // Esc, Ctrl+F4 and Alt+C close the window, wherever the focus is.
+    void keysCloseTheWindow_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Esc") << int(Qt::Key_Escape) << int(Qt::NoModifier);
+        QTest::newRow("Ctrl+F4") << int(Qt::Key_F4) << int(Qt::ControlModifier);
+        QTest::newRow("Alt+C, Cancel") << int(Qt::Key_C) << int(Qt::AltModifier);
+    }
+    void keysCloseTheWindow()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        StoreFixture f;
+        QMainWindow frame;
+        auto* area = new QMdiArea;
+        frame.setCentralWidget(area);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        QPointer<ImportMain> window = new ImportMain;
+        showChildWindow(area, window);
+        QLineEdit* typed = fileName(window)->lineEdit();
+        typed->setFocus();
+        QTRY_VERIFY(typed->hasFocus());
+        QTest::keyClick(typed, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTRY_VERIFY(window.isNull());
+        QTRY_COMPARE(area->subWindowList().size(), 0);
+        QVERIFY(f.prompter.shown.isEmpty());
     }
 
     void blankFileNameIsRefused()

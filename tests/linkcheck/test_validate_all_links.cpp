@@ -11,6 +11,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include "data/browse_registry.h"
 #include "data/events.h"
@@ -246,8 +247,28 @@ private Q_SLOTS:
             add(QStringLiteral("https://secure.example/"), QStringLiteral("News"));
         const RecordId a = add(QStringLiteral("http://a.example/"), QStringLiteral("Tools"), 1);
         const RecordId c = add(QStringLiteral("http://c.example/"), QStringLiteral("Tools"));
-        QCOMPARE(runToEnd({passing(), passing(), failing(), unknown(), failing()}),
+        // At the end the user asks for the list of the failures and reads it.
+        world->prompter.answers << Yes;
+        QStringList failures;
+        whenModal(
+            [&failures](QWidget* list) {
+                auto* rows = list->findChild<QTreeWidget*>(QStringLiteral("failures"));
+                for (int i = 0; rows && i < rows->topLevelItemCount(); ++i)
+                    failures << rows->topLevelItem(i)->text(0) + " | " +
+                                    rows->topLevelItem(i)->text(1);
+                clickButton(list, QStringLiteral("&Close"));
+            },
+            [] {
+                return QApplication::activeModalWidget()->objectName() ==
+                       QLatin1String("FailedLinks");
+            });
+        Script missing = passing();
+        missing.answer.statusLine = QStringLiteral("HTTP/1.1 404 Not Found");
+        missing.answer.firstBlock = "<h1>404</h1>";
+        QCOMPARE(runToEnd({passing(), passing(), failing(), unknown(), missing}),
                  QStringLiteral("Testing Link 5 of 5"));
+        QCOMPARE(failures, QStringList({"https://secure.example/ | no response",
+                                        "http://c.example/ | HTTP/1.1 404 Not Found"}));
         QCOMPARE(fetched, QStringList({"http://b.example/", "HTTP://CAPS.EXAMPLE/",
                                        "https://secure.example/", "http://c.example/"}));
         QCOMPARE(stored(b).validated, quint8(ValidationPassed));
@@ -261,7 +282,10 @@ private Q_SLOTS:
         QCOMPARE(stored(a).lastValidated, 80000);
         QCOMPARE(stored(c).validated, quint8(ValidationFailed));
         QCOMPARE(stored(c).lastValidated, today());
-        QVERIFY(world->prompter.shown.isEmpty());
+        QCOMPARE(world->prompter.shown.size(), 1);
+        QCOMPARE(world->prompter.shown[0].text,
+                 QStringLiteral("2 link(s) failed the test. Would you like to see the list with "
+                                "the reasons?"));
         QTRY_COMPARE(program->list.notices, 1);
         QCOMPARE(frameStatus(), QStringLiteral("Validated 5 links: 2 passed, 2 failed, 1 unknown"));
     }
@@ -270,11 +294,13 @@ private Q_SLOTS:
     {
         const RecordId orphan = add(QStringLiteral("http://a.example/"), QStringLiteral("Gone"));
         const RecordId next = add(QStringLiteral("http://b.example/"), QStringLiteral("News"));
+        world->prompter.answers << No; // the list of the failures is not wanted
         runToEnd({failing(), passing()});
         QCOMPARE(stored(orphan).validated, quint8(ValidationFailed));
         QCOMPARE(stored(orphan).lastValidated, today());
         QCOMPARE(stored(next).validated, quint8(ValidationPassed));
-        QVERIFY(world->prompter.shown.isEmpty());
+        QCOMPARE(world->prompter.shown.size(), 1);
+        QCOMPARE(world->prompter.shown[0].caption, QStringLiteral("Test Links"));
     }
 
     void anEmptyTableEndsAtOnce()

@@ -22,6 +22,7 @@
 #include "locations/list_state.h"
 #include "locations/location_list_view.h"
 #include "locations/location_windows.h"
+#include "support/access_keys.h"
 #include "support/cli_runner.h"
 #include "support/masked_passwords.h"
 #include "support/next_dialog.h"
@@ -114,6 +115,7 @@ private Q_SLOTS:
     void refreshNoticeReadsBothLists();
     void printAndExportMaskPasswords();
     void openedOnceFromTheFrame();
+    void keyboardReachesItsControls();
 };
 
 void TestBrowseCategoriesAndURL::init()
@@ -349,8 +351,8 @@ void TestBrowseCategoriesAndURL::locationCommandsWorkOnTheHighlightedLocation()
     for (const QAction* action : menu->actions())
         texts << action->text();
     QCOMPARE(texts.mid(0, 10),
-             (QStringList{"&Query", "&Reset", "", "Copy to clipboard (action)", "Launch URL",
-                          "Get current URL from browser", "", "&Test", "", "&Print"}));
+             (QStringList{"&Query", "R&eset", "", "Copy to clipboard (action)", "Launch URL",
+                          "Get current URL from browser", "", "Te&st", "", "&Print"}));
 }
 
 void TestBrowseCategoriesAndURL::headingOrderStaysAcrossCategories()
@@ -413,6 +415,19 @@ void TestBrowseCategoriesAndURL::openedOnceFromTheFrame()
     QVERIFY(!sub->isMinimized());
     QCOMPARE(sub->widget()->windowTitle(), QStringLiteral("Browse Locations by Category"));
     sub->close();
+}
+
+// Ctrl+F reaches the locator; no two controls share an access key, and none opens a menu of
+// the frame instead.
+void TestBrowseCategoriesAndURL::keyboardReachesItsControls()
+{
+    openWindow();
+    auto* locator = window->findChild<QLineEdit*>(QStringLiteral("locator"));
+    QTest::keyClick(window.get(), Qt::Key_F, Qt::ControlModifier);
+    QTRY_VERIFY(locator->hasFocus());
+    const QStringList keys = access_keys::keysOf(window.get());
+    QVERIFY(keys.contains(QStringLiteral("s"))); // Test
+    QCOMPARE(access_keys::clashes(keys, true).join(QLatin1Char(' ')), QString());
 }
 
 QTEST_MAIN(TestBrowseCategoriesAndURL)

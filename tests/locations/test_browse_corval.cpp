@@ -28,6 +28,7 @@
 #include "locations/list_state.h"
 #include "locations/location_list_view.h"
 #include "locations/location_windows.h"
+#include "support/access_keys.h"
 #include "support/masked_passwords.h"
 #include "support/recording_printer.h"
 #include "support/store_fixture.h"
@@ -134,6 +135,7 @@ private Q_SLOTS:
     void printAndExportMaskPasswords();
     void headingsAndDatesAreReadable();
     void findFieldNarrowsTheList();
+    void keyboardMovesBetweenTheControls();
 };
 
 void TestBrowseCORVAL::init()
@@ -300,12 +302,18 @@ void TestBrowseCORVAL::rightClickMenu()
     std::unique_ptr<QMenu> menu(window->contextMenu(LocationListModel::DescriptionColumn));
     const QStringList texts = menuTexts(menu.get());
     QCOMPARE(texts.mid(0, 15),
-             (QStringList{"&Query", "&Reset", "", "Copy to clipboard (action)", "Launch URL",
-                          "Get current URL from browser", "", "&Test", "", "&Print", "", "&New",
-                          "&Edit", "&Delete", ""}));
+             (QStringList{"&Query", "R&eset", "", "Copy to clipboard (action)", "Launch URL",
+                          "Get current URL from browser", "", "Te&st", "", "&Print", "", "&New",
+                          "Ed&it", "&Delete", ""}));
     // The items follow their buttons, and the list's own items come after.
     QVERIFY(!menu->actions().at(1)->isEnabled());
     QVERIFY(texts.contains(QStringLiteral("Sort &Ascending")));
+    // Each item has its own key, the list's own items too.
+    QStringList keys;
+    for (const QString& text : texts)
+        if (const QString key = access_keys::keyOf(text); !key.isEmpty())
+            keys << key;
+    QCOMPARE(access_keys::clashes(keys, false), QStringList());
     QVERIFY(texts.contains(QStringLiteral("E&xport the List...")));
 }
 
@@ -327,7 +335,7 @@ void TestBrowseCORVAL::listMenuFiltersOnTheValue()
     window->tabs()->setCurrentIndex(1);
     QCOMPARE(list()->model()->rowCount(), 1);
     menu.reset(window->contextMenu(LocationListModel::RatingColumn));
-    item(menu.get(), "C&lear Filter")->trigger();
+    item(menu.get(), "Clea&r Filter")->trigger();
     QCOMPARE(list()->model()->rowCount(), 3);
 }
 
@@ -689,6 +697,30 @@ void TestBrowseCORVAL::findFieldNarrowsTheList()
     QCOMPARE(descriptions(), (QStringList{"Weather", "Cooking", "Daily paper"}));
     QTest::keyClick(find, Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), list());
+}
+
+// Ctrl+F reaches the find field from the list, Tab leaves the list in one press, and every
+// access key is the window's own, none shared with the frame's menus.
+void TestBrowseCORVAL::keyboardMovesBetweenTheControls()
+{
+    openWindow();
+    auto* find = window->findChild<QLineEdit*>(QStringLiteral("find"));
+    list()->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), list());
+    QTest::keyClick(list(), Qt::Key_F, Qt::ControlModifier);
+    QCOMPARE(QApplication::focusWidget(), find);
+    QTest::keyClicks(find, QStringLiteral("paper"));
+    QCOMPARE(list()->model()->rowCount(), 1);
+
+    list()->setFocus();
+    const QModelIndex before = list()->currentIndex();
+    QTest::keyClick(list(), Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() != list());
+    QCOMPARE(list()->currentIndex(), before); // no cell was walked to
+
+    const QStringList keys = access_keys::keysOf(window.get());
+    QVERIFY(keys.contains(QStringLiteral("s"))); // Test
+    QCOMPARE(access_keys::clashes(keys, true).join(QLatin1Char(' ')), QString());
 }
 
 QTEST_MAIN(TestBrowseCORVAL)

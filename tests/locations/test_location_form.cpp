@@ -15,6 +15,7 @@
 #include "data/prompter.h"
 #include "data/store.h"
 #include "locations/update_corval.h"
+#include "support/access_keys.h"
 #include "support/form_controls.h"
 #include "support/store_fixture.h"
 
@@ -291,6 +292,36 @@ private Q_SLOTS:
         QCOMPARE(storedLocation(r.location).description.clippedText().size(), 150);
         QCOMPARE(storedLocation(r.location).validated, quint8(5));
         QVERIFY(world->prompter.shown.isEmpty());
+    }
+
+    // The site password is masked as the lists mask it; Alt+H shows it, and what is typed
+    // either way is what is saved.
+    void passwordIsMaskedUntilShown()
+    {
+        LocationRecord r;
+        r.location = QStringLiteral("http://a.example/");
+        r.category = QStringLiteral("News");
+        r.password = QStringLiteral("s3cret");
+        QCOMPARE(world->store.locations.add(r), NoError);
+        world->store.locations.record = r;
+
+        auto form = openForm(ChangeRecord);
+        QLineEdit* password = field(form.get(), QStringLiteral("Password:"));
+        QCOMPARE(password->text(), QStringLiteral("s3cret"));
+        QVERIFY(!password->displayText().contains(QStringLiteral("s3cret")));
+        QCOMPARE(password->displayText().size(), 6);
+
+        password->setFocus();
+        QTest::keyClicks(password, QStringLiteral("!"));
+        QTest::keyClick(form.get(), Qt::Key_H, Qt::AltModifier);
+        QTRY_COMPARE(password->displayText(), QStringLiteral("s3cret!"));
+        QTest::keyClick(form.get(), Qt::Key_H, Qt::AltModifier);
+        QTRY_VERIFY(!password->displayText().contains(QStringLiteral("s3cret")));
+        QCOMPARE(access_keys::clashes(access_keys::keysOf(form.get()), false), QStringList());
+
+        QTest::mouseClick(button(form.get(), QStringLiteral("&OK")), Qt::LeftButton);
+        QVERIFY(!form->isVisible());
+        QCOMPARE(storedLocation(r.location).password.clippedText(), QStringLiteral("s3cret!"));
     }
 
     void browsePicksTheCategory_data()

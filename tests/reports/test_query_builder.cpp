@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include "reports/query_builder.h"
+#include "support/access_keys.h"
 
 using namespace corvalle;
 
@@ -183,6 +184,33 @@ private Q_SLOTS:
         }
         QTest::mouseClick(child<QPushButton>(dialog, "add"), Qt::LeftButton);
         QCOMPARE(dialog.filter(), expected);
+    }
+
+    // Alt+P and Alt+V reach the operator and the value entry the field shows; no two
+    // controls share a key.
+    void accessKeysReachEachControl_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::newRow("text") << "Keyword (or alternate category)";
+        QTest::newRow("number") << "Rating";
+        QTest::newRow("date") << "Date of last visit";
+        QTest::newRow("choice") << "Validated 0=Unknown, 1=Pass, 2=Fail";
+    }
+    void accessKeysReachEachControl()
+    {
+        QFETCH(QString, field);
+        QueryBuilder dialog(nullptr, locationQueryFields(), QString());
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        auto* fields = child<QComboBox>(dialog, "field");
+        choose(fields, field);
+        fields->setFocus();
+        QTest::keyClick(&dialog, Qt::Key_P, Qt::AltModifier);
+        QVERIFY(child<QComboBox>(dialog, "operator")->hasFocus());
+        QTest::keyClick(&dialog, Qt::Key_V, Qt::AltModifier);
+        QVERIFY(child<QStackedWidget>(dialog, "value")->currentWidget()->hasFocus());
+        QCOMPARE(access_keys::clashes(access_keys::keysOf(&dialog), false), QStringList());
     }
 
     void conditionsJoinAsTheyWereAdded()

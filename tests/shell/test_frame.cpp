@@ -36,6 +36,7 @@
 #include "shell/frame.h"
 #include "shell/help_window.h"
 #include "shell/status_date.h"
+#include "support/access_keys.h"
 #include "support/splash_click.h"
 #include "support/test_folders.h"
 #include "widgets/command_table.h"
@@ -262,7 +263,7 @@ void TestFrame::menuItems_data()
                                          "-",
                                          "&Import|",
                                          "&Export|Export to HTML or  ASCII",
-                                         "&Import from Corvalle 1.x|Import from Corvalle 1.x "
+                                         "Import from &Corvalle 1.x|Import from Corvalle 1.x "
                                          "database in another directory",
                                          "-",
                                          "&Print Setup ...|Setup printer",
@@ -304,7 +305,7 @@ void TestFrame::menuItems_data()
                           << QStringList{"&Contents|View the contents of the help file",
                                          "&Index|",
                                          "-",
-                                         "&Corvalle Home Page|",
+                                         "Corvalle &Home Page|",
                                          "E-Mail for &Support|",
                                          "-",
                                          "&About|About This Program"};
@@ -324,6 +325,12 @@ void TestFrame::menuItems()
                                            : action->text() + '|' + action->statusTip());
     }
     QCOMPARE(found, items);
+    // Each item has a key of its own within its menu.
+    QStringList keys;
+    for (QAction* action : shown->actions())
+        if (const QString key = access_keys::keyOf(action->text()); !key.isEmpty())
+            keys << key;
+    QCOMPARE(access_keys::clashes(keys, false), QStringList());
 }
 
 void TestFrame::highlightedItemShowsItsMessage()
@@ -340,7 +347,10 @@ void TestFrame::highlightedItemShowsItsMessage()
         QTest::mouseMove(file, file->actionGeometry(itemOf(&frame, "&File", item)).center());
         QTRY_COMPARE(frame.statusBar()->currentMessage(), message);
     }
-    file->hide();
+    // Closed without a choice, the menu takes its hint with it.
+    QTest::keyClick(file, Qt::Key_Escape);
+    QTRY_VERIFY(!file->isVisible());
+    QTRY_COMPARE(frame.statusBar()->currentMessage(), QString());
 }
 
 void TestFrame::formFieldShowsItsMessage()
@@ -606,7 +616,7 @@ void TestFrame::commandWithoutWindowDoesNothing()
 {
     QVERIFY(showFrame());
     Main& frame = *frame_;
-    for (const char* item : {"&Import", "&Export", "&Import from Corvalle 1.x"})
+    for (const char* item : {"&Import", "&Export", "Import from &Corvalle 1.x"})
         itemOf(&frame, "&File", item)->trigger();
     itemOf(&frame, "&Help", "&About")->trigger();
     QCOMPARE(visibleChildTitles(frame.mdiArea()), QStringList{"BrowseCORVAL"});
@@ -747,7 +757,7 @@ void TestFrame::helpAddressesOpenThroughTheShell_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("address");
 
-    QTest::newRow("home page") << "&Corvalle Home Page"
+    QTest::newRow("home page") << "Corvalle &Home Page"
                                << "HomePage"
                                << "https://home.example.net/corvalle/";
     QTest::newRow("support") << "E-Mail for &Support"

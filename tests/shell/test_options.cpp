@@ -79,6 +79,7 @@ private Q_SLOTS:
     void untickingKeepsTheHashAndUnlocksTheFile();
     void tickingAgainWithoutThePasswordAsksForIt();
     void entriesTakeNoThirtyThirdCharacter();
+    void passwordEntryFollowsTheRestriction();
     void securityCheck_data();
     void securityCheck();
     void startUpCheck_data();
@@ -228,12 +229,35 @@ void TestOptions::entriesTakeNoThirtyThirdCharacter()
 {
     const QString typed = QString(32, 'a') + 'b';
     Setup options;
+    options.show();
+    click(widgetWithText<QCheckBox>(&options, "Restrict using password"));
     auto* entry = options.findChild<QLineEdit*>(QStringLiteral("password"));
     QTest::keyClicks(entry, typed);
     QCOMPARE(entry->text(), QString(32, 'a'));
 
     answerModal(typed, true);
     QCOMPARE(GetPassword::ask(), std::optional<QString>(QString(32, 'a')));
+}
+
+// The entry takes a password only while the restriction is ticked; what was typed before
+// it was unticked again is not stored.
+void TestOptions::passwordEntryFollowsTheRestriction()
+{
+    Setup window;
+    window.show();
+    auto* entry = window.findChild<QLineEdit*>(QStringLiteral("password"));
+    auto* restrict = widgetWithText<QCheckBox>(&window, "Restrict using password");
+    QVERIFY(!entry->isEnabled());
+    QVERIFY(!widgetWithText<QLabel>(&window, "Password:")->isEnabled());
+    click(restrict);
+    QVERIFY(entry->isEnabled());
+    QTest::keyClicks(entry, "secret");
+    click(restrict);
+    QVERIFY(!entry->isEnabled());
+    click(widgetWithText<QPushButton>(&window, "&OK"));
+    QVERIFY(!window.isVisible());
+    QCOMPARE(valueOf(*f_, "Secure"), QStringLiteral("0"));
+    QCOMPARE(valueOf(*f_, "Password"), QString());
 }
 
 void TestOptions::securityCheck_data()
