@@ -6,7 +6,9 @@
 
 #include "backup/backup_manifest.h"
 #include "data/paths.h"
+#include "data/private_files.h"
 #include "data/store.h"
+#include "data/write_target.h"
 
 namespace corvalle {
 namespace {
@@ -66,18 +68,27 @@ bool isNewOrEmpty(const QString& folder)
 
 QString defaultBackupFolder(const QDateTime& when)
 {
-    return QDir::homePath() + QStringLiteral("/corvalle-backups/") +
-           when.toString(QStringLiteral("yyyy-MM-dd-HHmm"));
+    const QString base = QDir::homePath() + QStringLiteral("/corvalle-backups/") +
+                         when.toString(QStringLiteral("yyyy-MM-dd-HHmm"));
+    QString folder = base;
+    for (int n = 2; !isNewOrEmpty(folder); ++n)
+        folder = base + QLatin1Char('-') + QString::number(n);
+    return folder;
 }
 
 bool backUp(DataStore& store, const QString& folder, QString* error)
 {
+    if (const QString refusal = refusalOfFolder(folder); !refusal.isEmpty()) {
+        *error = refusal;
+        return false;
+    }
     if (!isNewOrEmpty(folder)) {
         *error = QStringLiteral("%1 is not empty: choose a new or empty folder for the backup.")
                      .arg(QDir::toNativeSeparators(folder));
         return false;
     }
-    if (!QDir().mkpath(backupDataFolder(folder)) || !QDir().mkpath(backupConfigFolder(folder))) {
+    if (!makePrivateFolder(backupDataFolder(folder)) ||
+        !makePrivateFolder(backupConfigFolder(folder))) {
         *error = QStringLiteral("The folder %1 could not be made.")
                      .arg(QDir::toNativeSeparators(folder));
         return false;
@@ -112,6 +123,7 @@ bool backUp(DataStore& store, const QString& folder, QString* error)
     if (!copyFiles(dataFolder, backupDataFolder(folder), otherDataFiles, error) ||
         !copyFiles(configFolder(), backupConfigFolder(folder), files.configFiles, error))
         return false;
+    makePrivateFiles(folder);
     if (!files.write(folder)) {
         *error = QStringLiteral("The list of the backup could not be written.");
         return false;

@@ -127,7 +127,8 @@ void BackupAndRestore::restoreNow()
     bool done;
     {
         const WaitCursor busy;
-        done = restoreBackup(store, folder, &aside, &error);
+        done =
+            restoreBackup(store, folder, &aside, &error, [this] { return GetPassword::ask(this); });
     }
     if (!reopenAfterRestore(store, [this] { return GetPassword::ask(this); })) {
         endsProgram_ = true;

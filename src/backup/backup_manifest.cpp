@@ -1,5 +1,6 @@
 #include "backup/backup_manifest.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -16,21 +17,29 @@ const QString backupSection = QStringLiteral("Backup");
 const QString dataSection = QStringLiteral("Data");
 const QString configSection = QStringLiteral("Config");
 
+// Each file's entry: its size and its SHA-256, "size sum".
 bool listFiles(IniFile& ini, const QString& section, const QString& folder,
                const QStringList& names)
 {
-    for (const QString& name : names)
-        if (!ini.setValue(section, name, QString::number(QFileInfo(folder + '/' + name).size())))
+    for (const QString& name : names) {
+        const QString path = folder + '/' + name;
+        const QByteArray sum = fileSum(path);
+        if (sum.isEmpty() || !ini.setValue(section, name,
+                                           QString::number(QFileInfo(path).size()) +
+                                               QLatin1Char(' ') + QString::fromLatin1(sum)))
             return false;
+    }
     return true;
 }
 
 // The names a section lists, each a plain file name present with its recorded size.
 bool checkFiles(const IniFile& ini, const QString& section, const QString& folder,
-                QStringList* names, QString* error)
+                QStringList* names, QMap<QString, QByteArray>* sums, QString* error)
 {
-    for (const auto& [name, size] : ini.entries(section)) {
+    for (const auto& [name, entry] : ini.entries(section)) {
         const QFileInfo file(folder + '/' + name);
+        const QStringList parts = entry.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const QString size = parts.value(0);
         if (name.isEmpty() || name.contains('/') || name == QLatin1String("..") ||
             name == QLatin1String(".")) {
             *error = QStringLiteral("its list names a file outside it (%1)").arg(name);
@@ -41,11 +50,21 @@ bool checkFiles(const IniFile& ini, const QString& section, const QString& folde
             return false;
         }
         names->append(name);
+        sums->insert(name, parts.value(1).toLatin1());
     }
     return true;
 }
 
 } // namespace
+
+QByteArray fileSum(const QString& path)
+{
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+        return {};
+    return hash.result().toHex();
+}
 
 QString backupDataFolder(const QString& folder)
 {
@@ -92,9 +111,11 @@ bool BackupManifest::read(const QString& folder, BackupManifest* manifest, QStri
         why = QStringLiteral("its %1 is not one of Corvalle's").arg(manifestName);
     BackupManifest found;
     if (why.isEmpty())
-        checkFiles(ini, dataSection, backupDataFolder(folder), &found.dataFiles, &why);
+        checkFiles(ini, dataSection, backupDataFolder(folder), &found.dataFiles, &found.dataSums,
+                   &why);
     if (why.isEmpty())
-        checkFiles(ini, configSection, backupConfigFolder(folder), &found.configFiles, &why);
+        checkFiles(ini, configSection, backupConfigFolder(folder), &found.configFiles,
+                   &found.configSums, &why);
     if (why.isEmpty() && !found.dataFiles.contains(QStringLiteral("URLDATA.TPS")))
         why = QStringLiteral("it holds no URLDATA.TPS");
     if (!why.isEmpty()) {

@@ -26,7 +26,7 @@ int restoreCommand(const CliContext& c)
         return c.usage(QStringLiteral("restore takes the backup folder"));
     QString aside;
     QString error;
-    if (!restoreBackup(c.store, c.callerPath(c.words[0]), &aside, &error))
+    if (!restoreBackup(c.store, c.callerPath(c.words[0]), &aside, &error, c.askPassword))
         return c.fileError(error);
     c.out << "The files replaced are in " << QDir::toNativeSeparators(aside) << '\n';
     return ExitDone;
@@ -42,8 +42,11 @@ CliGroup backupCommands()
           QStringLiteral("(default ~/corvalle-backups/YYYY-MM-DD-HHMM; a new or empty folder)")},
          backUpCommand},
         {QStringLiteral("restore"),
-         {QStringLiteral("DIR"), QStringLiteral("(the current files are moved aside first)")},
-         restoreCommand},
+         {QStringLiteral("DIR"),
+          QStringLiteral("(checked first; the current files are moved aside)")},
+         restoreCommand,
+         true,
+         false},
     };
 }
 

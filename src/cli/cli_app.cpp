@@ -4,6 +4,7 @@
 
 #include <QDir>
 
+#include "backup/restore_backup.h"
 #include "cli/cli_password.h"
 #include "cli/cli_prompter.h"
 #include "cli/commands.h"
@@ -175,11 +176,16 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err, QTe
     words = words.mid(wordsOf(command->name).size());
 
     const QString callerFolder = QDir::currentPath();
+    const QString folder = dataFolder(dataDir);
     QString problem;
-    if (command->usesStore && !enterFolder(dataFolder(dataDir), &problem)) {
+    if (command->usesStore && !enterFolder(folder, &problem)) {
         err << "corvalle-cli: " << terminalText(problem) << Qt::endl;
         return ExitUsage;
     }
+    if (const InterruptedRestore restore =
+            command->usesStore ? finishInterruptedRestore(folder) : InterruptedRestore::None;
+        restore != InterruptedRestore::None)
+        err << "corvalle-cli: " << interruptedRestoreText(restore) << Qt::endl;
     int result;
     {
         CliPrompter prompter(err);
@@ -188,8 +194,10 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err, QTe
         QTextStream& input = in ? *in : standardInput;
         CliPassword password(passwordFromInput, input, err);
         const PasswordAsker ask = [&password] { return password.get(); };
-        DataStore store;
-        result = command->usesStore ? unlockDataFile(store, ask, password, err) : ExitDone;
+        DataStore store(folder);
+        result = command->usesStore && command->unlocksFirst
+                     ? unlockDataFile(store, ask, password, err)
+                     : ExitDone;
         if (result == ExitDone)
             result = command->run(CliContext{*command, store, words, input, out, err, callerFolder,
                                              ask, password.missingReason()});

@@ -66,6 +66,9 @@ struct CliCommand {
     // A command that reads no table runs without the data folder: it neither makes the
     // folder or URLDATA.TPS nor asks for the data file's password.
     bool usesStore = true;
+    // Whether the data file is unlocked before the command runs; a command that replaces
+    // the files (restore) works also when the current ones do not open.
+    bool unlocksFirst = true;
 };
 
 using CliGroup = std::vector<CliCommand>;

@@ -4,6 +4,7 @@
 #include <QTextStream>
 
 #include "cli/cli_app.h"
+#include "data/core_dumps.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ bool paints(const QStringList& arguments)
 
 int main(int argc, char* argv[])
 {
+    corvalle::turnCoreDumpsOff();
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);

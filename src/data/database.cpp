@@ -8,6 +8,7 @@
 
 #include "data/address_key.h"
 #include "data/new_file_lock.h"
+#include "data/private_files.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -331,6 +332,7 @@ ErrorCode Database::openMain(QString* errorText)
         return rc == SQLITE_CANTOPEN ? AccessDeniedError : FileSystemError;
     }
     db_ = db;
+    makePrivateFile(path);
     attached_[urlDataFile.alias] = urlDataFile.fileName;
     markers_[urlDataFile.alias] = std::make_unique<CleanEndMarker>(path);
     if (!checkIfNeeded(urlDataFile.alias, errorText)) {
@@ -398,8 +400,10 @@ ErrorCode Database::attach(const DataFile& file, QString* errorText)
             attached_[file.alias] = file.fileName;
             // A file from elsewhere (an older version's, opened to import it) gets no marker
             // beside it.
-            if (isDataFolderFile(file))
+            if (isDataFolderFile(file)) {
                 markers_[file.alias] = std::make_unique<CleanEndMarker>(path);
+                makePrivateFile(path);
+            }
             if (!checkIfNeeded(file.alias, errorText)) {
                 detach(file.alias);
                 return FileSystemError;

@@ -1,5 +1,7 @@
 #include "data/paths.h"
 
+#include "data/private_files.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -47,7 +49,7 @@ QString configFile(const QString& fileName)
 
 bool enterFolder(const QString& folder, QString* error)
 {
-    if (!QDir().mkpath(folder)) {
+    if (!makePrivateFolder(folder)) {
         if (error)
             *error = QStringLiteral("The folder %1 could not be created.").arg(folder);
         return false;
@@ -57,6 +59,8 @@ bool enterFolder(const QString& folder, QString* error)
             *error = QStringLiteral("The folder %1 could not be opened.").arg(folder);
         return false;
     }
+    // Files made before they were kept private are narrowed too.
+    makePrivateFiles(folder);
     return true;
 }
 

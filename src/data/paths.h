@@ -15,7 +15,8 @@ QString configFolder();
 // The path of `fileName` inside the config folder.
 QString configFile(const QString& fileName);
 
-// Creates `folder` when missing and makes it the current folder. False, with a reason in
+// Creates `folder` when missing, keeps it and its files private (0700, 0600) and makes it the
+// current folder. False, with a reason in
 // `error`, when it cannot be made or entered.
 bool enterFolder(const QString& folder, QString* error);
 

@@ -50,6 +50,11 @@ DataStore& DataStore::current()
     return *installed;
 }
 
+DataStore* DataStore::installedStore()
+{
+    return installed;
+}
+
 void DataStore::install(DataStore* store)
 {
     installed = store;

@@ -36,6 +36,8 @@ public:
 
     // The store installed by the program (or a test).
     static DataStore& current();
+    // The installed store, null when there is none.
+    static DataStore* installedStore();
     static void install(DataStore* store);
 };
 

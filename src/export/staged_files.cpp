@@ -2,12 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-
-#include <QDir>
-#include <QFileInfo>
-#include <QTemporaryFile>
 
 namespace corvalle {
 namespace {
@@ -22,46 +17,19 @@ QString systemError()
 } // namespace
 
 StagedFile::StagedFile(QString target, bool byteOrderMark)
-    : target_(std::move(target))
+    : out_(std::move(target))
 {
     buffer_.reserve(bufferLimit + 4096);
     if (byteOrderMark)
         buffer_ = QByteArrayLiteral("\xEF\xBB\xBF");
 }
 
-StagedFile::~StagedFile()
-{
-    if (!committed_)
-        discard();
-}
-
 bool StagedFile::open()
 {
-    const QFileInfo info(target_);
-    if (info.isDir()) {
-        error_ = QStringLiteral("the name is a folder");
-        return false;
-    }
-    if (!info.dir().exists()) {
-        error_ = QStringLiteral("the folder does not exist");
-        return false;
-    }
-    QTemporaryFile temp(
-        info.dir().filePath(QLatin1Char('.') + info.fileName() + QLatin1String(".XXXXXX")));
-    temp.setAutoRemove(false);
-    if (!temp.open()) {
-        error_ = temp.errorString();
-        return false;
-    }
-    const QString name = temp.fileName();
-    temp.close();
-    file_.setFileName(name);
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
-        error_ = file_.errorString();
-        QFile::remove(name);
-        return false;
-    }
-    return true;
+    const bool opened = out_.open();
+    if (!opened)
+        error_ = out_.errorText();
+    return opened;
 }
 
 bool StagedFile::line(const QString& text)
@@ -97,7 +65,7 @@ bool StagedFile::line(const QString& text)
 
 bool StagedFile::flushBuffer()
 {
-    if (!file_.isOpen()) {
+    if (!out_.file().isOpen()) {
         error_ = QStringLiteral("the file is closed");
         return false;
     }
@@ -105,9 +73,9 @@ bool StagedFile::flushBuffer()
     qsizetype written = 0;
     while (written < buffer_.size()) {
         errno = 0;
-        const qint64 n = file_.write(buffer_.constData() + written, buffer_.size() - written);
+        const qint64 n = out_.file().write(buffer_.constData() + written, buffer_.size() - written);
         if (n <= 0) {
-            error_ = errno ? systemError() : file_.errorString();
+            error_ = errno ? systemError() : out_.file().errorString();
             return false;
         }
         written += n;
@@ -119,37 +87,28 @@ bool StagedFile::flushBuffer()
 
 bool StagedFile::close()
 {
-    if (!file_.isOpen())
-        return true;
-    const bool written = flushBuffer() && file_.flush();
-    if (!written && error_.isEmpty())
-        error_ = file_.errorString();
-    file_.close();
-    return written;
+    if (!closed_) {
+        closed_ = true;
+        closedWhole_ = flushBuffer() && out_.finish();
+        if (!closedWhole_ && error_.isEmpty())
+            error_ = out_.errorText();
+    }
+    return closedWhole_;
 }
 
 bool StagedFile::commit()
 {
-    // A previous file keeps its permissions; a new one gets the usual ones of a document.
-    const QFileInfo previous(target_);
-    file_.setPermissions(previous.exists() ? previous.permissions()
-                                           : QFile::ReadOwner | QFile::WriteOwner |
-                                                 QFile::ReadGroup | QFile::ReadOther);
-    if (std::rename(QFile::encodeName(file_.fileName()).constData(),
-                    QFile::encodeName(target_).constData()) != 0) {
-        error_ = systemError();
+    if (!close() || !out_.commit()) {
+        if (error_.isEmpty())
+            error_ = out_.errorText();
         return false;
     }
-    committed_ = true;
     return true;
 }
 
 void StagedFile::discard()
 {
-    if (file_.isOpen())
-        file_.close();
-    if (!file_.fileName().isEmpty())
-        QFile::remove(file_.fileName());
+    out_.discard();
 }
 
 StagedFile* StagedFiles::create(const QString& target, bool byteOrderMark, FileStep failureStep)
@@ -176,6 +135,11 @@ void StagedFiles::failed(const StagedFile& file, FileStep step)
 {
     if (!failure_.isEmpty())
         return;
+    // A target the rule refuses is named in the refusal itself.
+    if (file.refused()) {
+        failure_ = file.errorText();
+        return;
+    }
     failure_ = (step == FileStep::Opening ? QLatin1String("Error opening ")
                                           : QLatin1String("Error adding to ")) +
                file.target() + QLatin1String(": ") + file.errorText();
@@ -200,9 +164,12 @@ bool StagedFiles::commitAll()
     for (auto& file : files_)
         if (!close(file.get()))
             return false;
-    for (auto& file : files_) {
-        if (!file->commit()) {
-            failed(*file, FileStep::Adding);
+    // The file named first (a frame export's index) is renamed last, so that it never
+    // points at pages still old or missing.
+    for (size_t i = files_.size(); i-- > 0;) {
+        StagedFile& file = *files_[(i + 1) % files_.size()];
+        if (!file.commit()) {
+            failed(file, FileStep::Adding);
             return false;
         }
     }

@@ -4,32 +4,33 @@
 #include <vector>
 
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 
+#include "data/write_target.h"
 #include "export/line_sink.h"
 
-// The files of one export run. Each is written to a temporary file in its target's folder
-// and renamed over the target only when the whole run has been written, so a failure leaves
-// every previous file as it was.
+// The files of one export run. Each is written under the write-target rule: to a temporary
+// file beside its target, renamed over the target only when the whole run has been written,
+// so a failure leaves every previous file as it was.
 namespace corvalle {
 
 class StagedFile : public LineSink {
 public:
     StagedFile(QString target, bool byteOrderMark);
-    ~StagedFile() override;
     StagedFile(const StagedFile&) = delete;
     StagedFile& operator=(const StagedFile&) = delete;
 
-    const QString& target() const { return target_; }
+    const QString& target() const { return out_.target(); }
     QString errorText() const { return error_; }
+    // Whether the target was refused by the rule (errorText() then names it).
+    bool refused() const { return out_.refused(); }
 
     // Creates the temporary file; false, with errorText(), when it cannot be made.
     bool open();
     bool line(const QString& text) override;
-    // Writes what is buffered and closes the temporary file.
+    // Writes what is buffered; no line may follow.
     bool close();
-    // Renames the closed temporary file over the target.
+    // Renames the finished temporary file over the target.
     bool commit();
     // Removes the temporary file.
     void discard();
@@ -37,11 +38,11 @@ public:
 private:
     bool flushBuffer();
 
-    QString target_;
-    QFile file_;
+    TargetFile out_;
     QByteArray buffer_;
     QString error_;
-    bool committed_ = false;
+    bool closed_ = false;
+    bool closedWhole_ = false; // everything written reached the temporary file
 };
 
 // How a failure of a file is worded: "Error opening " or "Error adding to ".

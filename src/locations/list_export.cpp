@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include "data/write_target.h"
 #include "locations/location_list_model.h"
 
 namespace corvalle {
@@ -27,12 +28,13 @@ QString csvField(const QString& text)
 bool exportListCsv(const LocationListModel& model, const std::vector<int>& columns,
                    const QString& fileName, QString* error)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+    TargetFile target(fileName);
+    if (!target.open()) {
         if (error)
-            *error = file.errorString();
+            *error = target.errorText();
         return false;
     }
+    QFile& file = target.file();
     QTextStream out(&file);
     QStringList line;
     for (int column : columns) {
@@ -52,9 +54,9 @@ bool exportListCsv(const LocationListModel& model, const std::vector<int>& colum
         out << line.join(QLatin1Char(',')) << '\n';
     }
     out.flush();
-    if (file.error() != QFileDevice::NoError) {
+    if (file.error() != QFileDevice::NoError || !target.commit()) {
         if (error)
-            *error = file.errorString();
+            *error = file.error() != QFileDevice::NoError ? file.errorString() : target.errorText();
         return false;
     }
     return true;

@@ -3,8 +3,8 @@
 #include <QGlyphRun>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
+#include "data/write_target.h"
 #include "reports/report_fonts.h"
 
 namespace corvalle {
@@ -88,15 +88,15 @@ PaintOutcome paintReport(QPagedPaintDevice& device, const ReportPages& pages,
 PaintOutcome writeReportPdf(const QString& fileName, const QString& title, const ReportPages& pages,
                             QString* error, const PaintProgress& progress)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
+    TargetFile file(fileName);
+    if (!file.open()) {
         if (error)
-            *error = file.errorString();
+            *error = file.errorText();
         return PaintOutcome::Failed;
     }
     PaintOutcome outcome;
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&file.file());
         writer.setTitle(title);
         writer.setCreator(QStringLiteral("Corvalle"));
         writer.setPageSize(QPageSize(QPageSize::Letter));
@@ -107,9 +107,10 @@ PaintOutcome writeReportPdf(const QString& fileName, const QString& title, const
         *error = QStringLiteral("The PDF could not be written");
     if (outcome != PaintOutcome::Painted)
         return outcome; // the unfinished copy goes with `file`
-    if (!file.commit()) {
+    if (file.file().error() != QFileDevice::NoError || !file.commit()) {
         if (error)
-            *error = file.errorString();
+            *error = file.file().error() != QFileDevice::NoError ? file.file().errorString()
+                                                                 : file.errorText();
         return PaintOutcome::Failed;
     }
     return PaintOutcome::Painted;

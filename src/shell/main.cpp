@@ -1,8 +1,11 @@
 #include <QApplication>
+#include <QDir>
 #include <QIcon>
 
+#include "backup/restore_backup.h"
 #include "capture/accessibility_bus.h"
 #include "capture/accessibility_offer.h"
+#include "data/core_dumps.h"
 #include "data/paths.h"
 #include "data/prompter.h"
 #include "data/settings.h"
@@ -19,6 +22,7 @@ using namespace corvalle;
 
 int main(int argc, char* argv[])
 {
+    turnCoreDumpsOff();
     // --help and --version answer on the terminal, before a display is needed.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
@@ -43,16 +47,22 @@ int main(int argc, char* argv[])
 
     // Every name the program gives relative to the current folder resolves in the data folder.
     QString error;
-    if (!enterFolder(dataFolder(options.dataDir), &error)) {
+    const QString folder = dataFolder(options.dataDir);
+    if (!enterFolder(folder, &error)) {
         Prompter::current().show(error, QStringLiteral("Corvalle"), PromptIcon::Error);
         return 2;
     }
+    const InterruptedRestore restore = finishInterruptedRestore(folder);
+    if (restore != InterruptedRestore::None)
+        Prompter::current().show(interruptedRestoreText(restore), QStringLiteral("Corvalle"),
+                                 restore == InterruptedRestore::Failed ? PromptIcon::Error
+                                                                       : PromptIcon::Information);
 
-    PositionStore::open(QStringLiteral("POSITION.INI"));
+    PositionStore::open(QDir(folder).filePath(QStringLiteral("POSITION.INI")));
 
     // Only the frame's own table opens here: every other table is opened by the window that
     // uses it, so that a damaged side file stops no more than that window.
-    DataStore store(QStringLiteral("."), ownerPassword());
+    DataStore store(folder, ownerPassword());
     DataStore::install(&store);
     // A data file restricted with the start-up password opens only with its key; a wrong or
     // cancelled password ends the program without a word. Other failures are shown below.

@@ -123,12 +123,17 @@ void TestBackup::aRestrictedFileIsCopiedWithItsKey()
     copy.setKey(passwordKey("secret"));
     QCOMPARE(copy.attach(urlDataFile, &error), NoError);
 
-    // Restored, the file asks for its password again.
+    // The restore checks that the copy opens: without its password it is refused; with it,
+    // the restored file opens with the key it was checked with, asking no more.
     QString aside;
     QVERIFY(f.store.database().rekey(ownerPassword(), nullptr));
-    QVERIFY(restoreBackup(f.store, target.path() + "/b", &aside, &error));
-    QVERIFY(!reopenAfterRestore(f.store, [] { return std::optional<QString>(); }));
-    QVERIFY(reopenAfterRestore(f.store, [] { return std::optional<QString>("SECRET"); }));
+    QVERIFY(!restoreBackup(f.store, target.path() + "/b", &aside, &error));
+    QVERIFY2(error.contains("its password was not given"), qPrintable(error));
+    QVERIFY(reopenAfterRestore(f.store, [] { return std::optional<QString>(); }));
+    QVERIFY2(restoreBackup(f.store, target.path() + "/b", &aside, &error,
+                           [] { return std::optional<QString>("SECRET"); }),
+             qPrintable(error));
+    QVERIFY(reopenAfterRestore(f.store, [] { return std::optional<QString>(); }));
     QCOMPARE(locationsIn(f.store), 1);
 }
 
