@@ -59,6 +59,9 @@ private Q_SLOTS:
     void aRestrictedFileIsCopiedWithItsKey();
     void aFolderThatIsNotABackupIsRefused_data();
     void aFolderThatIsNotABackupIsRefused();
+    void aDamagedOrForeignBackupIsRefusedTheDataUnchanged_data();
+    void aDamagedOrForeignBackupIsRefusedTheDataUnchanged();
+    void backupsOfOneMinuteGetANumber();
     void restoreWaitsForOtherProcessesToLetGo();
     void aBackupTakenWhileAnotherConnectionWritesIsSound();
     void backupIntoAFolderInUseIsRefused();
@@ -184,6 +187,103 @@ void TestBackup::aFolderThatIsNotABackupIsRefused()
     QCOMPARE(error, QStringLiteral("%1 is not a Corvalle backup: %2.").arg(folder, reason));
     QCOMPARE(currentFiles(f.folders), before);
     QVERIFY(aside.isEmpty());
+}
+
+void TestBackup::aDamagedOrForeignBackupIsRefusedTheDataUnchanged_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("8 KiB zeroed inside") << "zeroed"
+                                         << "URLDATA.TPS is damaged (it differs from what the "
+                                            "backup recorded)";
+    QTest::newRow("zeroed, its sums recorded again") << "zeroed, sums again"
+                                                     << "its URLDATA.TPS is damaged";
+    QTest::newRow("random bytes of the right size") << "random"
+                                                    << "does not open";
+    QTest::newRow("another program's database") << "plain"
+                                                << "does not open";
+    QTest::newRow("a side file damaged") << "side file"
+                                         << "its URL_C.TPS is damaged";
+}
+
+// Each passes the manifest's sizes; the copy's check finds what is wrong before any current
+// file is touched.
+void TestBackup::aDamagedOrForeignBackupIsRefusedTheDataUnchanged()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, reason);
+    StoreFixture f;
+    f.addCategory("News");
+    for (int i = 0; i < 200; ++i)
+        f.addLocation(QStringLiteral("https://example.org/%1").arg(i), "News");
+    QTemporaryDir target;
+    const QString folder = target.path() + "/b";
+    QString error;
+    QVERIFY(backUp(f.store, folder, &error));
+    f.addLocation("https://after.example/", "News");
+    const QString name = damage == "side file" ? "URL_C.TPS" : "URLDATA.TPS";
+    const QString file = backupDataFolder(folder) + '/' + name;
+    const qint64 size = QFileInfo(file).size();
+    QFile copy(file);
+    QVERIFY(copy.open(QIODevice::ReadWrite));
+    if (damage.startsWith("zeroed")) {
+        copy.seek(size / 2);
+        copy.write(QByteArray(8192, '\0'));
+    } else if (damage == "side file") {
+        copy.seek(size - 1024); // a page of the categories' index
+        copy.write(QByteArray(1024, '\x7f'));
+    } else if (damage == "random") {
+        for (qint64 i = 0; i < size; i += 4)
+            copy.write(
+                QByteArray::number(quint32(i * 2654435761u), 16).rightJustified(8, 'f').left(4));
+    } else {
+        sqlite3* other = nullptr;
+        copy.close();
+        QFile::remove(file);
+        QCOMPARE(sqlite3_open(file.toUtf8().constData(), &other), SQLITE_OK);
+        sqlite3_exec(other, "CREATE TABLE notes(text); INSERT INTO notes VALUES('x')", nullptr,
+                     nullptr, nullptr);
+        sqlite3_close(other);
+    }
+    copy.close();
+    if (damage != "zeroed") {
+        IniFile manifest(folder + "/CORVALLE-BACKUP.INI");
+        manifest.setValue("Data", name,
+                          QString::number(QFileInfo(file).size()) + ' ' + fileSum(file));
+    }
+    f.store.closeAll();
+    const QMap<QString, QByteArray> before = currentFiles(f.folders);
+
+    QString aside;
+    QVERIFY(!restoreBackup(f.store, folder, &aside, &error));
+    QVERIFY2(error.startsWith(folder + " cannot be restored: "), qPrintable(error));
+    QVERIFY2(error.contains(reason), qPrintable(error));
+    QVERIFY(error.endsWith("The current files are as they were."));
+    QCOMPARE(currentFiles(f.folders), before);
+    QVERIFY(aside.isEmpty());
+    QCOMPARE(QDir(target.path() + "/..").entryList({".*.restore"}, QDir::AllEntries | QDir::Hidden),
+             QStringList());
+    QVERIFY(reopenAfterRestore(f.store, [] { return std::optional<QString>(); }));
+    QCOMPARE(locationsIn(f.store), 201);
+}
+
+void TestBackup::backupsOfOneMinuteGetANumber()
+{
+    StoreFixture f;
+    QTemporaryDir home;
+    const QByteArray previousHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    const auto restoreHome = qScopeGuard([&] { qputenv("HOME", previousHome); });
+    const QDateTime when(QDate(2026, 3, 4), QTime(5, 6));
+    const QString first = home.path() + "/corvalle-backups/2026-03-04-0506";
+    QString error;
+    for (const QString& expected : {first, first + "-2", first + "-3"}) {
+        QCOMPARE(defaultBackupFolder(when), expected);
+        QVERIFY2(backUp(f.store, defaultBackupFolder(when), &error), qPrintable(error));
+        QCOMPARE(QFileInfo(expected).permissions() & 0x0077, QFile::Permissions());
+    }
+    QCOMPARE(QFile(backupDataFolder(first) + "/URLDATA.TPS").permissions(),
+             QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
 }
 
 void TestBackup::restoreWaitsForOtherProcessesToLetGo()

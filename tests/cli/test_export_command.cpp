@@ -122,6 +122,9 @@ private Q_SLOTS:
         QTest::newRow("no file") << QStringList{"export", "--type", "csv"} << "one file name";
         QTest::newRow("folder missing")
             << QStringList{"export", missing, "--type", "table"} << "Error opening " + missing;
+        // Run from the data folder, as the tests are: the bare name is the data file.
+        QTest::newRow("the data file") << QStringList{"export", "URLDATA.TPS", "--type", "csv"}
+                                       << "URLDATA.TPS is one of Corvalle's own files";
     }
     void refusesWhatItCannotDo()
     {
@@ -131,6 +134,9 @@ private Q_SLOTS:
         QCOMPARE(result.code, int(ExitUsage));
         QVERIFY2(result.err.contains(message), qPrintable(result.err));
         QVERIFY(result.out.isEmpty());
+        const CliRun list = cli({"list"});
+        QVERIFY2(list.code == ExitDone && list.out.contains("http://tools.example/"),
+                 qPrintable(list.err));
     }
 };
 

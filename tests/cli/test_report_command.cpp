@@ -88,6 +88,17 @@ private Q_SLOTS:
         QVERIFY(QFile(file).size() > 0);
     }
 
+    void neverWritesOverTheDataFile()
+    {
+        run({"categories", "add", "News"});
+        run({"add", "http://news.example/", "--category", "News"});
+        const QString dataFile = QDir(folders->data()).filePath("URLDATA.TPS");
+        const CliRun result = cli({"report", "location", "--pdf", dataFile});
+        QVERIFY(result.code != ExitDone);
+        QVERIFY2(result.err.contains("is one of Corvalle's own files"), qPrintable(result.err));
+        QVERIFY(cli({"list"}).out.contains("http://news.example/"));
+    }
+
     void refusesWhatItCannotPrint_data()
     {
         QTest::addColumn<QStringList>("arguments");

@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -216,6 +217,19 @@ void TestSettingsCommand::backupAndRestoreFromTheTerminal()
     QVERIFY(run.out.startsWith("The files replaced are in " + folders.data() + "/before-restore-"));
     QCOMPARE(cli({"categories", "list"}).out, QStringLiteral("News\n"));
     QCOMPARE(cli({"backup", backup}).code, int(ExitUsage)); // not empty any more
+
+    // A data file that no longer opens (its bytes replaced) locks out every command but the
+    // restore, which brings it back.
+    const qint64 size = QFileInfo(folders.dataFile("URLDATA.TPS")).size();
+    QFile data(folders.dataFile("URLDATA.TPS"));
+    QVERIFY(data.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    for (qint64 i = 0; i < size; i += 8)
+        data.write(QByteArray::number(0x5a17c3e9d1b24f86ull * quint64(i + 1), 16).left(8));
+    data.close();
+    QVERIFY(cli({"categories", "list"}).code != int(ExitDone));
+    run = cli({"restore", backup});
+    QVERIFY2(run.code == int(ExitDone), qPrintable(run.err));
+    QCOMPARE(cli({"categories", "list"}).out, QStringLiteral("News\n"));
 }
 
 QTEST_GUILESS_MAIN(TestSettingsCommand)
