@@ -118,6 +118,8 @@ int unlockDataFile(DataStore& store, const PasswordAsker& ask, const CliPassword
     QString problem;
     if (openDataFile(store.database(), ask, &problem) != DataFileOpen::Refused)
         return ExitDone;
+    if (password.tooLong())
+        return ExitUsage; // said as it was read
     err << "corvalle-cli: "
         << (password.given() ? QStringLiteral("the password is wrong")
                              : QStringLiteral("URLDATA.TPS is restricted with a password: ") +

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "data/settings.h"
+
 namespace corvalle {
 
 std::optional<QString> CliPassword::get()
@@ -19,6 +21,12 @@ std::optional<QString> CliPassword::get()
                 password_ = line;
         } else {
             password_ = fromTerminal();
+        }
+        // Never cut: a longer one is not the password, which has at most that many.
+        if (password_ && password_->size() > startupPasswordWidth) {
+            password_.reset();
+            tooLong_ = true;
+            err_ << "corvalle-cli: " << passwordTooLongText() << Qt::endl;
         }
     }
     return password_;

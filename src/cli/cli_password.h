@@ -26,6 +26,9 @@ public:
     bool given() const { return read_ && password_.has_value(); }
     // Why get() gave nothing, as the end of a sentence.
     QString missingReason() const;
+    // Whether the password given was longer than a password can be: get() said so on the
+    // error stream and gave nothing.
+    bool tooLong() const { return tooLong_; }
 
 private:
     std::optional<QString> fromTerminal();
@@ -34,6 +37,7 @@ private:
     QTextStream& in_;
     QTextStream& err_;
     bool read_ = false;
+    bool tooLong_ = false;
     std::optional<QString> password_;
 };
 

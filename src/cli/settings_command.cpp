@@ -52,7 +52,7 @@ bool setField(StartupSettings& s, const QString& name, const QString& value, QSt
         // A blank password takes the restriction off; any other is stored as its hash.
         if (value.trimmed().isEmpty())
             s.password.clear();
-        *typed = value.left(32);
+        *typed = value;
         return true;
     }
     return !choice.isEmpty();
@@ -80,6 +80,9 @@ int setSetting(const CliContext& c)
     QString typed;
     if (!setField(edited, c.words[0], value, &typed))
         return c.usage(QStringLiteral("%1 cannot be set to \"%2\"").arg(c.words[0], c.words[1]));
+    // Cut, it would not be the password the user means to type.
+    if (typed.size() > startupPasswordWidth)
+        return c.usage(passwordTooLongText());
     SetupResult result = acceptSetup(edited, typed, c.store.database());
     if (result == SetupResult::NeedsPassword) {
         // The stored password restricts the data file from now on: it is needed for its key.

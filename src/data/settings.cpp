@@ -142,6 +142,12 @@ bool saveSettings()
     return table().flush() && ok;
 }
 
+QString passwordTooLongText()
+{
+    return QStringLiteral("The password is longer than %1 characters; a password has at most %1.")
+        .arg(startupPasswordWidth);
+}
+
 QString hashStartupPassword(const QString& typed)
 {
     const QByteArray text = normalisedPassword(typed);

@@ -30,6 +30,11 @@ void loadSettings();
 // Writes the five user settings in one batch.
 bool saveSettings();
 
+// The start-up password has at most this many characters, wherever it is typed.
+constexpr int startupPasswordWidth = 32;
+// What a password longer than that is told.
+QString passwordTooLongText();
+
 // Start-up password: the hash stored for `typed`, and whether `typed` matches `stored`
 // (both compared blank-trimmed and upper-cased).
 QString hashStartupPassword(const QString& typed);

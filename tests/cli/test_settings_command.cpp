@@ -108,6 +108,9 @@ void TestSettingsCommand::refusesWhatIsNotASettingsValue_data()
         << QStringList{"Colour", "red"} << "Colour cannot be set to \"red\"";
     QTest::newRow("no value") << QStringList{"NoTray"}
                               << "settings set takes a setting's name and its value";
+    QTest::newRow("a password of 33 characters")
+        << QStringList{"Password", QString(33, 'x')}
+        << "The password is longer than 32 characters; a password has at most 32.";
 }
 
 void TestSettingsCommand::refusesWhatIsNotASettingsValue()
@@ -119,6 +122,7 @@ void TestSettingsCommand::refusesWhatIsNotASettingsValue()
     QCOMPARE(run.code, int(ExitUsage));
     QVERIFY2(run.err.startsWith("corvalle-cli: " + message + '\n'), qPrintable(run.err));
     QVERIFY(!cli({"settings"}).out.contains("NoTray\t1"));
+    QVERIFY(!cli({"settings"}).out.contains("Password"));
 }
 
 // On, change and off from the terminal, as Options does them.
@@ -158,6 +162,13 @@ void TestSettingsCommand::aPasswordIsHashedAndRestrictsTheDataFile()
         QCOMPARE(run.err, QStringLiteral("corvalle-cli: URLDATA.TPS is restricted with a "
                                          "password: no password was given on standard input\n"));
     }
+    // Longer than a password can be: said so, never cut to the first 32.
+    run = cliWithInput({"--password-stdin", "list"}, "secret" + QString(27, ' ') + "x\n");
+    QCOMPARE(run.code, int(ExitUsage));
+    QCOMPARE(run.err, QStringLiteral("corvalle-cli: The password is longer than 32 characters; "
+                                     "a password has at most 32.\n"));
+    QCOMPARE(cliWithInput({"--password-stdin", "list"}, QString(32, 'x') + "\n").err,
+             QStringLiteral("corvalle-cli: the password is wrong\n"));
 
     // A new password re-keys; Secure 0 goes back to the owner key, the hash kept.
     QCOMPARE(
