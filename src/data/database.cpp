@@ -2,7 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <thread>
 
@@ -481,6 +486,139 @@ bool Database::keyStillMatches() const
         rc = sqlite3_exec(probe, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     sqlite3_close(probe);
     return rc != SQLITE_NOTADB;
+}
+
+namespace {
+
+// Holds the write lock of the main file on a connection of its own, so that the connection
+// of the store may go on reading it (and attach a copy, which a transaction would forbid).
+class MainWriteLock {
+public:
+    MainWriteLock(const QString& path, const QString& key)
+    {
+        int rc = sqlite3_open_v2(path.toUtf8().constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+        if (rc == SQLITE_OK) {
+            waitForLocks(db_);
+            const QByteArray k = key.toUtf8();
+            rc = sqlite3_key(db_, k.constData(), static_cast<int>(k.size()));
+        }
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(db_, mainFileSettings, nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        held_ = rc == SQLITE_OK;
+        if (!held_)
+            error_ = describe(rc, QString::fromUtf8(db_ ? sqlite3_errmsg(db_) : "out of memory"));
+    }
+    ~MainWriteLock()
+    {
+        if (held_)
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr); // nothing was written
+        sqlite3_close(db_);
+    }
+    MainWriteLock(const MainWriteLock&) = delete;
+    MainWriteLock& operator=(const MainWriteLock&) = delete;
+
+    bool held() const { return held_; }
+    const QString& error() const { return error_; }
+
+private:
+    sqlite3* db_ = nullptr;
+    bool held_ = false;
+    QString error_;
+};
+
+bool syncFile(const QString& path, int flags)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+} // namespace
+
+bool Database::replaceMain(const QString& newKey,
+                           const std::function<bool(const QString&)>& fillCopy, QString* errorText)
+{
+    const auto fail = [errorText](const QString& why) {
+        if (errorText)
+            *errorText = why;
+        return false;
+    };
+    if (!db_ && openMain(errorText) != NoError)
+        return false;
+    if (!isIdle())
+        return fail(QStringLiteral("A change is in progress"));
+    const QString path = pathOf(urlDataFile.fileName);
+    const QString copyFolder = pathOf(QStringLiteral(".URLDATA.TPS.rekey"));
+    const QString copyPath = copyFolder + QLatin1Char('/') + urlDataFile.fileName;
+    QDir(copyFolder).removeRecursively(); // left by a re-key that was stopped
+    if (!makePrivateFolder(copyFolder))
+        return fail(QStringLiteral("The folder %1 could not be made").arg(copyFolder));
+    const auto removeCopy = [&copyFolder] { QDir(copyFolder).removeRecursively(); };
+
+    bool replaced = false;
+    {
+        const MainWriteLock lock(path, key_);
+        if (!lock.held()) {
+            removeCopy();
+            return fail(lock.error());
+        }
+        Statement attachCopy(db_, QStringLiteral("ATTACH DATABASE ? AS rekey KEY ?"));
+        attachCopy.bind(1, copyPath);
+        attachCopy.bind(2, newKey);
+        const bool attached = attachCopy.isValid() && attachCopy.step() == SQLITE_DONE;
+        attachCopy.reset();
+        QString why;
+        bool copied =
+            attached &&
+            execute(QStringLiteral("PRAGMA rekey.cipher_page_size = %1").arg(encryptedPageSize),
+                    &why) &&
+            execute(QStringLiteral("SELECT sqlcipher_export('rekey')"), &why);
+        if (attached && !copied && why.isEmpty())
+            why = lastErrorText();
+        if (!attached)
+            why = lastErrorText();
+        if (attached)
+            execute(QStringLiteral("DETACH DATABASE rekey"));
+        copied = copied && fillCopy(copyFolder);
+        if (copied && !syncFile(copyPath, O_RDONLY))
+            why = QString::fromLocal8Bit(std::strerror(errno));
+        else if (copied)
+            replaced = std::rename(QFile::encodeName(copyPath).constData(),
+                                   QFile::encodeName(path).constData()) == 0;
+        if (copied && !replaced && why.isEmpty())
+            why = QString::fromLocal8Bit(std::strerror(errno));
+        if (!replaced) {
+            removeCopy();
+            return fail(why.isEmpty() ? QStringLiteral("The copy could not be written") : why);
+        }
+        syncFile(folder_, O_RDONLY | O_DIRECTORY);
+    }
+    removeCopy();
+    // The new file is in place whatever follows: a failure to open it again shows at the
+    // next use of a table.
+    reopen(newKey, errorText);
+    return true;
+}
+
+bool Database::reopen(const QString& key, QString* errorText)
+{
+    std::vector<DataFile> files;
+    for (const auto& [alias, fileName] : attached_)
+        if (alias != urlDataFile.alias)
+            files.push_back({alias, fileName, false});
+    close();
+    key_ = key;
+    if (openMain(errorText) != NoError)
+        return false;
+    for (const DataFile& file : files)
+        if (attach(file, errorText) != NoError)
+            return false;
+    return true;
 }
 
 bool Database::copyTo(const QString& alias, const QString& path, QString* errorText)

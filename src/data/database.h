@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -57,6 +58,14 @@ public:
     // Whether the main file still opens with the key: false once another process has
     // re-keyed it, which this connection then reads as damage.
     bool keyStillMatches() const;
+    // Replaces the main file, all or nothing, with a copy encrypted with `newKey`: while the
+    // file's write lock is held, the copy is written beside it (in a folder of its own),
+    // `fillCopy` is given that folder to change the copy further (it closes what it opens),
+    // the copy is flushed to disk and renamed over the file, which is then opened again
+    // with the new key. A stop at any moment leaves the old file or the new one. False with
+    // `errorText` when the old file was kept.
+    bool replaceMain(const QString& newKey, const std::function<bool(const QString&)>& fillCopy,
+                     QString* errorText);
 
     // The engine's online backup of the open file of `alias` into a new file at `path`,
     // encrypted as the file is. Runs inside a read transaction when one is open, so that
@@ -101,6 +110,8 @@ public:
 
 private:
     ErrorCode openMain(QString* errorText);
+    // Closes the connection and opens it again with `key`, the same files attached.
+    bool reopen(const QString& key, QString* errorText);
     // Checks the file of `alias` when its marker asks for it; false when it is damaged.
     bool checkIfNeeded(const QString& alias, QString* errorText);
     // Takes note of the file's state as it opens, for othersCommitted().

@@ -115,7 +115,7 @@ void TestBackup::aRestrictedFileIsCopiedWithItsKey()
     StoreFixture f;
     f.addCategory("News");
     f.addLocation("https://a.example/", "News");
-    QVERIFY(f.store.database().rekey(passwordKey("secret"), nullptr));
+    QVERIFY(f.store.database().rekey(filePasswordKey(f.store.database(), "secret"), nullptr));
     QTemporaryDir target;
     QString error;
     QVERIFY2(backUp(f.store, target.path() + "/b", &error), qPrintable(error));
@@ -123,7 +123,7 @@ void TestBackup::aRestrictedFileIsCopiedWithItsKey()
     Database copy(backupDataFolder(target.path() + "/b"), ownerPassword());
     QCOMPARE(copy.attach(urlDataFile, &error), FileSystemError);
     QVERIFY(copy.keyRefused());
-    copy.setKey(passwordKey("secret"));
+    copy.setKey(filePasswordKey(copy, "secret"));
     QCOMPARE(copy.attach(urlDataFile, &error), NoError);
 
     // The restore checks that the copy opens: without its password it is refused; with it,
@@ -261,8 +261,8 @@ void TestBackup::aDamagedOrForeignBackupIsRefusedTheDataUnchanged()
     QVERIFY(error.endsWith("The current files are as they were."));
     QCOMPARE(currentFiles(f.folders), before);
     QVERIFY(aside.isEmpty());
-    QCOMPARE(QDir(target.path() + "/..").entryList({".*.restore"}, QDir::AllEntries | QDir::Hidden),
-             QStringList());
+    const QFileInfo data(f.folders.data());
+    QVERIFY(!QFileInfo::exists(data.absolutePath() + "/." + data.fileName() + ".restore"));
     QVERIFY(reopenAfterRestore(f.store, [] { return std::optional<QString>(); }));
     QCOMPARE(locationsIn(f.store), 201);
 }

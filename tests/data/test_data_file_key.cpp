@@ -1,11 +1,15 @@
+#include <dlfcn.h>
+
 #include <csignal>
 #include <cstring>
 
 #include <sqlite3.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "data/database.h"
@@ -15,6 +19,44 @@
 #include "support/store_fixture.h"
 
 using namespace corvalle;
+
+namespace {
+
+// While restricting, every write of the engine to any file counts, and the rename that
+// lands the re-keyed copy too: a kill at a write stops before it, one at the rename just
+// after it.
+bool systemWritesCount = false;
+
+int systemWritesLeft = 0;
+int systemWritesDone = 0;
+
+void countSystemWrite()
+{
+    if (!systemWritesCount)
+        return;
+    ++systemWritesDone;
+    if (--systemWritesLeft == 0)
+        std::raise(SIGKILL);
+}
+
+} // namespace
+
+extern "C" int rename(const char* from, const char* to)
+{
+    static const auto real =
+        reinterpret_cast<int (*)(const char*, const char*)>(dlsym(RTLD_NEXT, "rename"));
+    const int result = real(from, to);
+    countSystemWrite();
+    return result;
+}
+
+extern "C" ssize_t pwrite64(int fd, const void* data, size_t size, off_t offset)
+{
+    countSystemWrite();
+    static const auto real = reinterpret_cast<ssize_t (*)(int, const void*, size_t, off_t)>(
+        dlsym(RTLD_NEXT, "pwrite64"));
+    return real(fd, data, size, offset);
+}
 
 namespace {
 
@@ -33,6 +75,39 @@ int rekeyAndDie(const char* folder, const char* oldKey, const char* newKey, int 
     return done ? 0 : 4;
 }
 
+// The child: restricts the data file in `folder` with the password `password` as OK in
+// Options does, dying at write `killAt` (0: never), and prints how many writes it made.
+int restrictAndDie(const char* folder, const char* password, int killAt)
+{
+    DataStore store(QString::fromLocal8Bit(folder));
+    DataStore::install(&store);
+    loadSettings();
+    StartupSettings edited = StartupSettings::current();
+    edited.secure = 1;
+    systemWritesDone = 0;
+    systemWritesLeft = killAt;
+    systemWritesCount = true;
+    const SetupResult result = acceptSetup(edited, QString::fromUtf8(password), store.database());
+    systemWritesCount = false;
+    std::printf("%d\n", systemWritesDone);
+    return result == SetupResult::Saved ? 0 : 4;
+}
+
+// The settings stored in the data file in `folder` opened with `key`; nothing when it does
+// not open with it.
+std::optional<StartupSettings> settingsWith(const QString& folder, const QString& key)
+{
+    DataStore store(folder, key);
+    if (store.configuration.open() != NoError)
+        return std::nullopt;
+    DataStore* const previous = DataStore::installedStore();
+    DataStore::install(&store);
+    StartupSettings::current() = {};
+    loadSettings();
+    DataStore::install(previous);
+    return StartupSettings::current();
+}
+
 // How many locations the data file in `folder` holds when opened with `key`; -1 when it does
 // not open with it, -2 when it opens but is not sound.
 int locationsWith(const QString& folder, const QString& key)
@@ -48,20 +123,31 @@ int locationsWith(const QString& folder, const QString& key)
     return count->step() == SQLITE_ROW ? static_cast<int>(count->integer(0)) : -2;
 }
 
+// The key of the data file in `folder` restricted with `password`, with the file's salt.
+QString keyOfFile(const QString& folder, const QString& password)
+{
+    return filePasswordKey(Database(folder, QString()), password);
+}
+
 struct Child {
     int exitCode;
     bool killed;
     QString out;
 };
 
-Child runChild(const QString& folder, const QString& oldKey, const QString& newKey, int killAt)
+Child runChild(const QStringList& arguments)
 {
     QProcess child;
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--rekey-and-die"), folder,
-                                                          oldKey, newKey, QString::number(killAt)});
+    child.start(QCoreApplication::applicationFilePath(), arguments);
     child.waitForFinished(60'000);
     return {child.exitCode(), child.exitStatus() == QProcess::CrashExit,
             QString::fromLatin1(child.readAllStandardOutput()).trimmed()};
+}
+
+Child runChild(const QString& folder, const QString& oldKey, const QString& newKey, int killAt)
+{
+    return runChild(
+        {QStringLiteral("--rekey-and-die"), folder, oldKey, newKey, QString::number(killAt)});
 }
 
 QStringList answers; // what the asked user types, one a call; none left: a cancel
@@ -93,6 +179,8 @@ private Q_SLOTS:
     void startOpensTheRestrictedFile();
     void aKillDuringTheRekeyLeavesTheOldOrTheNewKey();
     void aKeyChangedByAnotherProcessIsToldNotTakenForDamage();
+    void aKillWhileRestrictingLeavesTheOldOrTheNewKeyWithItsSettings();
+    void aFileWithTheEarlierKeyMovesToTheDerivedOneWhenUnlocked();
 };
 
 // On, change and off, as Options does them, each checked on a fresh connection.
@@ -108,17 +196,17 @@ void TestDataFileKey::restrictingRekeysAndTheFileOpensOnlyWithThePassword()
     s.secure = 1;
     QCOMPARE(acceptSetup(s, QStringLiteral("  Open Sesame "), db), SetupResult::Saved);
     QCOMPARE(locationsWith(folder, ownerPassword()), -1);
-    QCOMPARE(locationsWith(folder, QStringLiteral("OPEN SESAME")), 3);
+    QCOMPARE(locationsWith(folder, keyOfFile(folder, "open sesame")), 3);
     QVERIFY(startupPasswordMatches(StartupSettings::current().password, "open sesame"));
     QVERIFY(!StartupSettings::current().password.contains("OPEN", Qt::CaseInsensitive));
 
     // Blank keeps the password and its key; a new one re-keys again.
     QCOMPARE(acceptSetup(StartupSettings::current(), QString(), db), SetupResult::Saved);
-    QCOMPARE(locationsWith(folder, QStringLiteral("OPEN SESAME")), 3);
+    QCOMPARE(locationsWith(folder, keyOfFile(folder, "open sesame")), 3);
     QCOMPARE(acceptSetup(StartupSettings::current(), QStringLiteral("swordfish"), db),
              SetupResult::Saved);
-    QCOMPARE(locationsWith(folder, QStringLiteral("OPEN SESAME")), -1);
-    QCOMPARE(locationsWith(folder, QStringLiteral("SWORDFISH")), 3);
+    QCOMPARE(locationsWith(folder, keyOfFile(folder, "open sesame")), -1);
+    QCOMPARE(locationsWith(folder, keyOfFile(folder, "swordfish")), 3);
 
     // Off: the owner key again, the hash kept; on again without typing it: it is needed.
     s = StartupSettings::current();
@@ -150,7 +238,8 @@ void TestDataFileKey::startOpensTheRestrictedFile()
     QFETCH(DataFileOpen, outcome);
     StoreFixture f;
     fill(f, 2);
-    QVERIFY(f.store.database().rekey(passwordKey(QStringLiteral("swordfish")), nullptr));
+    QVERIFY(f.store.database().rekey(
+        filePasswordKey(f.store.database(), QStringLiteral("swordfish")), nullptr));
     f.store.closeAll();
 
     // A start: the owner key first, then the password's.
@@ -181,7 +270,7 @@ void TestDataFileKey::aKillDuringTheRekeyLeavesTheOldOrTheNewKey()
     f.store.closeAll();
     const QString folder = f.folders.data();
     const QString oldKey = ownerPassword();
-    const QString newKey = passwordKey(QStringLiteral("swordfish"));
+    const QString newKey = keyOfFile(folder, QStringLiteral("swordfish"));
 
     // A full re-key and back, to learn how many writes one takes.
     const Child full = runChild(folder, oldKey, newKey, 0);
@@ -216,7 +305,8 @@ void TestDataFileKey::aKeyChangedByAnotherProcessIsToldNotTakenForDamage()
     f.store.locations.close();
     DataStore other(f.folders.data());
     QCOMPARE(other.locations.open(), NoError);
-    QVERIFY(f.store.database().rekey(passwordKey(QStringLiteral("swordfish")), nullptr));
+    QVERIFY(f.store.database().rekey(
+        filePasswordKey(f.store.database(), QStringLiteral("swordfish")), nullptr));
 
     LocationRecord r;
     auto cursor = other.locations.read(LocationsTable::K_Location);
@@ -227,8 +317,84 @@ void TestDataFileKey::aKeyChangedByAnotherProcessIsToldNotTakenForDamage()
     QVERIFY(f.prompter.shown[0].text.contains(keyChangedText()));
 }
 
+// Restricting writes a re-keyed copy holding the new settings and renames it over the file:
+// killed at its first, a middle or its last write (the rename), the file opens either with
+// the owner key and the old settings or with the password's key and the new settings, and
+// holds every location.
+void TestDataFileKey::aKillWhileRestrictingLeavesTheOldOrTheNewKeyWithItsSettings()
+{
+    StoreFixture f;
+    fill(f, 300);
+    f.store.closeAll();
+    const QString folder = f.folders.data();
+    QTemporaryDir pristine;
+    QVERIFY(QFile::copy(folder + "/URLDATA.TPS", pristine.filePath("URLDATA.TPS")));
+    const auto startOver = [&] {
+        QDir(folder + "/.URLDATA.TPS.rekey").removeRecursively();
+        QFile::remove(folder + "/URLDATA.TPS");
+        QVERIFY(QFile::copy(pristine.filePath("URLDATA.TPS"), folder + "/URLDATA.TPS"));
+    };
+    const auto arguments = [&folder](int killAt) {
+        return QStringList{"--restrict-and-die", folder, "swordfish", QString::number(killAt)};
+    };
+
+    const Child full = runChild(arguments(0));
+    QCOMPARE(full.exitCode, 0);
+    const int writes = full.out.toInt();
+    QVERIFY2(writes > 10, qPrintable(full.out));
+    QCOMPARE(settingsWith(folder, keyOfFile(folder, "swordfish"))->secure, quint8(1));
+
+    int killedOld = 0;
+    int killedNew = 0;
+    for (const int killAt : {1, 2, writes / 3, writes / 2, writes - 1, writes}) {
+        startOver();
+        const Child child = runChild(arguments(killAt));
+        QVERIFY2(child.killed, qPrintable(QString::number(killAt)));
+        const QString where = QStringLiteral("killed at write %1 of %2").arg(killAt).arg(writes);
+        const std::optional<StartupSettings> withOld = settingsWith(folder, ownerPassword());
+        if (withOld) {
+            QVERIFY2(withOld->secure == 0 && withOld->password.isEmpty(), qPrintable(where));
+            QVERIFY2(locationsWith(folder, ownerPassword()) == 300, qPrintable(where));
+            ++killedOld;
+            continue;
+        }
+        const QString newKey = keyOfFile(folder, "swordfish");
+        const std::optional<StartupSettings> withNew = settingsWith(folder, newKey);
+        QVERIFY2(withNew && withNew->secure == 1 &&
+                     startupPasswordMatches(withNew->password, "swordfish"),
+                 qPrintable(where));
+        QVERIFY2(locationsWith(folder, newKey) == 300, qPrintable(where));
+        ++killedNew;
+    }
+    QVERIFY(killedOld > 0); // some kills landed before the copy was in place
+    QVERIFY(killedNew > 0); // and some after
+}
+
+// The engine's own derivation over the text was the key before: such a file opens with
+// its password once more and holds the derived key from then on.
+void TestDataFileKey::aFileWithTheEarlierKeyMovesToTheDerivedOneWhenUnlocked()
+{
+    StoreFixture f;
+    fill(f, 2);
+    QVERIFY(f.store.database().rekey(earlierPasswordKey("swordfish"), nullptr));
+    f.store.closeAll();
+    const QString folder = f.folders.data();
+    QVERIFY(!keyOfFile(folder, "swordfish").contains("SWORDFISH", Qt::CaseInsensitive));
+
+    DataStore started(folder);
+    answers = QStringList{"Swordfish"};
+    QString error;
+    QCOMPARE(openDataFile(started.database(), scriptedUser(), &error), DataFileOpen::Opened);
+    started.closeAll();
+    QCOMPARE(locationsWith(folder, earlierPasswordKey("swordfish")), -1);
+    QCOMPARE(locationsWith(folder, keyOfFile(folder, "swordfish")), 2);
+    QCOMPARE(locationsWith(folder, keyOfFile(folder, "swordfis")), -1);
+}
+
 int main(int argc, char** argv)
 {
+    if (argc == 5 && std::strcmp(argv[1], "--restrict-and-die") == 0)
+        return restrictAndDie(argv[2], argv[3], std::atoi(argv[4]));
     if (argc == 6 && std::strcmp(argv[1], "--rekey-and-die") == 0)
         return rekeyAndDie(argv[2], argv[3], argv[4], std::atoi(argv[5]));
     QCoreApplication app(argc, argv);
