@@ -17,6 +17,8 @@
 #include "backup/restore_backup.h"
 #include "data/prompter.h"
 #include "data/store.h"
+#include "data/user_folders.h"
+#include "data/write_target.h"
 #include "widgets/get_password.h"
 #include "widgets/wait_cursor.h"
 
@@ -31,10 +33,15 @@ QGroupBox* folderRow(const QString& title, QLineEdit* entry, QPushButton* action
     auto* group = new QGroupBox(title);
     auto* browse = new QPushButton(QStringLiteral("B&rowse..."));
     QObject::connect(browse, &QPushButton::clicked, parent, [entry, parent, title] {
-        const QString start = entry->text().isEmpty() ? QDir::homePath() : entry->text();
+        const QString kind = QStringLiteral("Backup");
+        const QString typed = QDir::fromNativeSeparators(entry->text().trimmed());
+        const QString start =
+            QFileInfo(typed).isDir() && refusalOfFolder(typed).isEmpty() ? typed : userFolder(kind);
         const QString chosen = QFileDialog::getExistingDirectory(parent, title, start);
-        if (!chosen.isEmpty())
-            entry->setText(QDir::toNativeSeparators(chosen));
+        if (chosen.isEmpty())
+            return;
+        entry->setText(QDir::toNativeSeparators(chosen));
+        rememberUserFolder(kind, chosen, true);
     });
     auto* layout = new QGridLayout(group);
     layout->addWidget(new QLabel(QStringLiteral("Folder:")), 0, 0);

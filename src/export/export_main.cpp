@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "data/prompter.h"
+#include "data/user_folders.h"
 #include "export/export_help.h"
 #include "export/export_progress.h"
 #include "locations/launch_file.h"
@@ -44,6 +45,7 @@ constexpr struct {
 };
 
 const QString historyHeading = QStringLiteral("Previously Exported Files");
+const QString exportFolderKind = QStringLiteral("Export");
 
 QGroupBox* group(const QString& title, std::initializer_list<QWidget*> members)
 {
@@ -248,10 +250,13 @@ void ExportMain::acceptName()
 void ExportMain::browse()
 {
     const QString chosen = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Choose a File"), name_->currentText(),
+        this, QStringLiteral("Choose a File"),
+        resolveInFolder(QFileInfo(name_->currentText().trimmed()).fileName(),
+                        userFolder(exportFolderKind)),
         QStringLiteral("All Files (*);;HTML files (*.htm);;ASCII files (*.txt)"));
     name_->setEditText(chosen);
     if (!chosen.isEmpty()) {
+        rememberUserFolder(exportFolderKind, chosen);
         addExportHistory(DataStore::current().history, chosen);
         fillHistory();
     }
@@ -265,8 +270,9 @@ void ExportMain::ok()
     ExportProgressWindow progress(this);
     const ExportSettings s = settings();
     bool progressShown = false;
+    const QString folder = userFolder(exportFolderKind);
     const std::optional<ExportResult> result =
-        startExport(DataStore::current(), s, [&](qint64 done, qint64 total) {
+        startExport(DataStore::current(), s, folder, [&](qint64 done, qint64 total) {
             if (!progressShown) {
                 progress.show();
                 progressShown = true;
@@ -282,6 +288,8 @@ void ExportMain::ok()
     if (!result->written)
         return;
     const QString name = s.options().fileName;
+    const QString written = resolveInFolder(name, folder);
+    rememberUserFolder(exportFolderKind, written);
     // The count first, as corvalle-cli says it, so that an export of nothing shows as such.
     Prompt question{QStringLiteral("Export Complete"),
                     QStringLiteral("Exported %1 location(s).\n\nWould you like to launch %2 now?")
@@ -289,7 +297,7 @@ void ExportMain::ok()
                         .arg(name),
                     PromptIcon::Question, Yes | No, Yes};
     if (Prompter::current().ask(question) == Yes)
-        launchFile(QFileInfo(name).absoluteFilePath());
+        launchFile(written);
 }
 
 void ExportMain::help()

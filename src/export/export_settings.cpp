@@ -5,6 +5,7 @@
 #include "data/ini_file.h"
 #include "data/prompter.h"
 #include "data/settings.h"
+#include "data/user_folders.h"
 
 namespace corvalle {
 namespace {
@@ -84,9 +85,9 @@ void addExportHistory(HistoryTable& history, const QString& name)
 }
 
 std::optional<ExportResult> startExport(DataStore& store, const ExportSettings& settings,
-                                        const ExportProgress& progress)
+                                        const QString& folder, const ExportProgress& progress)
 {
-    const ExportOptions options = settings.options();
+    ExportOptions options = settings.options();
     if (options.fileName.isEmpty()) {
         Prompter::current().show(QStringLiteral("You must enter an export file name."),
                                  QStringLiteral("Information Required"));
@@ -99,6 +100,7 @@ std::optional<ExportResult> startExport(DataStore& store, const ExportSettings& 
     }
     addExportHistory(store.history, options.fileName);
     writeExportSettings(settings);
+    options.fileName = resolveInFolder(options.fileName, folder);
     return runExport(store, options, progress);
 }
 

@@ -39,8 +39,10 @@ QStringList exportHistory(HistoryTable& history);
 void addExportHistory(HistoryTable& history, const QString& name);
 
 // "OK": refuses a blank name or a missing type with a message; else records the name in the
-// History, saves the settings and runs the export. Nothing when refused.
+// History, saves the settings and runs the export into the name resolved in `folder` (a
+// bare name or "~/..." as resolveInFolder() has it; the export folder the user last chose,
+// not the program's working folder). Nothing when refused.
 std::optional<ExportResult> startExport(DataStore& store, const ExportSettings& settings,
-                                        const ExportProgress& progress = {});
+                                        const QString& folder, const ExportProgress& progress = {});
 
 } // namespace corvalle

@@ -10,6 +10,7 @@
 
 #include "data/browse_registry.h"
 #include "data/prompter.h"
+#include "data/user_folders.h"
 #include "import/import_progress.h"
 #include "import/import_url_process.h"
 #include "widgets/window_position.h"
@@ -56,14 +57,17 @@ ImportCORVAL::ImportCORVAL(QWidget* parent)
 
 void ImportCORVAL::browse()
 {
-    QFileDialog dialog(this, QStringLiteral("Choose a File"), workingFolder_);
+    const QString kind = QStringLiteral("OldDatabase");
+    QFileDialog dialog(this, QStringLiteral("Choose a File"), userFolder(kind));
     dialog.setObjectName(QStringLiteral("chooseFile"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilter(QStringLiteral("Corvalle Database (URL_L.TPS)"));
     const bool chosen = dialog.exec() == QDialog::Accepted;
     QDir::setCurrent(workingFolder_);
-    if (chosen)
+    if (chosen) {
         fileName_->setText(dialog.selectedFiles().value(0));
+        rememberUserFolder(kind, dialog.selectedFiles().value(0));
+    }
 }
 
 // The name is checked in upper case but opened as typed: file names have a letter case here.

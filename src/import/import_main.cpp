@@ -16,6 +16,7 @@
 #include "categories/ask_category.h"
 #include "data/prompter.h"
 #include "data/store.h"
+#include "data/user_folders.h"
 #include "import/import_file.h"
 #include "import/import_help.h"
 #include "import/import_with_progress.h"
@@ -26,6 +27,8 @@
 
 namespace corvalle {
 namespace {
+
+const QString importFolderKind = QStringLiteral("Import");
 
 // A group box of radio buttons, one a text, added to `group`.
 QGroupBox* radioGroup(const QString& title, const QStringList& texts, QButtonGroup& group)
@@ -190,7 +193,7 @@ void ImportMain::showCategoryChoice()
 
 void ImportMain::browse()
 {
-    QFileDialog dialog(this, QStringLiteral("Choose a File"), workingFolder_);
+    QFileDialog dialog(this, QStringLiteral("Choose a File"), userFolder(importFolderKind));
     dialog.setObjectName(QStringLiteral("chooseFile"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters({QStringLiteral("All Files (*.*)"), QStringLiteral("HTML files (*.htm)"),
@@ -201,6 +204,7 @@ void ImportMain::browse()
     QDir::setCurrent(workingFolder_);
     fileName_->setEditText(chosen);
     if (!chosen.isEmpty()) {
+        rememberUserFolder(importFolderKind, chosen);
         rememberImportFile(chosen);
         fillHistory();
     }

@@ -13,6 +13,7 @@
 
 #include "data/prompter.h"
 #include "data/tables.h"
+#include "data/user_folders.h"
 #include "locations/list_export.h"
 #include "reports/query_filter.h"
 #include "widgets/dialog_units.h"
@@ -404,11 +405,13 @@ void LocationListView::paintList(QPrinter* printer)
 
 void LocationListView::exportList()
 {
+    const QString kind = QStringLiteral("List");
     const QString fileName =
-        QFileDialog::getSaveFileName(this, QStringLiteral("Export the List"), QString(),
+        QFileDialog::getSaveFileName(this, QStringLiteral("Export the List"), userFolder(kind),
                                      QStringLiteral("Comma-delimited text (*.csv);;All files (*)"));
     if (fileName.isEmpty())
         return;
+    rememberUserFolder(kind, fileName);
     QString error;
     bool written;
     {

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "data/prompter.h"
+#include "data/user_folders.h"
 #include "reports/report_page_view.h"
 #include "reports/report_painter.h"
 #include "widgets/dialog_units.h"
@@ -234,16 +235,14 @@ void ReportPreview::print()
 
 void ReportPreview::askForPdf()
 {
-    // The folder of the last PDF written, else the home folder: never the data folder the
-    // program runs in.
-    static QString lastFolder = QDir::homePath();
-    const QString fileName =
-        QFileDialog::getSaveFileName(this, QStringLiteral("Export to PDF"),
-                                     QDir(lastFolder).filePath(title_ + QStringLiteral(".pdf")),
-                                     QStringLiteral("PDF files (*.pdf);;All files (*)"));
+    const QString kind = QStringLiteral("Report");
+    const QString fileName = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Export to PDF"),
+        QDir(userFolder(kind)).filePath(title_ + QStringLiteral(".pdf")),
+        QStringLiteral("PDF files (*.pdf);;All files (*)"));
     if (fileName.isEmpty())
         return;
-    lastFolder = QFileInfo(fileName).absolutePath();
+    rememberUserFolder(kind, fileName);
     exportPdf(fileName);
 }
 

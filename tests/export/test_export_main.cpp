@@ -178,8 +178,11 @@ private Q_SLOTS:
         typeName("Picked");
         world->prompter.answers << Yes;
         click("&OK");
-        const QString file = QDir::current().filePath("Picked.htm");
+        // A bare name lands in the folder of the last export, at first the home folder, never
+        // in the data folder that is the program's working folder.
+        const QString file = QDir(world->folders.home()).filePath("Picked.htm");
         QVERIFY(QFile::exists(file));
+        QVERIFY(!QFile::exists(world->folders.dataFile("Picked.htm")));
         QCOMPARE(world->prompter.shown.size(), 1);
         QCOMPARE(world->prompter.shown[0].caption, QStringLiteral("Export Complete"));
         QCOMPARE(world->prompter.shown[0].text,
@@ -206,6 +209,20 @@ private Q_SLOTS:
         QVERIFY(control<QRadioButton>(window.get(), "&HTML - Simple")->isChecked());
         QVERIFY(control<QRadioButton>(window.get(), "Description")->isChecked());
         QVERIFY(control<QCheckBox>(window.get(), "Export Rating")->isChecked());
+
+        // An export elsewhere makes that folder the one bare names go to; "~/" is the home.
+        const QString elsewhere = world->folders.home() + "/web";
+        QVERIFY(QDir().mkpath(elsewhere));
+        for (const auto& [typed, landed] :
+             {std::pair{elsewhere + "/first.htm", elsewhere + "/first.htm"},
+              std::pair{QString("second"), elsewhere + "/second.htm"},
+              std::pair{QString("~/third"), world->folders.home() + "/third.htm"}}) {
+            typeName(typed);
+            world->prompter.answers << No;
+            click("&OK");
+            QVERIFY2(QFile::exists(landed), qPrintable(landed));
+        }
+        QCOMPARE(IniFile(corvalIniPath()).value("Folders", "Export"), world->folders.home());
     }
 
     // No two controls share an access key.

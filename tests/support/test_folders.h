@@ -3,8 +3,9 @@
 #include <QString>
 #include <QTemporaryDir>
 
-// Gives a test its own data and config folders: both are fresh temporary folders, the
-// data folder is made current and CORVALLE_DATA_DIR / CORVALLE_CONFIG_DIR point at them.
+// Gives a test its own data, config and home folders: all are fresh temporary folders, the
+// data folder is made current and CORVALLE_DATA_DIR / CORVALLE_CONFIG_DIR / HOME point at
+// them, so that nothing a test writes for the user lands in the real home folder.
 class TestFolders {
 public:
     TestFolders();
@@ -14,11 +15,14 @@ public:
 
     QString data() const { return data_.path(); }
     QString config() const { return config_.path(); }
+    QString home() const { return home_.path(); }
     QString dataFile(const QString& name) const;
     QString configFile(const QString& name) const;
 
 private:
     QTemporaryDir data_;
     QTemporaryDir config_;
+    QTemporaryDir home_;
     QString previousCurrent_;
+    QByteArray previousHome_;
 };
