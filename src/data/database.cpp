@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -198,6 +199,14 @@ bool mayHaveAnotherKey(const QString& path)
     return !file.read(16).startsWith("SQLite format 3");
 }
 
+QPair<quint64, quint64> fileIdOf(const QString& path)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return {0, 0};
+    return {static_cast<quint64>(st.st_dev), static_cast<quint64>(st.st_ino)};
+}
+
 bool isDataFolderFile(const DataFile& file)
 {
     for (const DataFile* own : dataFolderFiles)
@@ -337,6 +346,7 @@ ErrorCode Database::openMain(QString* errorText)
         return rc == SQLITE_CANTOPEN ? AccessDeniedError : FileSystemError;
     }
     db_ = db;
+    mainFileId_ = fileIdOf(path);
     makePrivateFile(path);
     attached_[urlDataFile.alias] = urlDataFile.fileName;
     markers_[urlDataFile.alias] = std::make_unique<CleanEndMarker>(path);
@@ -603,6 +613,11 @@ bool Database::replaceMain(const QString& newKey,
     // next use of a table.
     reopen(newKey, errorText);
     return true;
+}
+
+bool Database::mainFileReplaced() const
+{
+    return db_ && fileIdOf(pathOf(urlDataFile.fileName)) != mainFileId_;
 }
 
 bool Database::reopen(const QString& key, QString* errorText)

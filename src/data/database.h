@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include <QHash>
+#include <QPair>
 #include <QString>
 
 #include "data/clean_end_marker.h"
@@ -58,6 +59,13 @@ public:
     // Whether the main file still opens with the key: false once another process has
     // re-keyed it, which this connection then reads as damage.
     bool keyStillMatches() const;
+    // Whether the main file at its path is no longer the one this connection has open: another
+    // process has replaced it (re-keyed it, or restored a backup).
+    bool mainFileReplaced() const;
+    // Closes the connection and opens it again with `key`, the same files attached. False
+    // with `errorText` (and keyRefused()) when the main file does not open with it.
+    bool reopen(const QString& key, QString* errorText);
+
     // Replaces the main file, all or nothing, with a copy encrypted with `newKey`: while the
     // file's write lock is held, the copy is written beside it (in a folder of its own),
     // `fillCopy` is given that folder to change the copy further (it closes what it opens),
@@ -110,8 +118,6 @@ public:
 
 private:
     ErrorCode openMain(QString* errorText);
-    // Closes the connection and opens it again with `key`, the same files attached.
-    bool reopen(const QString& key, QString* errorText);
     // Checks the file of `alias` when its marker asks for it; false when it is damaged.
     bool checkIfNeeded(const QString& alias, QString* errorText);
     // Takes note of the file's state as it opens, for othersCommitted().
@@ -121,6 +127,7 @@ private:
     QString key_;
     bool keyRefused_ = false;
     sqlite3* db_ = nullptr;
+    QPair<quint64, quint64> mainFileId_; // device and inode of the main file opened
     // Found by their text on every call: hashed, as the texts share long beginnings.
     std::unordered_map<QString, std::unique_ptr<Statement>> statements_;
     std::map<QString, QString> attached_; // alias -> file name

@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include "data/database.h"
+#include "data/prompter.h"
 
 namespace corvalle {
 namespace {
@@ -95,6 +96,27 @@ DataFileOpen openDataFile(Database& database, const PasswordAsker& ask, QString*
     const bool wrong = database.keyRefused();
     database.setKey(ownerKey);
     return wrong ? DataFileOpen::Refused : DataFileOpen::Failed;
+}
+
+ReplacedFile followReplacedFile(Database& database, const PasswordAsker& ask)
+{
+    if (!database.mainFileReplaced())
+        return ReplacedFile::Unchanged;
+    Prompter::current().show(QStringLiteral("Another Corvalle program has changed the data "
+                                            "file's password setting or restored a backup; "
+                                            "the data file is opened again."),
+                             QStringLiteral("Corvalle"), PromptIcon::Information);
+    QString error;
+    if (database.reopen(ownerPassword(), &error))
+        return ReplacedFile::Reopened;
+    if (!database.keyRefused())
+        return ReplacedFile::Reopened; // another failure shows at the next use of a table
+    const std::optional<QString> typed = ask();
+    if (!typed || typed->trimmed().isEmpty())
+        return ReplacedFile::Refused;
+    if (database.reopen(filePasswordKey(database, *typed), &error) || !database.keyRefused())
+        return ReplacedFile::Reopened;
+    return ReplacedFile::Refused;
 }
 
 bool passesStartupCheck(const Database& database, const StartupSettings& settings,

@@ -48,6 +48,14 @@ enum class DataFileOpen { Opened, Refused, Failed };
 // wrong or not given; Failed, with `errorText`, on any other failure.
 DataFileOpen openDataFile(Database& database, const PasswordAsker& ask, QString* errorText);
 
+enum class ReplacedFile { Unchanged, Reopened, Refused };
+
+// When another process has replaced the data file under `database` (re-keyed it with other
+// settings, or restored a backup), says so once and opens the new file: with the owner key,
+// else with the password asked for. Refused when the password was wrong or not given; the
+// caller then ends, as a start would. Reopened: the caller reads the settings again.
+ReplacedFile followReplacedFile(Database& database, const PasswordAsker& ask);
+
 // The start-up check of the frame: whether the start may go on. A file opened with a
 // password's key has been checked by opening it; otherwise the password is asked for when
 // the settings restrict access with one.

@@ -178,7 +178,25 @@ void Main::refreshStatusClock()
 
 void Main::noticeOtherProcesses()
 {
-    if (DataStore::current().database().othersCommitted())
+    // The clock ticks on while the password is asked for.
+    if (followingReplacedFile_)
+        return;
+    Database& database = DataStore::current().database();
+    followingReplacedFile_ = true;
+    const ReplacedFile replaced =
+        followReplacedFile(database, [this] { return GetPassword::ask(this); });
+    followingReplacedFile_ = false;
+    if (replaced == ReplacedFile::Refused) {
+        close(); // a wrong or cancelled password ends the program, as at start
+        return;
+    }
+    if (replaced == ReplacedFile::Reopened) {
+        loadSettings();
+        DataStore::current().configuration.open();
+        RefreshThreads::current().notifyAll();
+        return;
+    }
+    if (database.othersCommitted())
         RefreshThreads::current().notifyAll();
 }
 

@@ -74,6 +74,7 @@ private:
     // The synchronisation with the shared bookmark file, from the start-up browse on.
     SyncScheduler* sync_ = nullptr;
     bool closing_ = false;
+    bool followingReplacedFile_ = false; // asking for the password of a file replaced
 };
 
 } // namespace corvalle

@@ -181,6 +181,8 @@ private Q_SLOTS:
     void aKeyChangedByAnotherProcessIsToldNotTakenForDamage();
     void aKillWhileRestrictingLeavesTheOldOrTheNewKeyWithItsSettings();
     void aFileWithTheEarlierKeyMovesToTheDerivedOneWhenUnlocked();
+    void aFileReplacedByAnotherProcessIsToldOnceAndOpenedAgain_data();
+    void aFileReplacedByAnotherProcessIsToldOnceAndOpenedAgain();
 };
 
 // On, change and off, as Options does them, each checked on a fresh connection.
@@ -389,6 +391,53 @@ void TestDataFileKey::aFileWithTheEarlierKeyMovesToTheDerivedOneWhenUnlocked()
     QCOMPARE(locationsWith(folder, earlierPasswordKey("swordfish")), -1);
     QCOMPARE(locationsWith(folder, keyOfFile(folder, "swordfish")), 2);
     QCOMPARE(locationsWith(folder, keyOfFile(folder, "swordfis")), -1);
+}
+
+void TestDataFileKey::aFileReplacedByAnotherProcessIsToldOnceAndOpenedAgain_data()
+{
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<ReplacedFile>("outcome");
+    QTest::newRow("the password") << QStringList{"swordfish"} << ReplacedFile::Reopened;
+    QTest::newRow("a wrong one") << QStringList{"sword"} << ReplacedFile::Refused;
+    QTest::newRow("cancelled") << QStringList{} << ReplacedFile::Refused;
+}
+
+// Another connection restricts the file while this one has it open: a write here is refused
+// rather than lost in the replaced file; the replacement is told once, and the file opened
+// again with the password.
+void TestDataFileKey::aFileReplacedByAnotherProcessIsToldOnceAndOpenedAgain()
+{
+    QFETCH(QStringList, typed);
+    QFETCH(ReplacedFile, outcome);
+    StoreFixture f;
+    fill(f, 2);
+    DataStore other(f.folders.data());
+    QCOMPARE(other.locations.open(), NoError);
+    QCOMPARE(other.configuration.open(), NoError);
+    loadSettings();
+    StartupSettings s = StartupSettings::current();
+    s.secure = 1;
+    QCOMPARE(acceptSetup(s, QStringLiteral("swordfish"), other.database()), SetupResult::Saved);
+
+    Database& here = f.store.database();
+    QVERIFY(here.mainFileReplaced());
+    LocationRecord r;
+    r.location = QStringLiteral("https://lost.example/");
+    r.category = QStringLiteral("News");
+    QVERIFY(f.store.locations.add(r) != NoError);
+    f.prompter.shown.clear();
+
+    answers = typed;
+    QCOMPARE(followReplacedFile(here, scriptedUser()), outcome);
+    QCOMPARE(f.prompter.shown.size(), 1);
+    QVERIFY(f.prompter.shown[0].text.contains("opened again"));
+    if (outcome == ReplacedFile::Reopened) {
+        QCOMPARE(followReplacedFile(here, scriptedUser()), ReplacedFile::Unchanged);
+        QCOMPARE(f.prompter.shown.size(), 1);
+        QCOMPARE(f.store.locations.records(), 2);
+        QCOMPARE(f.store.locations.add(r), NoError);
+        QCOMPARE(locationsWith(f.folders.data(), keyOfFile(f.folders.data(), "swordfish")), 3);
+    }
 }
 
 int main(int argc, char** argv)
