@@ -166,8 +166,8 @@ bool StagedFiles::commitAll()
             return false;
     // The file named first (a frame export's index) is renamed last, so that it never
     // points at pages still old or missing.
-    for (size_t i = files_.size(); i-- > 0;) {
-        StagedFile& file = *files_[(i + 1) % files_.size()];
+    for (size_t i = 1; i <= files_.size(); ++i) {
+        StagedFile& file = *files_[i % files_.size()];
         if (!file.commit()) {
             failed(file, FileStep::Adding);
             return false;

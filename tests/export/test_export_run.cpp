@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -264,6 +266,28 @@ private Q_SLOTS:
         QCOMPARE(contentsOf("links_m.htm"), QByteArray("previous page"));
         QCOMPARE(QDir().entryList(QDir::Files | QDir::Hidden, QDir::Name),
                  (QStringList{"links.htm", "links_m.htm"}));
+    }
+
+    // The pages land first and the frame file last (a rename marks a file's change time),
+    // so the frame file never names pages not yet in place; a link to the frame file stays
+    // a link.
+    void aFrameExportRenamesItsFrameFileLast()
+    {
+        const QString folder = enterOutputFolder("frame order");
+        writeFile("site.htm", "previous");
+        QVERIFY(QFile::link("site.htm", "links.htm"));
+        QVERIFY(runExport(fixture->store, options(ExportType::Frame, "links.htm")).written);
+        QVERIFY(QFileInfo("links.htm").isSymLink());
+        QVERIFY(contentsOf("site.htm").contains("<frameset"));
+        const auto changed = [](const QString& name) {
+            struct stat st;
+            ::stat(QFile::encodeName(name).constData(), &st);
+            return qint64(st.st_ctim.tv_sec) * 1'000'000'000 + st.st_ctim.tv_nsec;
+        };
+        const QStringList pages = QDir(folder).entryList({"links_*.htm"}, QDir::Files);
+        QVERIFY(pages.size() >= 3);
+        for (const QString& page : pages)
+            QVERIFY2(changed(page) <= changed("site.htm"), qPrintable(page));
     }
 
     void readOnlyFolderIsReported()
