@@ -1,5 +1,7 @@
 #include "data/store.h"
 
+#include <QDir>
+
 #include "data/settings.h"
 
 namespace corvalle {
@@ -53,6 +55,11 @@ DataStore& DataStore::current()
 DataStore* DataStore::installedStore()
 {
     return installed;
+}
+
+QString DataStore::dataFolderFile(const QString& name)
+{
+    return installed ? installed->database_.pathOf(name) : QDir::current().absoluteFilePath(name);
 }
 
 void DataStore::install(DataStore* store)

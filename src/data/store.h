@@ -38,6 +38,9 @@ public:
     static DataStore& current();
     // The installed store, null when there is none.
     static DataStore* installedStore();
+    // The full path of `name` in the installed store's data folder (in the current folder
+    // when none is installed): the program never relies on the working folder for it.
+    static QString dataFolderFile(const QString& name);
     static void install(DataStore* store);
 };
 

@@ -116,9 +116,9 @@ void syncFolder(const QString& folder)
 
 OwnFolders OwnFolders::current()
 {
-    DataStore* store = DataStore::installedStore();
-    return {store ? QFileInfo(store->database().pathOf(urlDataFile.fileName)).absolutePath()
-                  : dataFolder(),
+    return {DataStore::installedStore()
+                ? QFileInfo(DataStore::dataFolderFile(urlDataFile.fileName)).absolutePath()
+                : dataFolder(),
             configFolder()};
 }
 

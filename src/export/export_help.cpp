@@ -8,6 +8,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "data/store.h"
 #include "widgets/dialog_units.h"
 
 // The bundled text lives in this library's resources, which a static link keeps only when
@@ -22,7 +23,7 @@ namespace corvalle {
 bool ExportHelp::run(QWidget* parent)
 {
     loadBundledText();
-    QFile file(QStringLiteral("export.txt"));
+    QFile file(DataStore::dataFolderFile(QStringLiteral("export.txt")));
     if (!file.exists())
         file.setFileName(QStringLiteral(":/export/export.txt"));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))

@@ -6,10 +6,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "data/store.h"
+
 namespace corvalle {
 namespace {
-
-const QString helpFile = QStringLiteral("import.txt");
 
 } // namespace
 
@@ -35,6 +35,7 @@ ImportHelp::ImportHelp(QWidget* parent, const QStringList& lines)
 void ImportHelp::run(QWidget* parent)
 {
     // The text is installed with the program and put in the data folder when missing.
+    const QString helpFile = DataStore::dataFolderFile(QStringLiteral("import.txt"));
     if (!QFile::exists(helpFile) && QFile::copy(QStringLiteral(":/text/import.txt"), helpFile))
         QFile::setPermissions(helpFile, QFile::ReadOwner | QFile::WriteOwner);
     QFile file(helpFile);
