@@ -123,11 +123,11 @@ bool backUp(DataStore& store, const QString& folder, QString* error)
     if (!copyFiles(dataFolder, backupDataFolder(folder), otherDataFiles, error) ||
         !copyFiles(configFolder(), backupConfigFolder(folder), files.configFiles, error))
         return false;
-    makePrivateFiles(folder);
     if (!files.write(folder)) {
         *error = QStringLiteral("The list of the backup could not be written.");
         return false;
     }
+    makePrivateFiles(folder);
     return true;
 }
 

@@ -96,9 +96,9 @@ void copyFolder(const QString& from, const QString& to)
 
 // The locations the data folder holds and the export name CORVAL.INI holds, after the next
 // start has finished what the killed restore left; -1 when the files do not open soundly.
-QPair<int, QString> stateAfterStart(const TestFolders& folders)
+QPair<int, QString> stateAfterStart(const TestFolders& folders, InterruptedRestore* told)
 {
-    finishInterruptedRestore(folders.data());
+    *told = finishInterruptedRestore(folders.data());
     DataStore store(folders.data());
     if (store.locations.open() != NoError || store.categories.open() != NoError)
         return {-1, {}};
@@ -155,14 +155,18 @@ void TestRestoreKill::aKilledRestoreLeavesOneWholeStateAtTheNextStart()
     QCOMPARE(full.exitCode, 0);
     const int writes = full.out.toInt();
     QVERIFY2(writes > 8, qPrintable(full.out));
-    QCOMPARE(stateAfterStart(f.folders), qMakePair(backedUpLocations, QString("backed-up.htm")));
+    InterruptedRestore told;
+    QCOMPARE(stateAfterStart(f.folders, &told),
+             qMakePair(backedUpLocations, QString("backed-up.htm")));
+    QCOMPARE(told, InterruptedRestore::None);
 
     QSet<int> seen;
+    QSet<int> toldOf;
     for (int killAt = 1; killAt <= writes; killAt += killAt < 4 || killAt > writes - 4 ? 1 : 3) {
         startOver();
         const Child child = runChild(f.folders.data(), backup, killAt);
         QVERIFY2(child.killed, qPrintable(QString::number(killAt)));
-        const auto [rows, exportName] = stateAfterStart(f.folders);
+        const auto [rows, exportName] = stateAfterStart(f.folders, &told);
         const bool current = rows == currentLocations && exportName == "current.htm";
         const bool restored = rows == backedUpLocations && exportName == "backed-up.htm";
         QVERIFY2(current || restored, qPrintable(QStringLiteral("killed at write %1 of %2: %3 "
@@ -171,11 +175,20 @@ void TestRestoreKill::aKilledRestoreLeavesOneWholeStateAtTheNextStart()
                                                      .arg(writes)
                                                      .arg(rows)
                                                      .arg(exportName)));
+        // The start tells which: a swap completed, a restore undone, or nothing left to do
+        // (killed before the staging began, or after the swap had ended).
+        QVERIFY2(told != InterruptedRestore::Failed, qPrintable(QString::number(killAt)));
+        QVERIFY2(restored ? told != InterruptedRestore::Undone
+                          : told != InterruptedRestore::Completed,
+                 qPrintable(QString::number(killAt)));
         seen.insert(restored ? 1 : 0);
+        toldOf.insert(int(told));
         QVERIFY(!QFileInfo::exists(QFileInfo(f.folders.data()).absolutePath() + "/." +
                                    QFileInfo(f.folders.data()).fileName() + ".restore"));
     }
     QCOMPARE(seen.size(), 2); // some kills left the current files, some the backup's
+    QVERIFY(toldOf.contains(int(InterruptedRestore::Undone)));
+    QVERIFY(toldOf.contains(int(InterruptedRestore::Completed)));
 }
 
 int main(int argc, char** argv)
