@@ -186,7 +186,12 @@ TargetFile::~TargetFile()
         discard();
 }
 
-bool TargetFile::open()
+QString TargetFile::folder() const
+{
+    return QFileInfo(writtenPath(target_)).absolutePath();
+}
+
+bool TargetFile::open(bool removeLeftovers)
 {
     error_ = refusalOf(target_);
     refused_ = !error_.isEmpty();
@@ -202,7 +207,8 @@ bool TargetFile::open()
         error_ = QStringLiteral("the folder does not exist");
         return false;
     }
-    removeLeftoverParts(folder);
+    if (removeLeftovers)
+        removeLeftoverParts(folder);
     part_ = partName(written_);
     // Made with the usual mode of a document, which the umask then narrows.
     const int fd =

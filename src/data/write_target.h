@@ -44,9 +44,13 @@ public:
     TargetFile& operator=(const TargetFile&) = delete;
 
     const QString& target() const { return target_; }
-    // Checks the target and creates the temporary file beside the file it replaces; false
-    // with errorText() when the target is refused or the file cannot be made.
-    bool open();
+    // Checks the target and creates the temporary file beside the file it replaces, first
+    // removing the leftovers of killed writes there unless `removeLeftovers` is false (the
+    // caller has done so for that folder); false with errorText() when the target is
+    // refused or the file cannot be made.
+    bool open(bool removeLeftovers = true);
+    // The folder the temporary file is made in (the replaced file's, links followed).
+    QString folder() const;
     // The temporary file, open for writing (unbuffered) between open() and finish().
     QFile& file() { return file_; }
     // Flushes the temporary file to disk and closes it (it waits there for commit()).

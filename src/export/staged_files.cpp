@@ -24,9 +24,9 @@ StagedFile::StagedFile(QString target, bool byteOrderMark)
         buffer_ = QByteArrayLiteral("\xEF\xBB\xBF");
 }
 
-bool StagedFile::open()
+bool StagedFile::open(bool removeLeftovers)
 {
-    const bool opened = out_.open();
+    const bool opened = out_.open(removeLeftovers);
     if (!opened)
         error_ = out_.errorText();
     return opened;
@@ -114,7 +114,12 @@ void StagedFile::discard()
 StagedFile* StagedFiles::create(const QString& target, bool byteOrderMark, FileStep failureStep)
 {
     auto file = std::make_unique<StagedFile>(target, byteOrderMark);
-    if (!file->open()) {
+    // A frame export's pages share a folder: it is cleaned once.
+    const QString folder = file->folder();
+    const bool firstInFolder = !cleanedFolders_.contains(folder);
+    if (firstInFolder)
+        cleanedFolders_ << folder;
+    if (!file->open(firstInFolder)) {
         failed(*file, failureStep);
         return nullptr;
     }

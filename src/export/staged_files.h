@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <QByteArray>
+#include <QStringList>
 #include <QString>
 
 #include "data/write_target.h"
@@ -26,7 +27,8 @@ public:
     bool refused() const { return out_.refused(); }
 
     // Creates the temporary file; false, with errorText(), when it cannot be made.
-    bool open();
+    bool open(bool removeLeftovers = true);
+    QString folder() const { return out_.folder(); }
     bool line(const QString& text) override;
     // Writes what is buffered; no line may follow.
     bool close();
@@ -69,6 +71,7 @@ public:
 private:
     std::vector<std::unique_ptr<StagedFile>> files_;
     std::vector<bool> closed_;
+    QStringList cleanedFolders_; // where the leftovers of killed exports have been removed
     QString failure_;
 };
 

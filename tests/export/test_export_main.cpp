@@ -256,6 +256,49 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists("Unwritten.htm"));
     }
 
+    // Typed over the data file itself or a link to it, the export is refused and the store
+    // is whole; a read-only file is left as it was.
+    void okNeverWritesOverTheDataFileOrAReadOnlyFile_data()
+    {
+        QTest::addColumn<QString>("target"); // in <data>, the data folder, or <home>
+        QTest::addColumn<QString>("message");
+        QTest::newRow("the data file") << "<data>/URLDATA.TPS"
+                                       << "URLDATA.TPS is one of Corvalle's own files";
+        QTest::newRow("a link to it") << "<home>/store.htm"
+                                      << "store.htm is one of Corvalle's own files";
+        QTest::newRow("a read-only file") << "<home>/kept.htm"
+                                          << "kept.htm is read-only.";
+    }
+    void okNeverWritesOverTheDataFileOrAReadOnlyFile()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, message);
+        world->addLocation("https://kept.example/", "News");
+        const qint64 locations = world->store.locations.records();
+        world->store.locations.close();
+        const QString home = world->folders.home();
+        QVERIFY(QFile::link(world->folders.dataFile("URLDATA.TPS"), home + "/store.htm"));
+        QFile kept(home + "/kept.htm");
+        QVERIFY(kept.open(QIODevice::WriteOnly));
+        kept.write("kept");
+        kept.close();
+        kept.setPermissions(QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        target.replace("<data>", world->folders.data()).replace("<home>", home);
+
+        open();
+        click("HTML - &Table");
+        typeName(target);
+        click("&OK");
+        QCOMPARE(world->prompter.shown.size(), 1);
+        QVERIFY2(world->prompter.shown[0].text.contains(message),
+                 qPrintable(world->prompter.shown[0].text));
+        QVERIFY(world->prompter.shown[0].text.endsWith("The previous file has been kept."));
+        QCOMPARE(world->store.locations.open(), NoError);
+        QCOMPARE(world->store.locations.records(), locations);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("kept"));
+    }
+
     void helpListsTheHelpText()
     {
         QFile text("export.txt");
