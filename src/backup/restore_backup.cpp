@@ -179,7 +179,7 @@ bool swapIn(const QString& staging, QString* asideFolder)
     if (data.isEmpty() || config.isEmpty() || aside.isEmpty())
         return false;
     if (!makePrivateFolder(backupDataFolder(aside)) ||
-        !makePrivateFolder(backupConfigFolder(aside)))
+        !makePrivateFolder(backupConfigFolder(aside)) || !QDir().mkpath(config))
         return false;
     QStringList currentData;
     for (const QString& name : listed(marker, currentDataSection))
