@@ -4,8 +4,8 @@
 #include <vector>
 
 #include <QByteArray>
-#include <QStringList>
 #include <QString>
+#include <QStringList>
 
 #include "data/write_target.h"
 #include "export/line_sink.h"

@@ -188,7 +188,8 @@ void TestOptions::untickingKeepsTheHashAndUnlocksTheFile()
     s.password = hashStartupPassword(QStringLiteral("secret"));
     StartupSettings::current() = s;
     saveSettings();
-    QVERIFY(f_->store.database().rekey(filePasswordKey(f_->store.database(), QStringLiteral("secret")), nullptr));
+    QVERIFY(f_->store.database().rekey(
+        filePasswordKey(f_->store.database(), QStringLiteral("secret")), nullptr));
 
     Setup window;
     window.show();
