@@ -75,19 +75,24 @@ int rekeyAndDie(const char* folder, const char* oldKey, const char* newKey, int 
     return done ? 0 : 4;
 }
 
-// The child: restricts the data file in `folder` with the password `password` as OK in
-// Options does, dying at write `killAt` (0: never), and prints how many writes it made.
-int restrictAndDie(const char* folder, const char* password, int killAt)
+// The child: changes the restriction of the data file in `folder` as OK in Options does
+// (`secure` on or off, `typed` the new password, "-" none), dying at write `killAt` (0:
+// never), and prints how many writes it made. A restricted file is unlocked with "swordfish".
+int setSecurityAndDie(const char* folder, const char* secure, const char* typed, int killAt)
 {
     DataStore store(QString::fromLocal8Bit(folder));
     DataStore::install(&store);
+    QString error;
+    openDataFile(
+        store.database(), [] { return std::optional<QString>("swordfish"); }, &error);
     loadSettings();
     StartupSettings edited = StartupSettings::current();
-    edited.secure = 1;
+    edited.secure = static_cast<quint8>(std::atoi(secure));
+    const QString password = std::strcmp(typed, "-") == 0 ? QString() : QString::fromUtf8(typed);
     systemWritesDone = 0;
     systemWritesLeft = killAt;
     systemWritesCount = true;
-    const SetupResult result = acceptSetup(edited, QString::fromUtf8(password), store.database());
+    const SetupResult result = acceptSetup(edited, password, store.database());
     systemWritesCount = false;
     std::printf("%d\n", systemWritesDone);
     return result == SetupResult::Saved ? 0 : 4;
@@ -179,7 +184,8 @@ private Q_SLOTS:
     void startOpensTheRestrictedFile();
     void aKillDuringTheRekeyLeavesTheOldOrTheNewKey();
     void aKeyChangedByAnotherProcessIsToldNotTakenForDamage();
-    void aKillWhileRestrictingLeavesTheOldOrTheNewKeyWithItsSettings();
+    void aKillWhileChangingTheRestrictionLeavesOneKeyWithItsSettings_data();
+    void aKillWhileChangingTheRestrictionLeavesOneKeyWithItsSettings();
     void aFileWithTheEarlierKeyMovesToTheDerivedOneWhenUnlocked();
     void aFileReplacedByAnotherProcessIsToldOnceAndOpenedAgain_data();
     void aFileReplacedByAnotherProcessIsToldOnceAndOpenedAgain();
@@ -319,16 +325,43 @@ void TestDataFileKey::aKeyChangedByAnotherProcessIsToldNotTakenForDamage()
     QVERIFY(f.prompter.shown[0].text.contains(keyChangedText()));
 }
 
-// Restricting writes a re-keyed copy holding the new settings and renames it over the file:
-// killed at its first, a middle or its last write (the rename), the file opens either with
-// the owner key and the old settings or with the password's key and the new settings, and
-// holds every location.
-void TestDataFileKey::aKillWhileRestrictingLeavesTheOldOrTheNewKeyWithItsSettings()
+void TestDataFileKey::aKillWhileChangingTheRestrictionLeavesOneKeyWithItsSettings_data()
 {
+    QTest::addColumn<bool>("restrictedBefore"); // with "swordfish"
+    QTest::addColumn<QString>("secure");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("newPassword"); // the file's new key; "" the owner password
+    QTest::newRow("restricting") << false << "1"
+                                 << "swordfish"
+                                 << "swordfish";
+    QTest::newRow("a new password") << true << "1"
+                                    << "marlin"
+                                    << "marlin";
+    QTest::newRow("lifting the restriction") << true << "0"
+                                             << "-"
+                                             << "";
+}
+
+// A change of the restriction writes a re-keyed copy holding the new settings and renames it
+// over the file: killed at its first, a middle or its last write (the rename), the file
+// opens either with the old key and the old settings or with the new key and the new
+// settings, and holds every location.
+void TestDataFileKey::aKillWhileChangingTheRestrictionLeavesOneKeyWithItsSettings()
+{
+    QFETCH(bool, restrictedBefore);
+    QFETCH(QString, secure);
+    QFETCH(QString, typed);
+    QFETCH(QString, newPassword);
     StoreFixture f;
     fill(f, 300);
-    f.store.closeAll();
     const QString folder = f.folders.data();
+    if (restrictedBefore) {
+        loadSettings();
+        StartupSettings s = StartupSettings::current();
+        s.secure = 1;
+        QCOMPARE(acceptSetup(s, "swordfish", f.store.database()), SetupResult::Saved);
+    }
+    f.store.closeAll();
     QTemporaryDir pristine;
     QVERIFY(QFile::copy(folder + "/URLDATA.TPS", pristine.filePath("URLDATA.TPS")));
     const auto startOver = [&] {
@@ -336,15 +369,29 @@ void TestDataFileKey::aKillWhileRestrictingLeavesTheOldOrTheNewKeyWithItsSetting
         QFile::remove(folder + "/URLDATA.TPS");
         QVERIFY(QFile::copy(pristine.filePath("URLDATA.TPS"), folder + "/URLDATA.TPS"));
     };
-    const auto arguments = [&folder](int killAt) {
-        return QStringList{"--restrict-and-die", folder, "swordfish", QString::number(killAt)};
+    const auto arguments = [&](int killAt) {
+        return QStringList{"--set-security-and-die", folder, secure, typed,
+                           QString::number(killAt)};
     };
+    const auto keyOf = [&folder](const QString& password) {
+        return password.isEmpty() ? ownerPassword() : keyOfFile(folder, password);
+    };
+    // The settings the file is found with are those of its key: the old or the new ones.
+    const auto holdsTheSettingsOf = [](const std::optional<StartupSettings>& s, bool restricted,
+                                       const QString& password) {
+        return s && s->secure == (restricted ? 1 : 0) &&
+               (password.isEmpty() ? s->password.isEmpty()
+                                   : startupPasswordMatches(s->password, password));
+    };
+    const QString oldPassword = restrictedBefore ? QStringLiteral("swordfish") : QString();
+    // Lifting keeps the stored password.
+    const QString newStored = typed == "-" ? oldPassword : typed;
 
     const Child full = runChild(arguments(0));
     QCOMPARE(full.exitCode, 0);
     const int writes = full.out.toInt();
     QVERIFY2(writes > 10, qPrintable(full.out));
-    QCOMPARE(settingsWith(folder, keyOfFile(folder, "swordfish"))->secure, quint8(1));
+    QVERIFY(holdsTheSettingsOf(settingsWith(folder, keyOf(newPassword)), secure == "1", newStored));
 
     int killedOld = 0;
     int killedNew = 0;
@@ -353,19 +400,17 @@ void TestDataFileKey::aKillWhileRestrictingLeavesTheOldOrTheNewKeyWithItsSetting
         const Child child = runChild(arguments(killAt));
         QVERIFY2(child.killed, qPrintable(QString::number(killAt)));
         const QString where = QStringLiteral("killed at write %1 of %2").arg(killAt).arg(writes);
-        const std::optional<StartupSettings> withOld = settingsWith(folder, ownerPassword());
+        const std::optional<StartupSettings> withOld = settingsWith(folder, keyOf(oldPassword));
         if (withOld) {
-            QVERIFY2(withOld->secure == 0 && withOld->password.isEmpty(), qPrintable(where));
-            QVERIFY2(locationsWith(folder, ownerPassword()) == 300, qPrintable(where));
+            QVERIFY2(holdsTheSettingsOf(withOld, restrictedBefore, oldPassword), qPrintable(where));
+            QVERIFY2(locationsWith(folder, keyOf(oldPassword)) == 300, qPrintable(where));
             ++killedOld;
             continue;
         }
-        const QString newKey = keyOfFile(folder, "swordfish");
-        const std::optional<StartupSettings> withNew = settingsWith(folder, newKey);
-        QVERIFY2(withNew && withNew->secure == 1 &&
-                     startupPasswordMatches(withNew->password, "swordfish"),
-                 qPrintable(where));
-        QVERIFY2(locationsWith(folder, newKey) == 300, qPrintable(where));
+        QVERIFY2(
+            holdsTheSettingsOf(settingsWith(folder, keyOf(newPassword)), secure == "1", newStored),
+            qPrintable(where));
+        QVERIFY2(locationsWith(folder, keyOf(newPassword)) == 300, qPrintable(where));
         ++killedNew;
     }
     QVERIFY(killedOld > 0); // some kills landed before the copy was in place
@@ -442,8 +487,8 @@ void TestDataFileKey::aFileReplacedByAnotherProcessIsToldOnceAndOpenedAgain()
 
 int main(int argc, char** argv)
 {
-    if (argc == 5 && std::strcmp(argv[1], "--restrict-and-die") == 0)
-        return restrictAndDie(argv[2], argv[3], std::atoi(argv[4]));
+    if (argc == 6 && std::strcmp(argv[1], "--set-security-and-die") == 0)
+        return setSecurityAndDie(argv[2], argv[3], argv[4], std::atoi(argv[5]));
     if (argc == 6 && std::strcmp(argv[1], "--rekey-and-die") == 0)
         return rekeyAndDie(argv[2], argv[3], argv[4], std::atoi(argv[5]));
     QCoreApplication app(argc, argv);
