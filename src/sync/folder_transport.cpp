@@ -13,8 +13,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSysInfo>
+
+#include "data/write_target.h"
 
 namespace corvalle {
 namespace {
@@ -118,10 +119,12 @@ WriteResult FolderTransport::write(const QByteArray& body, const RemoteFile& ove
         return WriteResult::Failed;
     if (now->exists != over.exists || now->version != over.version)
         return WriteResult::Changed;
-    // Written beside the file and renamed over it, so that readers see the old or the new one.
-    QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly) || file.write(body) != body.size() || !file.commit()) {
-        *problem = QStringLiteral("%1 cannot be written: %2").arg(path_, file.errorString());
+    // Under the rule of every file written for the user (never one of the program's own
+    // files), beside the file and renamed over it, so that readers see the old or the new one.
+    TargetFile file(path_);
+    if (!file.open() || file.file().write(body) != body.size() || !file.commit()) {
+        *problem = file.errorText().isEmpty() ? QStringLiteral("%1 cannot be written.").arg(path_)
+                                              : file.errorText();
         return WriteResult::Failed;
     }
     return WriteResult::Written;
