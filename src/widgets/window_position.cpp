@@ -90,10 +90,13 @@ WindowPositionKeeper::WindowPositionKeeper(QWidget* window, QString procedure)
 bool WindowPositionKeeper::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::ParentChange && !restored_) {
-        // Inside the frame the sub-window is what moves: its place is the one kept.
+        // Inside the frame the sub-window is what moves: its place is the one kept. The keeper
+        // goes with it, so that it still saves the place when the window inside has been
+        // deleted first (its own Close button closes it, and the sub-window after it).
         if (auto* sub = qobject_cast<QMdiSubWindow*>(window_->parentWidget())) {
             window_->removeEventFilter(this);
             window_ = sub;
+            setParent(sub);
             sub->installEventFilter(this);
         }
     } else if (event->type() == QEvent::Show && !restored_) {

@@ -19,7 +19,7 @@ void savePosition(QWidget* window, const QString& procedure);
 
 // Restores the window's placement before it is first shown and saves it when it closes (a
 // dialog also when OK or Cancel hides it); a window put into the frame's MDI area hands this
-// over to its sub-window. Parented to the window.
+// over to its sub-window. Parented to the window, then to its sub-window.
 class WindowPositionKeeper : public QObject {
     Q_OBJECT
 public:
