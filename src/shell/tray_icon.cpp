@@ -115,16 +115,17 @@ void TrayIcon::restore()
 {
     if (!frame_)
         return;
-    // A window mapped again that has only been moved by the user asks for no place, and the
-    // window manager places it anew: the frame's place is set, down to its native window
-    // (the widget takes an unchanged place for no change), so that it asks for that one. A
-    // maximised frame fills the screen anyway.
+    // A window mapped again that only the user has moved asks for no place, and the window
+    // manager places it anew. Setting the frame position makes the place the program's own
+    // (an unchanged geometry alone would be taken for no change); the geometry then puts the
+    // inside back exactly. A maximised frame fills the screen anyway.
     constexpr Qt::WindowStates sized = Qt::WindowMaximized | Qt::WindowFullScreen;
     if (std::exchange(hiddenInTray_, false) && frame_->isHidden() &&
         !(frame_->windowState() & sized)) {
-        frame_->setGeometry(hiddenPlace_);
-        if (QWindow* window = frame_->windowHandle())
+        if (QWindow* window = frame_->windowHandle()) {
+            window->setFramePosition(hiddenFrame_);
             window->setGeometry(hiddenPlace_);
+        }
     }
     frame_->setWindowState(frame_->windowState() & ~Qt::WindowMinimized);
     frame_->show();
@@ -138,6 +139,7 @@ void TrayIcon::hide()
     if (!frame_ || frame_->isHidden())
         return;
     hiddenPlace_ = frame_->geometry();
+    hiddenFrame_ = frame_->frameGeometry().topLeft();
     hiddenInTray_ = true;
     frame_->hide();
 }

@@ -61,7 +61,9 @@ private:
     QMenu* menu_;
     QAction* restoreItem_ = nullptr;
     bool hiddenInTray_ = false;
-    QRect hiddenPlace_; // the frame's place when it was hidden
+    // The frame's place when it was hidden: inside, and with the window manager's frame.
+    QRect hiddenPlace_;
+    QPoint hiddenFrame_;
 
     bool minimiseToTray_ = true;
     bool areaShown_ = false;

@@ -365,10 +365,12 @@ void TestDesktopX11::theFrameComesBackWhereTheUserLeftIt()
     QTRY_VERIFY(frame_->isVisible() && !frame_->isMinimized());
     QTRY_VERIFY(hasInputFocus(desktop_.display(), frame_->winId()));
     QTRY_COMPARE(placeOnDesktop(desktop_.display(), frame_->winId()), place);
-    QCOMPARE(frame_->size(), size);
+    QTRY_COMPARE(frame_->geometry(), QRect(place, size));
 
     if (how == QLatin1String("area gone")) {
-        // Without a notification area, minimising keeps the frame in reach.
+        // Without a notification area, minimising keeps the frame in reach. (The window
+        // manager is given a moment to finish the mapping a user would not race.)
+        QTest::qWait(300);
         QVERIFY(minimise());
         QTRY_VERIFY(frame_->isMinimized());
         QTest::qWait(1200);
