@@ -463,6 +463,41 @@ private Q_SLOTS:
         QCOMPARE(title, QStringLiteral("Report Wizard"));
     }
 
+    // Before a restore the program's windows close, the reports beside the frame among them;
+    // a report whose Cancel question is answered No stays, and the closing says so.
+    void reportWindowsCloseWithTheProgramsWindows_data()
+    {
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("sure");
+        QTest::newRow("a fixed report") << false << true;
+        QTest::newRow("the wizard's report, sure") << true << true;
+        QTest::newRow("the wizard's report, not sure") << true << false;
+    }
+    void reportWindowsCloseWithTheProgramsWindows()
+    {
+        QFETCH(bool, asked);
+        QFETCH(bool, sure);
+        addLocations(3);
+        QMainWindow frame;
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        const QPointer<ReportPreview> preview = ReportPreview::open(
+            startFixedReport(world->store, *fixedReport("location"))->runToEnd(), "Done", &frame);
+        ProgressStyle style;
+        style.recordsPerTick = 1;
+        if (asked)
+            style.confirmCancel = [sure] { return sure; };
+        Ending ending;
+        const QPointer<ReportProgress> reading =
+            ReportProgress::start(endlessRun(), &frame, style, recordInto(ending));
+        QVERIFY(QTest::qWaitForWindowExposed(reading));
+
+        QCOMPARE(closeReportWindows(&frame), sure);
+        QTRY_VERIFY(!preview);
+        QCOMPARE(reading && reading->isVisible(), !sure);
+        QCOMPARE(ending.ended, sure); // one left open goes with the frame
+    }
+
     void emptyTableShowsNothingToPrint()
     {
         printFixedReport(*fixedReport("PrintCAT:K_Category"), nullptr);
