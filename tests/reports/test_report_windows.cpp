@@ -270,7 +270,11 @@ private Q_SLOTS:
         QAction* next = first->findChild<QAction*>("nextPage");
         QTest::mouseClick(first->findChild<QToolBar*>()->widgetForAction(next), Qt::LeftButton);
         QCOMPARE(first->view()->page(), 1);
-        QCOMPARE(shown<ReportPreview>().last()->view()->page(), 0);
+        QList<ReportPreview*> previews = shown<ReportPreview>();
+        previews.removeOne(first);
+        QCOMPARE(previews.size(), 1);
+        QCOMPARE(previews.first()->windowTitle(), QStringLiteral("URLs by Keyword"));
+        QCOMPARE(previews.first()->view()->page(), 0);
 
         QTest::mouseClick(reading->findChild<QPushButton*>(), Qt::LeftButton);
         QVERIFY(ending.ended && !ending.completed);
