@@ -1,9 +1,9 @@
-# Writes the desktop's menu entry at install time, when the prefix is known for sure
-# (`cmake --install --prefix` may give another one than the build's): its Exec= names the
-# installed program by its full path, which the desktop starts even when PREFIX/bin is not
-# on PATH.
-# Given: TEMPLATE (the entry with @CORVALLE_EXEC@), OUTPUT, BINDIR (relative to the prefix or
-# absolute) and CMAKE_INSTALL_PREFIX.
+# Writes and installs the desktop's menu entry at install time, when the prefix is known for
+# sure (`cmake --install --prefix` may give another one than the build's): its Exec= names
+# the installed program by its full path, which the desktop starts even when PREFIX/bin is
+# not on PATH.
+# Given: TEMPLATE (the entry with @CORVALLE_EXEC@), WORK_DIR (where the entry is written
+# first), BINDIR and DATADIR (relative to the prefix or absolute) and CMAKE_INSTALL_PREFIX.
 
 cmake_path(ABSOLUTE_PATH BINDIR BASE_DIRECTORY "${CMAKE_INSTALL_PREFIX}" NORMALIZE
     OUTPUT_VARIABLE bin)
@@ -36,4 +36,11 @@ string(REPLACE "\t" "\\t" exec "${exec}")
 string(REPLACE "\r" "\\r" exec "${exec}")
 
 set(CORVALLE_EXEC "${exec}")
-configure_file("${TEMPLATE}" "${OUTPUT}" @ONLY)
+# One entry per install target, so that installs into other prefixes at the same time do not
+# take each other's.
+string(MD5 target "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
+set(entry "${WORK_DIR}/${target}/corvalle.desktop")
+configure_file("${TEMPLATE}" "${entry}" @ONLY)
+cmake_path(ABSOLUTE_PATH DATADIR BASE_DIRECTORY "${CMAKE_INSTALL_PREFIX}" NORMALIZE
+    OUTPUT_VARIABLE data)
+file(INSTALL DESTINATION "${data}/applications" TYPE FILE FILES "${entry}")
