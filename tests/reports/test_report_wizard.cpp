@@ -253,7 +253,7 @@ private Q_SLOTS:
                       QVERIFY(ok->isEnabled());
                       QTest::mouseClick(ok, Qt::LeftButton);
                   }});
-        ReportWizard::start(nullptr);
+        runWizard();
         QVERIFY(previewShown);
         QCOMPARE(savedReportDesign().filter, fits);
         int rows = 0;
