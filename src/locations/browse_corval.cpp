@@ -4,7 +4,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTabWidget>
@@ -63,7 +62,6 @@ BrowseCORVAL::BrowseCORVAL(QWidget* parent)
     , model_(new LocationListModel(DataStore::current().locations, this))
     , list_(new LocationListView(model_, designedLayout(browseDesignedFormat())))
     , commands_(new LocationCommands(this, list_))
-    , positionKeeper_(new WindowPositionKeeper(this, QLatin1String(procedure)))
     , category_(startingCategory())
 {
     setObjectName(QLatin1String(procedure));
@@ -71,6 +69,7 @@ BrowseCORVAL::BrowseCORVAL(QWidget* parent)
     setWindowIcon(QIcon(QStringLiteral(":/icons/corval.svg")));
     setMinimumSize(dialogUnits(this, 376, 176));
     resize(dialogUnits(this, 416, 200));
+    new WindowPositionKeeper(this, QLatin1String(procedure));
     RefreshThreads::current().add(this);
 
     auto* hint = new QLabel(QStringLiteral("Click on the column headings to change the order of "
@@ -213,14 +212,6 @@ bool BrowseCORVAL::event(QEvent* event)
     if (event->type() == RefreshEvent) {
         list_->keepingHighlight([this] { model_->refresh(); });
         return true;
-    }
-    if (event->type() == QEvent::ParentChange) {
-        // Inside the frame the sub-window is what moves: its place is the one kept.
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-            sub && positionKeeper_ && positionKeeper_->parent() == this) {
-            delete positionKeeper_;
-            positionKeeper_ = new WindowPositionKeeper(sub, QLatin1String(procedure));
-        }
     }
     return QWidget::event(event);
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QPointer>
 #include <QWidget>
 
 #include "data/records.h"
@@ -20,7 +19,6 @@ namespace corvalle {
 
 class LocationCommands;
 class LocationListView;
-class WindowPositionKeeper;
 
 class BrowseCORVAL : public QWidget {
     Q_OBJECT
@@ -56,7 +54,6 @@ private:
     LocationListView* list_;
     LocationCommands* commands_;
     TabCaptionColours tabColours_;
-    QPointer<WindowPositionKeeper> positionKeeper_;
     QString category_; // the Category tab's
     bool stateSaved_ = false;
 

@@ -38,11 +38,11 @@ constexpr struct {
 
 } // namespace
 
-ReportPreview::ReportPreview(const ReportPages& pages, const QString& title, QWidget* parent)
+ReportPreview::ReportPreview(ReportPages pages, const QString& title, QWidget* parent)
     : QDialog(parent)
-    , pages_(pages)
+    , pages_(std::move(pages))
     , title_(title)
-    , view_(new ReportPageView(pages, letterInches))
+    , view_(new ReportPageView(pages_, letterInches))
     , scroll_(new QScrollArea)
 {
     setWindowTitle(title);
@@ -61,6 +61,24 @@ ReportPreview::ReportPreview(const ReportPages& pages, const QString& title, QWi
     new WindowPositionKeeper(this, QStringLiteral("ReportPreview"));
     scroll_->installEventFilter(this);
     applyZoom();
+}
+
+ReportPreview* ReportPreview::open(ReportPages pages, const QString& title, QWidget* parent)
+{
+    auto* preview = new ReportPreview(std::move(pages), title, parent ? parent->window() : nullptr);
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    preview->show();
+    preview->raise();
+    preview->activateWindow();
+    return preview;
+}
+
+void ReportPreview::showEvent(QShowEvent* event)
+{
+    // After the saved place has been put back: a place saved on a larger screen, or the
+    // first size, is brought within this one.
+    fitOnScreen(this);
+    QDialog::showEvent(event);
 }
 
 void ReportPreview::buildToolBar(QToolBar* bar)

@@ -14,6 +14,8 @@ class QSpinBox;
 // The preview of a report's kept pages: page through them, zoom, print them on the shared
 // printer (the system's printer dialog chooses the printer and the pages), or write them to a
 // PDF file. Only the page shown is painted, so a report of thousands of pages opens at once.
+// It holds nothing else up (several previews may be open beside the program's windows), and
+// it opens within the screen it shows on.
 namespace corvalle {
 
 class ReportPageView;
@@ -21,7 +23,11 @@ class ReportPageView;
 class ReportPreview : public QDialog {
     Q_OBJECT
 public:
-    ReportPreview(const ReportPages& pages, const QString& title, QWidget* parent = nullptr);
+    ReportPreview(ReportPages pages, const QString& title, QWidget* parent = nullptr);
+
+    // Shows `pages` in a preview of their own over the program's frame (the window that holds
+    // `parent`), deleted when it closes.
+    static ReportPreview* open(ReportPages pages, const QString& title, QWidget* parent);
 
     ReportPageView* view() const { return view_; }
     const ReportPages& pages() const { return pages_; }
@@ -39,6 +45,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildToolBar(QToolBar* bar);
@@ -47,7 +54,7 @@ private:
     void print();
     void askForPdf();
 
-    const ReportPages& pages_;
+    const ReportPages pages_;
     QString title_;
     ReportPageView* view_;
     QScrollArea* scroll_;

@@ -13,16 +13,15 @@
 
 namespace corvalle {
 
-ReportProgress::ReportProgress(ReportRun& run, ProgressStyle style, QWidget* parent)
+ReportProgress::ReportProgress(std::unique_ptr<ReportRun> run, ProgressStyle style, QWidget* parent)
     : QDialog(parent)
-    , run_(run)
+    , run_(std::move(run))
     , style_(std::move(style))
     , bar_(new QProgressBar)
     , counter_(new QLabel)
     , timer_(new QTimer(this))
 {
     setWindowTitle(style_.title);
-    setModal(true);
     if (!style_.procedure.isEmpty())
         new WindowPositionKeeper(this, style_.procedure);
     bar_->setRange(0, 100);
@@ -43,38 +42,47 @@ ReportProgress::ReportProgress(ReportRun& run, ProgressStyle style, QWidget* par
     timer_->start(0);
 }
 
-bool ReportProgress::run(ReportRun& run, QWidget* parent, ProgressStyle style)
+ReportProgress::~ReportProgress() = default;
+
+ReportProgress* ReportProgress::start(std::unique_ptr<ReportRun> run, QWidget* parent,
+                                      ProgressStyle style, Done done)
 {
-    ReportProgress window(run, std::move(style), parent);
-    return window.exec() == QDialog::Accepted;
+    auto* window =
+        new ReportProgress(std::move(run), std::move(style), parent ? parent->window() : nullptr);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    connect(window, &QDialog::finished, window, [window, done = std::move(done)](int result) {
+        done(*window->run_, result == QDialog::Accepted, window->parentWidget());
+    });
+    window->show();
+    return window;
 }
 
 void ReportProgress::showCounter()
 {
-    bar_->setValue(run_.percent());
+    bar_->setValue(run_->percent());
     if (style_.recordsText.isEmpty())
-        counter_->setText(QString::number(run_.percent()) + QLatin1Char('%'));
-    else if (run_.recordsRead() == 0)
+        counter_->setText(QString::number(run_->percent()) + QLatin1Char('%'));
+    else if (run_->recordsRead() == 0)
         counter_->setText(style_.firstCounterText);
     else
-        counter_->setText(QString::number(run_.recordsRead()) + QStringLiteral("  ") +
+        counter_->setText(QString::number(run_->recordsRead()) + QStringLiteral("  ") +
                           style_.recordsText);
 }
 
 void ReportProgress::tick()
 {
     if (style_.recordsPerTick > 0) {
-        run_.step(style_.recordsPerTick);
+        run_->step(style_.recordsPerTick);
     } else {
         // Work in slices short enough that the window keeps painting and Cancel answers at
         // once.
         QElapsedTimer slice;
         slice.start();
-        while (slice.elapsed() < 40 && run_.step(64)) {
+        while (slice.elapsed() < 40 && run_->step(64)) {
         }
     }
     showCounter();
-    if (run_.atEnd()) {
+    if (run_->atEnd()) {
         timer_->stop();
         accept();
     }

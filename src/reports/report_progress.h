@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include <QDialog>
 
@@ -10,7 +11,8 @@ class QTimer;
 
 // The progress window of a report: the report is read and laid out a few records at a time
 // behind a bar, a counter line, a user text line and Cancel. Accepted when the records are at
-// their end, rejected when cancelled.
+// their end, rejected when cancelled. It holds nothing else up: the frame's menus and the
+// other windows, other reports among them, go on working while it reads.
 namespace corvalle {
 
 class ReportRun;
@@ -31,11 +33,20 @@ struct ProgressStyle {
 class ReportProgress : public QDialog {
     Q_OBJECT
 public:
-    ReportProgress(ReportRun& run, ProgressStyle style = {}, QWidget* parent = nullptr);
+    // What follows the reading, once the window has closed: `completed` is false when it was
+    // cancelled; `owner` is the window's parent, for the windows that come next.
+    using Done = std::function<void(ReportRun& run, bool completed, QWidget* owner)>;
 
-    // Runs the report to its end behind the window; false when it was cancelled.
-    static bool run(ReportRun& run, QWidget* parent, ProgressStyle style = {});
+    ReportProgress(std::unique_ptr<ReportRun> run, ProgressStyle style = {},
+                   QWidget* parent = nullptr);
+    ~ReportProgress() override;
 
+    // Opens the window over the program's frame (the window that holds `parent`) and returns
+    // at once; `done` runs when the reading has ended. The window deletes itself after that.
+    static ReportProgress* start(std::unique_ptr<ReportRun> run, QWidget* parent,
+                                 ProgressStyle style, Done done);
+
+    ReportRun& run() const { return *run_; }
     QProgressBar* bar() const { return bar_; }
     QLabel* counterText() const { return counter_; }
 
@@ -45,7 +56,7 @@ private:
     void tick();
     void showCounter();
 
-    ReportRun& run_;
+    std::unique_ptr<ReportRun> run_;
     ProgressStyle style_;
     QProgressBar* bar_;
     QLabel* counter_;

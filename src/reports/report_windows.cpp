@@ -12,18 +12,35 @@ namespace corvalle {
 void printFixedReport(const FixedReport& report, QWidget* parent)
 {
     std::unique_ptr<ReportRun> run = startFixedReport(DataStore::current(), report);
+    if (!run)
+        return;
     ProgressStyle style;
     style.procedure = report.procedure;
-    if (!run || !ReportProgress::run(*run, parent, style))
-        return;
-    const ReportPages pages = run->finish();
-    if (pages.empty()) {
-        Prompter::current().show(QStringLiteral("Nothing to Print."), QStringLiteral("NOTE..."),
-                                 PromptIcon::Warning);
-        return;
+    const QString title = report.title;
+    ReportProgress::start(
+        std::move(run), parent, style, [title](ReportRun& run, bool completed, QWidget* owner) {
+            if (!completed)
+                return;
+            ReportPages pages = run.finish();
+            if (pages.empty()) {
+                Prompter::current().show(QStringLiteral("Nothing to Print."),
+                                         QStringLiteral("NOTE..."), PromptIcon::Warning);
+                return;
+            }
+            ReportPreview::open(std::move(pages), title, owner);
+        });
+}
+
+bool closeReportWindows(QWidget* frame)
+{
+    bool allClosed = true;
+    for (QDialog* window : frame->findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) {
+        const bool report =
+            qobject_cast<ReportProgress*>(window) || qobject_cast<ReportPreview*>(window);
+        if (report && window->isVisible() && !window->close())
+            allClosed = false;
     }
-    ReportPreview preview(pages, report.title, parent);
-    preview.exec();
+    return allClosed;
 }
 
 void registerReportWindows()

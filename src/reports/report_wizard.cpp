@@ -1,5 +1,7 @@
 #include "reports/report_wizard.h"
 
+#include <memory>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -190,7 +192,8 @@ void ReportWizard::start(QWidget* parent)
             Prompter::current().show(error, QStringLiteral("Report Wizard"), PromptIcon::Warning);
         return;
     }
-    ReportOutcome outcome = ReportOutcome::NotCompleted;
+    // Set by the Cancel questions, read when the reading has ended.
+    auto cancelled = std::make_shared<ReportOutcome>(ReportOutcome::NotCompleted);
     ProgressStyle style;
     style.title = texts.progressTitle;
     style.procedure = QLatin1String(procedure);
@@ -198,22 +201,25 @@ void ReportWizard::start(QWidget* parent)
     style.recordsText = texts.recordsText;
     style.userText = texts.userText;
     style.recordsPerTick = recordsPerTick;
-    style.confirmCancel = [&] {
-        const std::optional<ReportOutcome> ended = cancelOutcome(texts, run->hasPages());
+    // The progress window owns the run and outlives the question asked over it.
+    const ReportRun* reading = run.get();
+    style.confirmCancel = [texts, reading, cancelled] {
+        const std::optional<ReportOutcome> ended = cancelOutcome(texts, reading->hasPages());
         if (ended)
-            outcome = *ended;
+            *cancelled = *ended;
         return ended.has_value();
     };
-    if (ReportProgress::run(*run, parent, style))
-        outcome = ReportOutcome::Completed;
-    // A run that found no record is one that did not complete.
-    if (outcome == ReportOutcome::Completed && !run->hasPages())
-        outcome = ReportOutcome::NotCompleted;
-    const ReportPages pages = run->finish();
-    if (!previewAfter(outcome, !pages.empty(), texts))
-        return;
-    ReportPreview preview(pages, design.title, parent);
-    preview.exec();
+    ReportProgress::start(
+        std::move(run), parent, style,
+        [texts, cancelled, title = design.title](ReportRun& run, bool completed, QWidget* owner) {
+            ReportOutcome outcome = completed ? ReportOutcome::Completed : *cancelled;
+            // A run that found no record is one that did not complete.
+            if (outcome == ReportOutcome::Completed && !run.hasPages())
+                outcome = ReportOutcome::NotCompleted;
+            ReportPages pages = run.finish();
+            if (previewAfter(outcome, !pages.empty(), texts))
+                ReportPreview::open(std::move(pages), title, owner);
+        });
 }
 
 } // namespace corvalle

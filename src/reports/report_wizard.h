@@ -21,7 +21,8 @@ class ReportWizard : public QDialog {
 public:
     static constexpr char procedure[] = "ReportWizard";
 
-    // The whole run, from the design to the preview.
+    // The whole run, from the design to the preview; returns once the progress window is
+    // open (the design and the query are asked for first, modally).
     static void start(QWidget* parent);
 
     explicit ReportWizard(const ReportDesign& design, QWidget* parent = nullptr);

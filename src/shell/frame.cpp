@@ -28,6 +28,7 @@
 #include "data/shell.h"
 #include "data/start_up_check.h"
 #include "data/store.h"
+#include "reports/report_windows.h"
 #include "shell/desktop_hot_key_grabber.h"
 #include "shell/help_window.h"
 #include "shell/hot_keys.h"
@@ -324,10 +325,12 @@ void Main::closeEvent(QCloseEvent* event)
 
 bool Main::closeChildWindows()
 {
+    // Reports read the tables in windows of their own beside the area.
+    const bool reportsClosed = closeReportWindows(this);
     area_->closeAllSubWindows();
     const QList<QMdiSubWindow*> children = area_->subWindowList();
-    return std::none_of(children.begin(), children.end(),
-                        [](const QMdiSubWindow* sub) { return !sub->isHidden(); });
+    return reportsClosed && std::none_of(children.begin(), children.end(),
+                                         [](const QMdiSubWindow* sub) { return !sub->isHidden(); });
 }
 
 bool Main::passesStartupCheck()

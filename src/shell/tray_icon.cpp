@@ -1,5 +1,7 @@
 #include "shell/tray_icon.h"
 
+#include <utility>
+
 #include <QApplication>
 #include <QCursor>
 #include <QEvent>
@@ -7,6 +9,7 @@
 #include <QMenu>
 #include <QSystemTrayIcon>
 #include <QWidget>
+#include <QWindow>
 
 #include "data/events.h"
 
@@ -112,6 +115,18 @@ void TrayIcon::restore()
 {
     if (!frame_)
         return;
+    // A window mapped again that only the user has moved asks for no place, and the window
+    // manager places it anew. Setting the frame position makes the place the program's own
+    // (an unchanged geometry alone would be taken for no change); the geometry then puts the
+    // inside back exactly. A maximised frame fills the screen anyway.
+    constexpr Qt::WindowStates sized = Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (std::exchange(hiddenInTray_, false) && frame_->isHidden() &&
+        !(frame_->windowState() & sized)) {
+        if (QWindow* window = frame_->windowHandle()) {
+            window->setFramePosition(hiddenFrame_);
+            window->setGeometry(hiddenPlace_);
+        }
+    }
     frame_->setWindowState(frame_->windowState() & ~Qt::WindowMinimized);
     frame_->show();
     frame_->raise();
@@ -121,8 +136,12 @@ void TrayIcon::restore()
 void TrayIcon::hide()
 {
     // Left minimised, it would come back minimised: shown again, it opens as it was before.
-    if (frame_)
-        frame_->hide();
+    if (!frame_ || frame_->isHidden())
+        return;
+    hiddenPlace_ = frame_->geometry();
+    hiddenFrame_ = frame_->frameGeometry().topLeft();
+    hiddenInTray_ = true;
+    frame_->hide();
 }
 
 bool TrayIcon::handleFrameEvent(QEvent* event)
@@ -165,16 +184,22 @@ bool TrayIcon::eventFilter(QObject* watched, QEvent* event)
 
 void TrayIcon::watchNotificationArea()
 {
-    // The desktop says nothing when its notification area comes back (a panel restarted):
-    // it is looked for every second, and the icon is added again when it is there again.
+    // The desktop says nothing when its notification area goes or comes back (a panel
+    // restarted): it is looked for every second.
     areaShown_ = notificationAreaShown();
-    connect(&areaWatch_, &QTimer::timeout, this, [this] {
-        const bool shown = notificationAreaShown();
-        if (shown && !areaShown_ && frame_)
-            QCoreApplication::postEvent(frame_, new QEvent(TrayIconAreaCreatedEvent));
-        areaShown_ = shown;
-    });
+    connect(&areaWatch_, &QTimer::timeout, this, &TrayIcon::notificationAreaChecked);
     areaWatch_.start(1000);
+}
+
+void TrayIcon::notificationAreaChecked()
+{
+    const bool shown = notificationAreaShown();
+    if (frame_ && shown && !areaShown_)
+        QCoreApplication::postEvent(frame_, new QEvent(TrayIconAreaCreatedEvent));
+    // A frame hidden in a notification area that has gone could not be reached any more.
+    if (frame_ && !shown && areaShown_ && hiddenInTray_ && frame_->isHidden())
+        restore();
+    areaShown_ = shown;
 }
 
 } // namespace corvalle

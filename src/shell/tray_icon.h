@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QTimer>
 
 #include "widgets/command_table.h"
@@ -33,7 +34,7 @@ public:
 
     // Un-minimises the frame, shows it and brings it to the front with the focus.
     void restore();
-    // Hides the frame: only the icon is left.
+    // Hides the frame: only the icon is left. Restored, the frame comes back where it was.
     void hide();
     // While on, minimising the frame hides it, as long as there is a notification area to
     // bring it back from.
@@ -53,11 +54,17 @@ private:
     void buildMenu(const CommandRunner& run);
     void showMenu();
     void watchNotificationArea();
+    void notificationAreaChecked();
 
     QPointer<QWidget> frame_;
     QSystemTrayIcon* icon_;
     QMenu* menu_;
     QAction* restoreItem_ = nullptr;
+    bool hiddenInTray_ = false;
+    // The frame's place when it was hidden: inside, and with the window manager's frame.
+    QRect hiddenPlace_;
+    QPoint hiddenFrame_;
+
     bool minimiseToTray_ = true;
     bool areaShown_ = false;
     QTimer areaWatch_;

@@ -44,7 +44,8 @@ void buildToolBar(QToolBar* toolBar, const CommandRunner& run);
 // Windows register how they start. A child window opens in the frame's MDI area; a
 // single-instance one is brought forward when it is open already.
 void registerChildWindow(const QString& procedure, WindowFactory factory, bool singleInstance);
-// A window that runs modally over the frame.
+// A window started over the frame, given it as parent: one that runs modally, or one that
+// opens beside it as a top-level window of its own (the reports).
 void registerModalWindow(const QString& procedure, std::function<void(QWidget* parent)> run);
 
 // Starts the window of `procedure` in `area`. False, doing nothing, when no window has

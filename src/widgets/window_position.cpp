@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include "data/window_positions.h"
 
@@ -28,6 +29,17 @@ bool reachable(const QRect& rect)
     });
 }
 
+// `rect` (a window's inside) shrunk and moved as little as needed for it, with the window
+// manager's `frame` around it, to lie within `area`.
+QRect fittedInto(const QRect& rect, const QMargins& frame, const QRect& area)
+{
+    const QRect room = area.marginsRemoved(frame);
+    QRect placed(rect.topLeft(), rect.size().boundedTo(room.size()));
+    placed.moveLeft(qBound(room.left(), placed.left(), room.right() - placed.width() + 1));
+    placed.moveTop(qBound(room.top(), placed.top(), room.bottom() - placed.height() + 1));
+    return placed;
+}
+
 // `rect`, moved (and shrunk when needed) onto the primary screen when no screen shows it,
 // for example after a monitor was removed.
 QRect keptOnScreen(const QRect& rect)
@@ -35,11 +47,19 @@ QRect keptOnScreen(const QRect& rect)
     const QScreen* primary = QGuiApplication::primaryScreen();
     if (!primary || reachable(rect))
         return rect;
-    const QRect area = primary->availableGeometry();
-    QRect placed(rect.topLeft(), rect.size().boundedTo(area.size()));
-    placed.moveLeft(qBound(area.left(), placed.left(), area.right() - placed.width() + 1));
-    placed.moveTop(qBound(area.top(), placed.top(), area.bottom() - placed.height() + 1));
-    return placed;
+    return fittedInto(rect, {}, primary->availableGeometry());
+}
+
+// The window manager's frame around `window`; before the window has been shown, the frame of
+// the window it belongs to, which the same window manager decorates.
+QMargins frameOf(const QWidget* window)
+{
+    for (const QWidget* w = window; w;
+         w = w->parentWidget() ? w->parentWidget()->window() : nullptr) {
+        if (const QWindow* handle = w->windowHandle(); handle && !handle->frameMargins().isNull())
+            return handle->frameMargins();
+    }
+    return {};
 }
 
 } // namespace
@@ -55,6 +75,19 @@ void restorePosition(QWidget* window, const QString& procedure)
     window->setGeometry(window->isWindow() ? keptOnScreen(saved) : saved);
     if (placement->maximize)
         window->setWindowState(window->windowState() | Qt::WindowMaximized);
+}
+
+void fitOnScreen(QWidget* window)
+{
+    const QRect inside = window->geometry();
+    const QScreen* screen = QGuiApplication::screenAt(inside.center());
+    if (!screen)
+        screen = window->screen();
+    if (!screen)
+        return;
+    const QRect fitted = fittedInto(inside, frameOf(window), screen->availableGeometry());
+    if (fitted != inside)
+        window->setGeometry(fitted);
 }
 
 namespace {
@@ -90,10 +123,13 @@ WindowPositionKeeper::WindowPositionKeeper(QWidget* window, QString procedure)
 bool WindowPositionKeeper::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::ParentChange && !restored_) {
-        // Inside the frame the sub-window is what moves: its place is the one kept.
+        // Inside the frame the sub-window is what moves: its place is the one kept. The keeper
+        // goes with it, so that it still saves the place when the window inside has been
+        // deleted first (its own Close button closes it, and the sub-window after it).
         if (auto* sub = qobject_cast<QMdiSubWindow*>(window_->parentWidget())) {
             window_->removeEventFilter(this);
             window_ = sub;
+            setParent(sub);
             sub->installEventFilter(this);
         }
     } else if (event->type() == QEvent::Show && !restored_) {

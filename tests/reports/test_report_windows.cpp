@@ -5,24 +5,37 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 
+#include "data/window_positions.h"
 #include "locations/browse_corval.h"
+#include "locations/location_list_view.h"
 #include "reports/fixed_reports.h"
 #include "reports/report_page_view.h"
 #include "reports/report_preview.h"
 #include "reports/report_progress.h"
 #include "reports/report_windows.h"
+#include "shell/window_starters.h"
+#include "support/open_frame.h"
 #include "support/report_text.h"
+#include "support/splash_click.h"
 #include "support/store_fixture.h"
 #include "widgets/shared_printer.h"
 
@@ -54,8 +67,65 @@ class TestReportWindows : public QObject {
         });
     }
 
+    // The report windows of `type` on the screen, oldest first.
+    template <typename Window> static QList<Window*> shown()
+    {
+        QList<Window*> windows;
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* found = qobject_cast<Window*>(window); found && found->isVisible())
+                windows << found;
+        return windows;
+    }
+
+    // A report without end, for a progress window that stays open until cancelled.
+    static std::unique_ptr<ReportRun> endlessRun()
+    {
+        return std::make_unique<ReportRun>(locationListBands("Endless", false), 1000, [] {
+            return std::optional<ReportBand>(ReportBand{510, {}});
+        });
+    }
+
+    struct Ending {
+        bool ended = false;
+        bool completed = false;
+        int percent = 0;
+        bool pages = false;
+    };
+    static ReportProgress::Done recordInto(Ending& ending)
+    {
+        return [&ending](ReportRun& run, bool completed, QWidget*) {
+            ending = {true, completed, run.percent(), run.hasPages()};
+        };
+    }
+
+    // Types `text` as the desktop delivers keys to the frame's window: a window blocked by a
+    // modal one takes none of them.
+    static void typeInto(QWidget* window, const QString& text)
+    {
+        for (const QChar c : text)
+            QTest::keyClick(window->window()->windowHandle(), c.toLatin1());
+    }
+
+    // Clicks the frame's menu bar title `title` as the desktop delivers the click.
+    static QMenu* openMenu(QMainWindow* frame, const QString& title)
+    {
+        for (QAction* action : frame->menuBar()->actions())
+            if (action->text() == title) {
+                const QPoint at = frame->menuBar()->mapTo(
+                    frame, frame->menuBar()->actionGeometry(action).center());
+                QTest::mouseClick(frame->windowHandle(), Qt::LeftButton, {}, at);
+                return action->menu();
+            }
+        return nullptr;
+    }
+
 private Q_SLOTS:
-    void init() { world = std::make_unique<StoreFixture>(); }
+    void initTestCase() { registerWindowStarters(); }
+    void init()
+    {
+        world = std::make_unique<StoreFixture>();
+        PositionStore::open(world->folders.dataFile(QStringLiteral("POSITION.INI")));
+    }
     void cleanup() { world.reset(); }
 
     void previewPagesThroughZoomsAndExports()
@@ -114,30 +184,142 @@ private Q_SLOTS:
     void progressRunsToTheEndOrCancels()
     {
         addLocations(20);
-        std::unique_ptr<ReportRun> run = startFixedReport(world->store, *fixedReport("rating"));
-        QVERIFY(ReportProgress::run(*run, nullptr));
-        QCOMPARE(run->percent(), 100);
+        Ending ending;
+        const QPointer<ReportProgress> progress =
+            ReportProgress::start(startFixedReport(world->store, *fixedReport("rating")), nullptr,
+                                  {}, recordInto(ending));
+        QTRY_VERIFY(ending.ended);
+        QVERIFY(ending.completed);
+        QCOMPARE(ending.percent, 100);
+        QTRY_VERIFY(!progress); // gone once done
 
         // A report without end: Cancel stops it, the pages so far kept.
-        ReportRun endless(locationListBands("Endless", false), 1000, [] {
-            return std::optional<ReportBand>(ReportBand{510, {}});
-        });
-        QString title;
-        QString percent;
-        whenModal([&](QWidget* window) {
-            title = window->windowTitle();
-            QVERIFY(window->width() > window->fontMetrics().horizontalAdvance(title) + 60);
-            QTest::qWait(50);
-            if (auto* progress = qobject_cast<ReportProgress*>(window))
-                percent = progress->counterText()->text();
-            QPushButton* cancel = window->findChild<QPushButton*>();
-            QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
-            cancel->click();
-        });
-        QVERIFY(!ReportProgress::run(endless, nullptr));
-        QCOMPARE(title, QStringLiteral("Report Progress..."));
-        QVERIFY(percent.endsWith('%'));
-        QVERIFY(endless.hasPages());
+        ending = {};
+        const QPointer<ReportProgress> endless =
+            ReportProgress::start(endlessRun(), nullptr, {}, recordInto(ending));
+        QVERIFY(QTest::qWaitForWindowExposed(endless));
+        QCOMPARE(endless->windowTitle(), QStringLiteral("Report Progress..."));
+        QVERIFY(endless->width() >
+                endless->fontMetrics().horizontalAdvance(endless->windowTitle()) + 60);
+        QTest::qWait(50);
+        QVERIFY(endless->counterText()->text().endsWith('%'));
+        QVERIFY(!ending.ended);
+        QPushButton* cancel = endless->findChild<QPushButton*>();
+        QCOMPARE(cancel->text(), QStringLiteral("Cancel"));
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QVERIFY(ending.ended);
+        QVERIFY(!ending.completed);
+        QVERIFY(ending.pages);
+        QTRY_VERIFY(!endless);
+    }
+
+    // While a report reads and while its preview shows, the frame's menus and the other
+    // windows take the user's clicks and keys; a second preview opens beside the first.
+    void otherWindowsWorkWhileReportsAreOpen()
+    {
+        addLocations(30);
+        OpenFrame program;
+        QVERIFY(QTest::qWaitForWindowExposed(program.frame.get()));
+        QVERIFY(clickSplash());
+        QTRY_VERIFY(program.frame->findChild<BrowseCORVAL*>());
+        auto* browse = program.frame->findChild<BrowseCORVAL*>();
+        QVERIFY(QTest::qWaitForWindowExposed(browse));
+
+        Ending ending;
+        ProgressStyle slowly;
+        slowly.recordsPerTick = 1;
+        const QPointer<ReportProgress> reading =
+            ReportProgress::start(endlessRun(), browse, slowly, recordInto(ending));
+        QVERIFY(QTest::qWaitForWindowExposed(reading));
+        QCOMPARE(reading->parentWidget(), program.frame.get());
+
+        // Reports > Locations > Print by Location, with the mouse and the keys.
+        QMenu* reports = openMenu(program.frame.get(), QStringLiteral("&Reports"));
+        QVERIFY(reports);
+        QTRY_VERIFY(reports->isVisible());
+        QTest::keyClick(reports->windowHandle(), Qt::Key_Down);
+        QCOMPARE(reports->activeAction()->text(), QStringLiteral("Locations"));
+        QTest::keyClick(reports->windowHandle(), Qt::Key_Right);
+        QMenu* locations = reports->activeAction()->menu();
+        QTRY_VERIFY(locations->isVisible() && locations->activeAction());
+        for (int down = 0; down < 5 && locations->activeAction()->text() != "Print by Location";
+             ++down)
+            QTest::keyClick(locations->windowHandle(), Qt::Key_Down);
+        QTest::keyClick(locations->windowHandle(), Qt::Key_Return);
+        QTRY_COMPARE(shown<ReportPreview>().size(), 1);
+        ReportPreview* first = shown<ReportPreview>().first();
+        QCOMPARE(first->windowTitle(), QStringLiteral("URLs by Location"));
+        QVERIFY(reading->isVisible()); // still reading
+
+        // A second report, and Browse Locations' find field, while both windows are open.
+        QVERIFY(openMenu(program.frame.get(), QStringLiteral("&Reports")));
+        QTRY_VERIFY(reports->isVisible());
+        reports->hide();
+        printFixedReport(*fixedReport("PrintURL:K_Keyword"), browse);
+        QTRY_COMPARE(shown<ReportPreview>().size(), 2);
+        QVERIFY(!QApplication::activeModalWidget());
+        auto* find = browse->findChild<QLineEdit*>(QStringLiteral("find"));
+        program.frame->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(program.frame.get()));
+        find->setFocus();
+        typeInto(find, QStringLiteral("site7."));
+        QCOMPARE(find->text(), QStringLiteral("site7."));
+        QTRY_COMPARE(browse->findChild<LocationListView*>()->model()->rowCount(), 1);
+
+        // Each preview pages on its own.
+        QAction* next = first->findChild<QAction*>("nextPage");
+        QTest::mouseClick(first->findChild<QToolBar*>()->widgetForAction(next), Qt::LeftButton);
+        QCOMPARE(first->view()->page(), 1);
+        QList<ReportPreview*> previews = shown<ReportPreview>();
+        previews.removeOne(first);
+        QCOMPARE(previews.size(), 1);
+        QCOMPARE(previews.first()->windowTitle(), QStringLiteral("URLs by Keyword"));
+        QCOMPARE(previews.first()->view()->page(), 0);
+
+        QTest::mouseClick(reading->findChild<QPushButton*>(), Qt::LeftButton);
+        QVERIFY(ending.ended && !ending.completed);
+        for (ReportPreview* preview : shown<ReportPreview>())
+            preview->close();
+    }
+
+    // The preview opens within the screen, its first size and a place saved on a larger
+    // screen brought within it; "Whole Page" then shows the whole page.
+    void previewFitsTheScreen_data()
+    {
+        QTest::addColumn<QRect>("saved");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("first opening") << QRect() << false;
+        QTest::newRow("saved on a larger screen") << QRect(200, 100, 1600, 1200) << false;
+        QTest::newRow("saved off the bottom") << QRect(100, 400, 500, 500) << false;
+        QTest::newRow("saved within the screen") << QRect(40, 30, 500, 400) << true;
+    }
+    void previewFitsTheScreen()
+    {
+        QFETCH(QRect, saved);
+        QFETCH(bool, kept);
+        if (saved.isValid())
+            PositionStore::current().save(
+                "ReportPreview", {saved.x(), saved.y(), saved.width(), saved.height(), false});
+        addLocations(3);
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY2(screen.height() < 1000, "the test screen is meant to be smaller than a page");
+
+        ReportPreview* preview = ReportPreview::open(
+            startFixedReport(world->store, *fixedReport("location"))->runToEnd(), "Fit", nullptr);
+        QVERIFY(QTest::qWaitForWindowExposed(preview));
+        QVERIFY2(screen.contains(preview->frameGeometry()),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                .arg(preview->x())
+                                .arg(preview->y())
+                                .arg(preview->width())
+                                .arg(preview->height())));
+        if (kept)
+            QCOMPARE(preview->geometry(), saved);
+        preview->findChild<QComboBox*>()->setCurrentText("Whole Page");
+        const QScrollArea* scroll = preview->findChild<QScrollArea*>();
+        QVERIFY(preview->view()->height() <= scroll->viewport()->height());
+        QVERIFY(preview->view()->width() <= scroll->viewport()->width());
+        preview->close();
     }
 
     // Each copy asked for is printed, whole sets or page by page, whatever the printer makes
@@ -255,18 +437,16 @@ private Q_SLOTS:
     void menuReportShowsItsPreview()
     {
         addLocations(3);
-        QString title;
-        int pages = 0;
-        whenModal([&](QWidget* window) {
-            if (auto* preview = qobject_cast<ReportPreview*>(window)) {
-                title = preview->windowTitle();
-                pages = preview->pageBox()->maximum();
-            }
-        });
         printFixedReport(*fixedReport("PrintURL:K_Keyword"), nullptr);
-        QCOMPARE(title, QStringLiteral("URLs by Keyword"));
-        QCOMPARE(pages, 1);
+        QTRY_COMPARE(shown<ReportPreview>().size(), 1);
+        ReportPreview* preview = shown<ReportPreview>().first();
+        QCOMPARE(preview->windowTitle(), QStringLiteral("URLs by Keyword"));
+        QCOMPARE(preview->pageBox()->maximum(), 1);
+        QVERIFY(shown<ReportProgress>().isEmpty());
         QVERIFY(world->prompter.shown.isEmpty());
+        const QPointer<ReportPreview> closing = preview;
+        preview->findChild<QAction*>("close")->trigger();
+        QTRY_VERIFY(!closing); // deleted once closed
     }
 
     // &Print of Browse Locations starts the report wizard.
@@ -287,10 +467,46 @@ private Q_SLOTS:
         QCOMPARE(title, QStringLiteral("Report Wizard"));
     }
 
+    // Before a restore the program's windows close, the reports beside the frame among them;
+    // a report whose Cancel question is answered No stays, and the closing says so.
+    void reportWindowsCloseWithTheProgramsWindows_data()
+    {
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("sure");
+        QTest::newRow("a fixed report") << false << true;
+        QTest::newRow("the wizard's report, sure") << true << true;
+        QTest::newRow("the wizard's report, not sure") << true << false;
+    }
+    void reportWindowsCloseWithTheProgramsWindows()
+    {
+        QFETCH(bool, asked);
+        QFETCH(bool, sure);
+        addLocations(3);
+        QMainWindow frame;
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        const QPointer<ReportPreview> preview = ReportPreview::open(
+            startFixedReport(world->store, *fixedReport("location"))->runToEnd(), "Done", &frame);
+        ProgressStyle style;
+        style.recordsPerTick = 1;
+        if (asked)
+            style.confirmCancel = [sure] { return sure; };
+        Ending ending;
+        const QPointer<ReportProgress> reading =
+            ReportProgress::start(endlessRun(), &frame, style, recordInto(ending));
+        QVERIFY(QTest::qWaitForWindowExposed(reading));
+
+        QCOMPARE(closeReportWindows(&frame), sure);
+        QTRY_VERIFY(!preview);
+        QCOMPARE(reading && reading->isVisible(), !sure);
+        QCOMPARE(ending.ended, sure); // one left open goes with the frame
+    }
+
     void emptyTableShowsNothingToPrint()
     {
         printFixedReport(*fixedReport("PrintCAT:K_Category"), nullptr);
-        QCOMPARE(world->prompter.shown.size(), 1);
+        QTRY_COMPARE(world->prompter.shown.size(), 1);
+        QVERIFY(shown<ReportPreview>().isEmpty());
         QCOMPARE(world->prompter.shown[0].text, QStringLiteral("Nothing to Print."));
         QCOMPARE(world->prompter.shown[0].caption, QStringLiteral("NOTE..."));
     }

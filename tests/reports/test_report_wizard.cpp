@@ -42,9 +42,11 @@ class TestReportWizard : public QObject {
     QList<ModalStep> steps;
     QList<QPointer<QWidget>> handled;
 
-    // Hands each modal window, once it is shown and its first events are handled, to the next
-    // of `steps`; a window without a step is left to end by itself (the progress window). The
-    // hand-over starts from the window's own show, so that a run however short is caught.
+    // Hands each window of the run (the modal design and query, the progress window and the
+    // preview beside the program), once it is shown and its first events are handled, to the
+    // next of `steps`; a window without a step is left to end by itself (the progress
+    // window). The hand-over starts from the window's own show, so that a run however short
+    // is caught.
     void onModals(QList<ModalStep> modalSteps)
     {
         steps = std::move(modalSteps);
@@ -54,7 +56,7 @@ class TestReportWizard : public QObject {
     bool eventFilter(QObject* object, QEvent* event) override
     {
         auto* window = qobject_cast<QDialog*>(object);
-        if (event->type() == QEvent::Show && window && window->isModal() &&
+        if (event->type() == QEvent::Show && window && window->isWindow() &&
             !handled.contains(window)) {
             handled << window;
             QTimer::singleShot(0, window, [this, window] { takeOver(window); });
@@ -115,6 +117,22 @@ class TestReportWizard : public QObject {
         };
     }
 
+    // Starts the wizard's run as its menu item does, and waits until its windows have gone.
+    void runWizard()
+    {
+        ReportWizard::start(nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(!openReportWindow(), 30000);
+    }
+
+    static bool openReportWindow()
+    {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if ((qobject_cast<ReportProgress*>(window) || qobject_cast<ReportPreview*>(window)) &&
+                window->isVisible())
+                return true;
+        return false;
+    }
+
     void addLocations(int count)
     {
         world->addCategory("News");
@@ -167,7 +185,7 @@ private Q_SLOTS:
     {
         addLocations(3);
         onModals({[](QWidget* window) { static_cast<QDialog*>(window)->reject(); }});
-        ReportWizard::start(nullptr);
+        runWizard();
         QCOMPARE(modalTitles, QStringList{"Report Wizard"});
         QVERIFY(world->prompter.shown.isEmpty());
     }
@@ -178,7 +196,7 @@ private Q_SLOTS:
         addLocations(30);
         world->prompter.answers << No;
         onModals({design("By rating", "Rating")});
-        ReportWizard::start(nullptr);
+        runWizard();
         QVERIFY(previewShown);
         QCOMPARE(modalTitles, QStringList({"Report Wizard", "Generating Report", "By rating"}));
         QCOMPARE(world->prompter.shown.at(0).caption, QStringLiteral("Query Wizard"));
@@ -202,7 +220,7 @@ private Q_SLOTS:
         addLocations(5);
         world->prompter.answers << Yes;
         onModals({design("Nobody", "Site Location"), query("Description = \"O'Nobody\"")});
-        ReportWizard::start(nullptr);
+        runWizard();
         QVERIFY(!previewShown);
         QCOMPARE(world->shownTexts().last(), QStringLiteral("Nothing to Preview."));
         QCOMPARE(world->prompter.shown.last().caption, QStringLiteral("NOTE..."));
@@ -235,7 +253,7 @@ private Q_SLOTS:
                       QVERIFY(ok->isEnabled());
                       QTest::mouseClick(ok, Qt::LeftButton);
                   }});
-        ReportWizard::start(nullptr);
+        runWizard();
         QVERIFY(previewShown);
         QCOMPARE(savedReportDesign().filter, fits);
         int rows = 0;
@@ -271,7 +289,7 @@ private Q_SLOTS:
         addLocations(3000);
         world->prompter.answers << No << Yes << partial;
         onModals({design("Partial", "Site Location"), cancelAfterSomeRecords()});
-        ReportWizard::start(nullptr);
+        runWizard();
         QCOMPARE(previewShown, preview);
         QCOMPARE(
             world->shownTexts().mid(1, 2),

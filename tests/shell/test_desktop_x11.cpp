@@ -75,6 +75,21 @@ bool stackedAbove(const QByteArray& display, WId upper, WId lower)
     return above;
 }
 
+// Where `window` shows on the desktop (its top left in root coordinates), as the X server has
+// it.
+QPoint placeOnDesktop(const QByteArray& display, WId window)
+{
+    Display* connection = XOpenDisplay(display.constData());
+    if (!connection)
+        return {};
+    int x = 0;
+    int y = 0;
+    Window child = 0;
+    XTranslateCoordinates(connection, window, DefaultRootWindow(connection), 0, 0, &x, &y, &child);
+    XCloseDisplay(connection);
+    return {x, y};
+}
+
 // Whether the desktop's keyboard focus is in `window`: where the window manager put it.
 bool hasInputFocus(const QByteArray& display, WId window)
 {
@@ -93,7 +108,7 @@ bool hasInputFocus(const QByteArray& display, WId window)
 class TestDesktopX11 : public QObject {
     Q_OBJECT
 public:
-    explicit TestDesktopX11(const XvfbDesktop& desktop)
+    explicit TestDesktopX11(XvfbDesktop& desktop)
         : desktop_(desktop)
     {
     }
@@ -108,16 +123,20 @@ private Q_SLOTS:
     void withNoTrayTheFrameMinimisesAndTheHotKeyRestoresIt();
     void aKeyHeldByAnotherClientLeavesTheProgramWithoutIt();
     void theIconAnswersTheMouse();
+    void theFrameComesBackWhereTheUserLeftIt_data();
+    void theFrameComesBackWhereTheUserLeftIt();
 
 private:
     bool openFrame(int noTray);
     bool minimise();
+    // Drags the frame by its title bar until its inside's top left is at `place`.
+    bool dragFrameTo(const QPoint& place);
     bool pressKeys(const QString& keys) const;
     // Clicks `button` `clicks` times in the middle of `area` (global coordinates).
     bool clickAt(const QRect& area, int button = 1, int clicks = 1) const;
     bool clickAt(const QWidget* window) const;
 
-    const XvfbDesktop& desktop_;
+    XvfbDesktop& desktop_;
     std::unique_ptr<StoreFixture> world_;
     std::unique_ptr<Main> frame_;
 };
@@ -168,6 +187,36 @@ bool TestDesktopX11::minimise()
 {
     return desktop_.run(QStringLiteral("xdotool"),
                         {QStringLiteral("windowminimize"), QString::number(frame_->winId())}) == 0;
+}
+
+bool TestDesktopX11::dragFrameTo(const QPoint& place)
+{
+    const QRect outside = frame_->frameGeometry();
+    const QPoint grip(outside.center().x(), (outside.top() + frame_->geometry().top()) / 2);
+    const QPoint end = grip + (place - frame_->geometry().topLeft());
+    const QPoint between = (grip + end) / 2;
+    const auto text = [](int n) { return QString::number(n); };
+    return desktop_.run(QStringLiteral("xdotool"), {"mousemove",
+                                                    text(grip.x()),
+                                                    text(grip.y()),
+                                                    "sleep",
+                                                    "0.2",
+                                                    "mousedown",
+                                                    "1",
+                                                    "sleep",
+                                                    "0.2",
+                                                    "mousemove",
+                                                    text(between.x()),
+                                                    text(between.y()),
+                                                    "sleep",
+                                                    "0.2",
+                                                    "mousemove",
+                                                    text(end.x()),
+                                                    text(end.y()),
+                                                    "sleep",
+                                                    "0.2",
+                                                    "mouseup",
+                                                    "1"}) == 0;
 }
 
 bool TestDesktopX11::clickAt(const QRect& area, int button, int clicks) const
@@ -274,6 +323,71 @@ void TestDesktopX11::theIconAnswersTheMouse()
     QVERIFY(clickAt(icon->geometry(), 1, 2));
     QTRY_VERIFY(frame_->isVisible() && !frame_->isMinimized());
     QTRY_VERIFY(hasInputFocus(desktop_.display(), frame_->winId()));
+}
+
+void TestDesktopX11::theFrameComesBackWhereTheUserLeftIt_data()
+{
+    QTest::addColumn<QString>("how");
+
+    QTest::newRow("Super+U") << "hot key";
+    QTest::newRow("double-click on the icon") << "icon";
+    QTest::newRow("the notification area goes away") << "area gone";
+}
+
+void TestDesktopX11::theFrameComesBackWhereTheUserLeftIt()
+{
+    QFETCH(QString, how);
+
+    QVERIFY(openFrame(0));
+    // The title bar is where the window manager's decoration shows.
+    QTRY_VERIFY(frame_->frameGeometry().top() < frame_->geometry().top());
+    const QPoint opened = placeOnDesktop(desktop_.display(), frame_->winId());
+    QVERIFY(dragFrameTo(QPoint(300, 200)));
+    // The window manager may let the frame snap a few pixels off the pointer's way.
+    QTRY_VERIFY(
+        (placeOnDesktop(desktop_.display(), frame_->winId()) - QPoint(300, 200)).manhattanLength() <
+        20);
+    QTRY_COMPARE(frame_->geometry().topLeft(), placeOnDesktop(desktop_.display(), frame_->winId()));
+    const QPoint place = frame_->geometry().topLeft();
+    QVERIFY((place - opened).manhattanLength() > 100);
+    const QSize size = frame_->size();
+    QVERIFY(minimise());
+    QTRY_VERIFY(frame_->isHidden());
+
+    if (how == QLatin1String("hot key")) {
+        QVERIFY(pressKeys(QStringLiteral("super+u")));
+    } else if (how == QLatin1String("icon")) {
+        QVERIFY(clickAt(frame_->findChild<QSystemTrayIcon*>()->geometry(), 1, 2));
+    } else {
+        desktop_.stopTray();
+        QTRY_VERIFY(!QSystemTrayIcon::isSystemTrayAvailable());
+    }
+    QTRY_VERIFY(frame_->isVisible() && !frame_->isMinimized());
+    QTRY_VERIFY(hasInputFocus(desktop_.display(), frame_->winId()));
+    QTRY_COMPARE(placeOnDesktop(desktop_.display(), frame_->winId()), place);
+    QTRY_COMPARE(frame_->geometry(), QRect(place, size));
+
+    if (how == QLatin1String("area gone")) {
+        // Without a notification area, minimising keeps the frame in reach. (The window
+        // manager is given a moment to finish the mapping a user would not race.)
+        QTest::qWait(300);
+        QVERIFY(minimise());
+        QTRY_VERIFY(frame_->isMinimized());
+        QTest::qWait(1200);
+        QVERIFY(!frame_->isHidden());
+        desktop_.startTray();
+        QVERIFY(QTest::qWaitFor([] { return QSystemTrayIcon::isSystemTrayAvailable(); }, 10000));
+        QVERIFY(pressKeys(QStringLiteral("super+u")));
+        QTRY_VERIFY(!frame_->isMinimized());
+        QTRY_COMPARE(placeOnDesktop(desktop_.display(), frame_->winId()), place);
+    }
+
+    // The place kept for the next start is the one the user chose.
+    frame_->close();
+    const std::optional<WindowPlacement> saved =
+        PositionStore::current().load(QStringLiteral("Main"));
+    QVERIFY(saved);
+    QCOMPARE(QRect(saved->x, saved->y, saved->width, saved->height), QRect(place, size));
 }
 
 int main(int argc, char* argv[])

@@ -83,6 +83,8 @@ private Q_SLOTS:
     void helpOpensTheContents();
     void exitEndsTheProgramAndTakesTheIcon();
     void iconIsAddedAgainWhenTheAreaReturns();
+    void theAreaGoingAwayShowsAHiddenFrame_data();
+    void theAreaGoingAwayShowsAHiddenFrame();
 
 private:
     // Opens the frame with NoTray stored as `noTray` and waits for its start-up browse.
@@ -332,6 +334,43 @@ void TestTrayIcon::iconIsAddedAgainWhenTheAreaReturns()
     QVERIFY(tray_->icon()->isVisible());
     QTest::qWait(1200);
     QCOMPARE(recorder.types, QList<int>{TrayIconAreaCreatedEvent});
+}
+
+void TestTrayIcon::theAreaGoingAwayShowsAHiddenFrame_data()
+{
+    QTest::addColumn<int>("noTray");
+    QTest::addColumn<bool>("minimised");
+    QTest::addColumn<bool>("shownAfter");
+    QTest::addColumn<bool>("minimisedAfter");
+
+    QTest::newRow("hidden in the tray") << 0 << true << true << false;
+    QTest::newRow("shown") << 0 << false << true << false;
+    QTest::newRow("minimised in the taskbar") << 1 << true << true << true;
+}
+
+void TestTrayIcon::theAreaGoingAwayShowsAHiddenFrame()
+{
+    QFETCH(int, noTray);
+    QFETCH(bool, minimised);
+    QFETCH(bool, shownAfter);
+    QFETCH(bool, minimisedAfter);
+
+    QVERIFY(openFrame(noTray));
+    if (minimised)
+        frame_->showMinimized();
+    QTest::qWait(50);
+    areaShown = false;
+    QTRY_VERIFY_WITH_TIMEOUT(frame_->isVisible() == shownAfter, 3000);
+    QTest::qWait(1200);
+    QCOMPARE(frame_->isVisible(), shownAfter);
+    QCOMPARE(frame_->isMinimized(), minimisedAfter);
+    if (shownAfter && !minimisedAfter)
+        QVERIFY(QTest::qWaitForWindowActive(frame_.get()));
+
+    // Minimised now, it stays in reach.
+    frame_->showMinimized();
+    QTest::qWait(50);
+    QVERIFY(!frame_->isHidden());
 }
 
 QTEST_MAIN(TestTrayIcon)

@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <utility>
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -58,17 +59,34 @@ XvfbDesktop::XvfbDesktop()
     display_ = ':' + number;
     setenv("DISPLAY", display_.constData(), 1);
     start({"openbox"});
-    start({"trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "120",
-           "--height", "24"});
+    startTray();
 }
 
 XvfbDesktop::~XvfbDesktop()
 {
     // The server last: its clients end by themselves when it goes.
-    for (auto pid = started_.crbegin(); pid != started_.crend(); ++pid) {
-        kill(*pid, SIGTERM);
-        waitpid(*pid, nullptr, 0);
-    }
+    while (!started_.isEmpty())
+        stop(started_.last());
+}
+
+void XvfbDesktop::startTray()
+{
+    if (tray_ == 0)
+        tray_ = start({"trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel",
+                       "--width", "120", "--height", "24"});
+}
+
+void XvfbDesktop::stopTray()
+{
+    if (tray_ != 0)
+        stop(std::exchange(tray_, 0));
+}
+
+void XvfbDesktop::stop(pid_t pid)
+{
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+    started_.removeOne(pid);
 }
 
 int XvfbDesktop::run(const QString& program, const QStringList& arguments) const

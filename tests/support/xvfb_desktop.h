@@ -26,10 +26,16 @@ public:
     // Runs `program` with `arguments` on the desktop and waits for it; its exit code.
     int run(const QString& program, const QStringList& arguments) const;
 
+    // Ends the notification area, as when the desktop's panel goes away, and starts it again.
+    void stopTray();
+    void startTray();
+
 private:
     pid_t start(const QList<QByteArray>& command);
+    void stop(pid_t pid);
 
     QString whyNot_;
     QByteArray display_;
     QList<pid_t> started_; // the server first
+    pid_t tray_ = 0;
 };
