@@ -294,6 +294,30 @@ private Q_SLOTS:
         QVERIFY(now.contains("https://theirs.example/"));
     }
 
+    // A sync file named like one of the program's own files is never written: one that
+    // exists is no bookmark file, one not made yet is refused by the rule of written files.
+    void neverWritesOverTheDataFiles_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("problem");
+        QTest::newRow("the data file") << "URLDATA.TPS"
+                                       << "cannot be read";
+        QTest::newRow("its journal, not made yet") << "URLDATA.TPS-journal"
+                                                   << "own files";
+    }
+    void neverWritesOverTheDataFiles()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, problem);
+        add(world->store, "https://a.example/", "A", "Daily");
+        FolderTransport server(world->folders.data(), name);
+        const SyncOutcome outcome = syncStore(world->store, server);
+        QVERIFY(!outcome.done);
+        QVERIFY2(outcome.problem.contains(problem), qPrintable(outcome.problem));
+        QVERIFY(!QFile::exists(world->folders.dataFile("URLDATA.TPS-journal")));
+        QCOMPARE(contents(world->store), QStringList{"https://a.example/|A|Daily"});
+    }
+
     void wrongPasswordAndPlainAddresses()
     {
         if (!dav)
