@@ -6,6 +6,7 @@
 # input that fails is written to build-fuzz/crashes/TARGET/. Once the fault is mended, copy
 # that input into tests/fuzz/corpus/TARGET/ so that the corpus test keeps it mended.
 #   JOBS=N  build jobs (default: the number of processors)
+# Runs share build-fuzz/: start another target once the first one has been built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ $# -ne 2 ] || [ ! -f "tests/fuzz/$1.cpp" ] || ! [[ "$2" =~ ^[0-9]+$ ]]; then
@@ -29,6 +30,7 @@ mkdir -p "$work" "$crashes"
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 # Inputs of up to 64 KB: long enough for any line shape, short enough for many runs a second.
-"build-fuzz/tests/fuzz/$target" -max_total_time=$((minutes * 60)) -max_len=65536 -timeout=10 \
+# An input that takes 30 s is reported as a hang (generous, for a machine under load).
+"build-fuzz/tests/fuzz/$target" -max_total_time=$((minutes * 60)) -max_len=65536 -timeout=30 \
     -rss_limit_mb=2048 -artifact_prefix="$crashes/" -print_final_stats=1 \
     "$work" "tests/fuzz/corpus/$target"

@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include <QCoreApplication>
+#include <QDir>
 
 #include "support/sample_data.h"
 
@@ -19,8 +20,10 @@ int main(int argc, char** argv)
     }
     using namespace corvalle;
     DataStore store(arguments[1]);
-    if (!store.openAll())
+    if (!QDir().mkpath(arguments[1]) || !store.openAll()) {
+        std::fprintf(stderr, "cannot make a store in %s\n", qPrintable(arguments[1]));
         return 1;
+    }
     store.categories.stream();
     for (const QString& name : categoryNames()) {
         CategoryRecord c;
@@ -34,8 +37,10 @@ int main(int argc, char** argv)
         // Each batch repeats the generator's addresses: a batch number keeps them apart.
         for (LocationRecord& r : records)
             r.location = r.location.clippedText() + QStringLiteral("/%1").arg(batch);
-        if (!addAll(store.locations, records))
+        if (!addAll(store.locations, records)) {
+            std::fprintf(stderr, "cannot store the locations\n");
             return 1;
+        }
         written += int(records.size());
     }
     return 0;
