@@ -1,6 +1,6 @@
 #include <QFileInfo>
 
-#include "fuzz_input.h"
+#include "harness_input.h"
 #include "import/browser_profile.h"
 
 // A Chromium profile whose Bookmarks file is the input.

@@ -1,4 +1,4 @@
-#include "fuzz_input.h"
+#include "harness_input.h"
 #include "import/scan_clipboard_text.h"
 
 // A whole clipboard text.

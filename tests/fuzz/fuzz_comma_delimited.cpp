@@ -1,4 +1,4 @@
-#include "fuzz_input.h"
+#include "harness_input.h"
 #include "import/comma_delimited_scanner.h"
 
 // A comma-delimited file, line by line, and its end.

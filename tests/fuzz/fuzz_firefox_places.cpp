@@ -1,7 +1,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "fuzz_input.h"
+#include "harness_input.h"
 #include "import/browser_profile.h"
 
 // A Firefox profile whose places.sqlite is the input.

@@ -1,4 +1,4 @@
-#include "fuzz_input.h"
+#include "harness_input.h"
 #include "import/scan_html_line.h"
 
 // A page or bookmark file, line by line, through the HTML scanner.

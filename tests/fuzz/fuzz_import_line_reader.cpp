@@ -1,6 +1,6 @@
 #include <QBuffer>
 
-#include "fuzz_input.h"
+#include "harness_input.h"
 #include "import/import_line_reader.h"
 
 // An import file's bytes into lines, with a small line limit so that long lines are cut too.

@@ -1,5 +1,5 @@
 #include "data/ini_file.h"
-#include "fuzz_input.h"
+#include "harness_input.h"
 
 // An INI file read, then written: a value set reads back as set, and the other sections'
 // entries stay as they were.

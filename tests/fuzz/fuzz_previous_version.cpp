@@ -1,7 +1,7 @@
 #include <QFileInfo>
 
 #include "data/store.h"
-#include "fuzz_input.h"
+#include "harness_input.h"
 
 // A previous version's URL_L.TPS, opened as the old import opens it and read to its end.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -1,5 +1,5 @@
 #include "favorites/internet_shortcut.h"
-#include "fuzz_input.h"
+#include "harness_input.h"
 
 // A file of the Favorites tree, as an Internet shortcut and as a desktop link.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

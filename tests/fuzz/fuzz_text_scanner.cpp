@@ -1,4 +1,4 @@
-#include "fuzz_input.h"
+#include "harness_input.h"
 #include "import/scan_text_line.h"
 
 // Any text file, line by line, through the text scanner.

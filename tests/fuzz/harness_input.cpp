@@ -1,4 +1,4 @@
-#include "fuzz_input.h"
+#include "harness_input.h"
 
 #include <QDir>
 #include <QFile>
