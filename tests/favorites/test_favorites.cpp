@@ -179,7 +179,8 @@ void TestFavorites::fileTooLargeForAShortcutIsNamed()
     // The import goes on past it and says so at the end.
     const FavoritesImportOutcome outcome = importFavorites(tree.root, ImportRequest());
     QCOMPARE(favoritesCompletionMessage(outcome),
-             QStringLiteral("8 bookmark(s) imported. 1 file(s) larger than 1 MB are not "
+             QStringLiteral("8 bookmark(s) imported. 1 linked folder(s) were not followed: "
+                            "Links/Back to the top. 1 file(s) larger than 1 MB are not "
                             "shortcuts: Big/Over the limit.url."));
 }
 
