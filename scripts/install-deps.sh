@@ -10,6 +10,7 @@ packages=(
     libsqlcipher-dev libcurl4-openssl-dev libsodium-dev
     libatspi2.0-dev libx11-dev libxcb1-dev
     libbenchmark-dev
+    clang libclang-rt-dev
     fonts-liberation poppler-utils
     xvfb xdotool xauth openbox trayer
     man-db groff-base dpkg-dev lintian appstream desktop-file-utils

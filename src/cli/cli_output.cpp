@@ -14,6 +14,18 @@ QString hexEscape(char16_t c, const char* prefix, int digits)
            QStringLiteral("%1").arg(int(c), digits, 16, QLatin1Char('0')).toUpper();
 }
 
+// JSON escapes the characters below the blank itself; DEL and the C1 controls it keeps.
+QString withoutControls(const QByteArray& json)
+{
+    const QString text = QString::fromUtf8(json);
+    QString safe;
+    safe.reserve(text.size());
+    for (const QChar c : text)
+        safe += isControl(c.unicode()) && c != QLatin1Char('\n') ? hexEscape(c.unicode(), "\\u", 4)
+                                                                 : QString(c);
+    return safe;
+}
+
 } // namespace
 
 QString terminalText(const QString& text)
@@ -63,14 +75,30 @@ QString tsvLine(const QStringList& fields)
 
 void writeJson(QTextStream& out, const QJsonDocument& document)
 {
-    // JSON escapes the characters below the blank itself; DEL and the C1 controls it keeps.
-    const QString json = QString::fromUtf8(document.toJson(QJsonDocument::Indented));
-    QString safe;
-    safe.reserve(json.size());
-    for (const QChar c : json)
-        safe += isControl(c.unicode()) && c != QLatin1Char('\n') ? hexEscape(c.unicode(), "\\u", 4)
-                                                                 : QString(c);
-    out << safe;
+    out << withoutControls(document.toJson(QJsonDocument::Indented));
+}
+
+JsonListWriter::JsonListWriter(QTextStream& out)
+    : out_(out)
+{
+    out_ << "[\n";
+}
+
+void JsonListWriter::append(const QJsonObject& element)
+{
+    // Indented as an element of the list: every line of the object four blanks further in.
+    QByteArray json = QJsonDocument(element).toJson(QJsonDocument::Indented);
+    json.chop(1); // the object's own line end
+    json.replace("\n", "\n    ");
+    if (!empty_)
+        out_ << ",\n";
+    out_ << "    " << withoutControls(json);
+    empty_ = false;
+}
+
+void JsonListWriter::finish()
+{
+    out_ << (empty_ ? "]\n" : "\n]\n");
 }
 
 } // namespace corvalle

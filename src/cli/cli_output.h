@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -23,6 +24,20 @@ QString tsvLine(const QStringList& fields);
 // The document indented, with the control characters JSON leaves as they are written as
 // \u00HH, so that it reads back the same.
 void writeJson(QTextStream& out, const QJsonDocument& document);
+
+// Writes a JSON list one element at a time, the same text writeJson() writes for the whole
+// list, so that a long list never stands in memory.
+class JsonListWriter {
+public:
+    explicit JsonListWriter(QTextStream& out);
+    void append(const QJsonObject& element);
+    // Closes the list; nothing may be appended after it.
+    void finish();
+
+private:
+    QTextStream& out_;
+    bool empty_ = true;
+};
 
 enum class OutputFormat { Tsv, Json };
 

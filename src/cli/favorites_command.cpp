@@ -33,6 +33,8 @@ void warnUnreadable(const CliContext& c, const ShortcutListing& listing)
         c.warn(QStringLiteral("%1 could not be read").arg(path));
     for (const QString& path : listing.linkedFolders)
         c.warn(QStringLiteral("%1 is a linked folder, not followed").arg(path));
+    for (const QString& path : listing.tooLarge)
+        c.warn(QStringLiteral("%1 is larger than 1 MB: not a shortcut").arg(path));
 }
 
 // A command that takes only --folder: `run` on the folder, or the problem shown.

@@ -1,4 +1,4 @@
-#include <QJsonArray>
+#include <optional>
 
 #include "cli/command_line.h"
 #include "cli/commands.h"
@@ -68,7 +68,10 @@ int listLocations(const CliContext& c)
         out = page[next++];
         return true;
     };
-    QJsonArray array;
+    // Written as read, so that memory stays the same however many locations there are.
+    std::optional<JsonListWriter> json;
+    if (format == OutputFormat::Json)
+        json.emplace(c.out);
     if (header)
         c.out << locationTsvHeader() << '\n';
     LocationRecord r;
@@ -78,15 +81,16 @@ int listLocations(const CliContext& c)
                 break;
             continue;
         }
-        if (format == OutputFormat::Json)
-            array.append(locationJson(r, options));
+        if (json)
+            json->append(locationJson(r, options));
         else
             c.out << locationTsv(r, options) << '\n';
     }
+    // A failed read leaves a JSON list unclosed, so that no reader takes it for complete.
     if (locations.lastError() != NoError)
         return ExitUsage; // the failed read has been shown
-    if (format == OutputFormat::Json)
-        writeJson(c.out, QJsonDocument(array));
+    if (json)
+        json->finish();
     return ExitDone;
 }
 

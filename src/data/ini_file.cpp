@@ -42,7 +42,7 @@ QString decode(const QByteArray& bytes)
 }
 
 // The file's lines; empty when there is no file, nothing when it is there but cannot be read
-// (writing over it would lose its contents).
+// or is larger than the limit (writing over it would lose its contents).
 std::optional<Document> readDocument(const QString& path)
 {
     Document doc;
@@ -52,7 +52,10 @@ std::optional<Document> readDocument(const QString& path)
             return std::nullopt;
         return doc;
     }
-    QByteArray bytes = file.readAll();
+    // Read one byte beyond the limit, so that a file that grows meanwhile is caught as well.
+    QByteArray bytes = file.read(IniFile::sizeLimit + 1);
+    if (bytes.size() > IniFile::sizeLimit)
+        return std::nullopt;
     if (bytes.startsWith(utf8Mark)) {
         doc.byteOrderMark = true;
         bytes.remove(0, utf8Mark.size());

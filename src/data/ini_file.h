@@ -7,11 +7,14 @@
 // An INI file read and written the way the desktop's profile functions do it: section and
 // key names match without regard to letter case, values are kept as written (no escaping,
 // no splitting at commas), every write goes straight to the file, and a missing file reads
-// as empty.
+// as empty. A file larger than sizeLimit is no INI file of ours: it is not read (it reads as
+// empty, and so memory stays bounded whatever a folder holds) and never written over.
 namespace corvalle {
 
 class IniFile {
 public:
+    static constexpr qint64 sizeLimit = 1024 * 1024;
+
     explicit IniFile(QString path);
 
     const QString& path() const { return path_; }

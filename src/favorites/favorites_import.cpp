@@ -69,7 +69,7 @@ bool FavoritesImport::step(std::size_t count)
 FavoritesImportOutcome FavoritesImport::outcome() const
 {
     return {import_.outcome(), listing_.unreadable, listing_.linkedFolders,
-            listing_.unreadableFolders};
+            listing_.unreadableFolders, listing_.tooLarge};
 }
 
 FavoritesImportOutcome importFavorites(const QString& folder, const ImportRequest& request,
@@ -93,6 +93,7 @@ QString favoritesCompletionMessage(const FavoritesImportOutcome& outcome)
     name(outcome.unreadable, "shortcut file(s) could not be read");
     name(outcome.unreadableFolders, "folder(s) could not be read");
     name(outcome.linkedFolders, "linked folder(s) were not followed");
+    name(outcome.tooLarge, "file(s) larger than 1 MB are not shortcuts");
     return text;
 }
 

@@ -25,6 +25,7 @@ struct FavoritesImportOutcome {
     QStringList unreadable;        // shortcut files that could not be read
     QStringList linkedFolders;     // links to folders, not followed
     QStringList unreadableFolders; // folders that could not be listed
+    QStringList tooLarge;          // files too large to be shortcuts
 };
 
 // The import of a listed tree, a few entries at a time in path order, by the request's

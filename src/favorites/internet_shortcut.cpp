@@ -22,6 +22,8 @@ ShortcutFile readShortcutFile(const QString& fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         return {false, {}, {}};
+    if (file.size() > IniFile::sizeLimit)
+        return {true, {}, {}, true};
     file.close();
     if (internetShortcut)
         return {true, shortcutAddress(fileName), {}};

@@ -9,6 +9,8 @@ struct ShortcutFile {
     bool readable = true;
     QString address; // blank for a file that is no shortcut or names no address
     QString name;    // a desktop link's own name (its "Name" entry), blank when it has none
+    // Larger than any shortcut (IniFile::sizeLimit): not read, and so no shortcut.
+    bool tooLarge = false;
 };
 
 // An Internet shortcut (a name holding ".url", with the "URL" entry of its [InternetShortcut]

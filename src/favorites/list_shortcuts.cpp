@@ -76,6 +76,8 @@ void listShortcuts(const QString& folder, ShortcutListing& listing)
         const ShortcutFile file = readShortcutFile(info.filePath());
         if (!file.readable)
             listing.unreadable.append(info.filePath());
+        if (file.tooLarge)
+            listing.tooLarge.append(info.filePath());
         listing.entries.push_back({info.filePath(), file.address, file.name});
     }
     for (const QString& name : unreachableNames(folder)) {
@@ -100,8 +102,8 @@ ShortcutListing listFavorites(const QString& folder)
     };
     for (ShortcutEntry& entry : listing.entries)
         relative(entry.path);
-    for (QStringList* paths :
-         {&listing.unreadable, &listing.linkedFolders, &listing.unreadableFolders}) {
+    for (QStringList* paths : {&listing.unreadable, &listing.linkedFolders,
+                               &listing.unreadableFolders, &listing.tooLarge}) {
         for (QString& path : *paths)
             relative(path);
         paths->sort();

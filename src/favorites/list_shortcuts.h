@@ -21,6 +21,7 @@ struct ShortcutListing {
     QStringList unreadable;        // shortcut files that could not be read
     QStringList linkedFolders;     // links to folders, not followed
     QStringList unreadableFolders; // folders that could not be listed
+    QStringList tooLarge;          // files too large to be shortcuts
 };
 
 // The folder setting as a path: "~" is the home folder, and the trailing separator and

@@ -92,6 +92,14 @@ UpdateCORVAL::UpdateCORVAL(QWidget* parent, Request request, const QString& newC
     general_->location()->setFocus();
 }
 
+UpdateCORVAL::~UpdateCORVAL()
+{
+    // Hiding the dialog takes the focus from a date field, which then reports that it was
+    // left; by then this is no longer an UpdateCORVAL, so no field of ours may run a rule.
+    for (QLineEdit* date : {lastVisit_, lastValidated_})
+        date->disconnect(this);
+}
+
 void UpdateCORVAL::buildSiteInfoTab(QTabWidget* tabs)
 {
     siteInfo_ = locationTextBox(QStringLiteral("Information about site"));

@@ -29,6 +29,7 @@ public:
 
     // The window of an insert or change request (used by run() and by tests).
     UpdateCORVAL(QWidget* parent, Request request, const QString& newCategory = {});
+    ~UpdateCORVAL() override;
 
     // "&OK": the required-field check, every field rule again, then the save.
     void accept() override;

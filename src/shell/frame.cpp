@@ -64,8 +64,10 @@ void sendStandardKey(QKeySequence::StandardKey key)
 
 Main::Main(QWidget* parent)
     : QMainWindow(parent)
-    , area_(new QMdiArea(this))
 {
+    // Made here, once every member has its value: adding children sends this frame events,
+    // which event() handles before the tray icon exists.
+    area_ = new QMdiArea(this);
     readBodyInFrame();
 
     setWindowTitle(QStringLiteral("Corvalle"));
@@ -252,7 +254,7 @@ void Main::arrangeMinimised()
 
 bool Main::event(QEvent* event)
 {
-    if (tray_->handleFrameEvent(event))
+    if (tray_ && tray_->handleFrameEvent(event))
         return true;
     if (event->type() == HotKeyPressedEvent) {
         if (hotKeys_->takePressed().id == parseKey(restoreHotKey))

@@ -59,7 +59,7 @@ private:
     void closeSplash();
     void startSynchronizing();
 
-    QMdiArea* area_;
+    QMdiArea* area_ = nullptr;
     QMenu* windowMenu_ = nullptr;
     QList<QAction*> windowListActions_;
     QLabel* dateZone_ = nullptr;

@@ -337,6 +337,34 @@ private Q_SLOTS:
         QCOMPARE(news["locations"].toInt(), 2);
     }
 
+    void jsonListWrittenAsItGoesReadsAsTheWholeList_data()
+    {
+        QTest::addColumn<QJsonArray>("list");
+        const QJsonObject nested{{"text", "a\tb\nc\x1b" + QString(QChar(0x9b))},
+                                 {"inner", QJsonObject{{"n", 1}, {"list", QJsonArray{1, "x"}}}},
+                                 {"empty", QJsonObject()}};
+        QTest::newRow("no element") << QJsonArray();
+        QTest::newRow("one element") << QJsonArray{QJsonObject{{"location", "http://a/"}}};
+        QTest::newRow("nested values and controls") << QJsonArray{nested, QJsonObject(), nested};
+    }
+    void jsonListWrittenAsItGoesReadsAsTheWholeList()
+    {
+        QFETCH(QJsonArray, list);
+        QString whole;
+        QTextStream wholeOut(&whole);
+        writeJson(wholeOut, QJsonDocument(list));
+        wholeOut.flush();
+
+        QString streamed;
+        QTextStream streamedOut(&streamed);
+        JsonListWriter writer(streamedOut);
+        for (const QJsonValue& element : list)
+            writer.append(element.toObject());
+        writer.finish();
+        streamedOut.flush();
+        QCOMPARE(streamed, whole);
+    }
+
     void controlCharactersAreEscaped_data()
     {
         QTest::addColumn<QString>("text");

@@ -24,6 +24,20 @@ private Q_SLOTS:
         QVERIFY(lines.contains(QStringLiteral("Docs/notes.txt\t")));
     }
 
+    void fileTooLargeForAShortcutIsNamedAndPassed()
+    {
+        TestFolders folders;
+        const FavoritesTree tree(folders.dataFile(QStringLiteral("Favorites")));
+        tree.write("Huge.url", "[InternetShortcut]\nURL=http://huge.example/\n" +
+                                   QByteArray(2 * 1024 * 1024, ';'));
+        const CliRun run = cli({"favorites", "list", "--folder", tree.root});
+        QCOMPARE(run.code, 0);
+        const QStringList lines = run.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 11);
+        QVERIFY(lines.contains(QStringLiteral("Huge.url\t")));
+        QVERIFY(run.err.contains(QStringLiteral("Huge.url is larger than 1 MB: not a shortcut")));
+    }
+
     void importsWithEachMethod_data()
     {
         QTest::addColumn<QStringList>("options");

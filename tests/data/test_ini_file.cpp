@@ -43,6 +43,8 @@ private Q_SLOTS:
     void valuesRoundTripAsWritten();
     void writesKeepTheRestOfTheFile_data();
     void writesKeepTheRestOfTheFile();
+    void fileOverTheLimitIsNeitherReadNorWritten_data();
+    void fileOverTheLimitIsNeitherReadNorWritten();
 
 private:
     std::unique_ptr<TestFolders> folders_;
@@ -250,6 +252,34 @@ void TestIniFile::writesKeepTheRestOfTheFile()
     IniFile ini(path);
     QVERIFY(value.isNull() ? ini.removeKey(section, key) : ini.setValue(section, key, value));
     QCOMPARE(readFile(path), after);
+}
+
+void TestIniFile::fileOverTheLimitIsNeitherReadNorWritten_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("at the limit") << IniFile::sizeLimit << true;
+    QTest::newRow("one byte over") << IniFile::sizeLimit + 1 << false;
+}
+
+void TestIniFile::fileOverTheLimitIsNeitherReadNorWritten()
+{
+    QFETCH(qint64, size);
+    QFETCH(bool, read);
+    // The entry first, then a comment that fills the file to its size.
+    QByteArray bytes("[Import]\nName=a.html\n;");
+    bytes.append(QByteArray(size - bytes.size(), 'x'));
+    const QString path = folders_->configFile(QStringLiteral("CORVAL.INI"));
+    writeFile(path, bytes);
+
+    IniFile ini(path);
+    QCOMPARE(ini.value(QStringLiteral("Import"), QStringLiteral("Name")),
+             read ? QStringLiteral("a.html") : QString());
+    QCOMPARE(ini.hasSection(QStringLiteral("Import")), read);
+    QCOMPARE(ini.setValue(QStringLiteral("Import"), QStringLiteral("Type"), QStringLiteral("H")),
+             read);
+    if (!read)
+        QCOMPARE(readFile(path), bytes);
 }
 
 QTEST_GUILESS_MAIN(TestIniFile)

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "data/ini_file.h"
 #include "data/registry.h"
 #include "favorites/favorites_folder.h"
 #include "favorites/favorites_import.h"
@@ -28,6 +29,7 @@ private Q_SLOTS:
     void folderSettingIsNormalised_data();
     void folderSettingIsNormalised();
     void unreadableShortcutIsNamed();
+    void fileTooLargeForAShortcutIsNamed();
     void folderPartsGiveTheCategory_data();
     void folderPartsGiveTheCategory();
     void importsByEachMethod_data();
@@ -148,6 +150,38 @@ void TestFavorites::unreadableShortcutIsNamed()
              QStringLiteral("7 bookmark(s) imported. 1 shortcut file(s) could not be read: "
                             "Links/Locked.url. 1 folder(s) could not be read: Private. 1 linked "
                             "folder(s) were not followed: Links/Back to the top."));
+}
+
+void TestFavorites::fileTooLargeForAShortcutIsNamed()
+{
+    StoreFixture f;
+    const FavoritesTree tree(f.folders.dataFile(QStringLiteral("Favorites")));
+    // Each holds its address first, then a comment that fills it to its size.
+    const auto shortcutOf = [](qint64 size) {
+        QByteArray bytes("[InternetShortcut]\nURL=http://large.example/\n;");
+        return bytes.append(QByteArray(size - bytes.size(), 'x'));
+    };
+    tree.write("Big/At the limit.url", shortcutOf(IniFile::sizeLimit));
+    tree.write("Big/Over the limit.url", shortcutOf(IniFile::sizeLimit + 1));
+
+    const ShortcutListing listing = listFavorites(tree.root);
+    QCOMPARE(listing.tooLarge, QStringList{QStringLiteral("Big/Over the limit.url")});
+    const auto addressOf = [&listing](const QString& path) {
+        for (const ShortcutEntry& entry : listing.entries)
+            if (entry.path == path)
+                return entry.address;
+        return QStringLiteral("(not listed)");
+    };
+    QCOMPARE(addressOf(QStringLiteral("Big/At the limit.url")),
+             QStringLiteral("http://large.example/"));
+    QCOMPARE(addressOf(QStringLiteral("Big/Over the limit.url")), QString());
+
+    // The import goes on past it and says so at the end.
+    const FavoritesImportOutcome outcome = importFavorites(tree.root, ImportRequest());
+    QCOMPARE(favoritesCompletionMessage(outcome),
+             QStringLiteral("8 bookmark(s) imported. 1 linked folder(s) were not followed: "
+                            "Links/Back to the top. 1 file(s) larger than 1 MB are not "
+                            "shortcuts: Big/Over the limit.url."));
 }
 
 void TestFavorites::folderPartsGiveTheCategory_data()
