@@ -164,8 +164,10 @@ void TestCaptureRule::capture_data()
         << Desktop{{"Blank - Browser", {"http://bar.example/"}, false, {{"about:blank", true}}}}
         << 0 << Addresses{};
 
-    // This system's own windows, whatever their titles; another program's are read.
+    // This system's own windows, whatever their titles; another program's are read (a
+    // process id above any the kernel gives, which no running corvalle-cli can hold).
     const qint64 own = QCoreApplication::applicationPid();
+    const qint64 other = 2'147'483'647;
     QTest::newRow("own windows by process, whatever their titles")
         << Desktop{{"New Location",
                     {"http://typed.in.wizard/", "www.site.password"},
@@ -173,7 +175,7 @@ void TestCaptureRule::capture_data()
                     {},
                     own},
                    {"Corvalle - [Browse Locations]", {"http://list.example/"}, false, {}, own},
-                   {"New Location", {"http://other.example/"}, false, {}, own + 1}}
+                   {"New Location", {"http://other.example/"}, false, {}, other}}
         << 0 << Addresses{{"http://other.example/", "New Location"}};
 }
 
