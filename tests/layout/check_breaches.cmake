@@ -7,9 +7,9 @@ set(breaches
     "src/import/scan_text_line.cpp|widgets/wait_cursor.h"
     "src/data/settings.h|import/scan_find.h")
 foreach(breach ${breaches})
-    string(REPLACE "|" ";" parts "${breach}")
-    list(GET parts 0 file)
-    list(GET parts 1 header)
+    string(REPLACE "|" ";" pair "${breach}")
+    list(GET pair 0 file)
+    list(GET pair 1 header)
     file(REMOVE_RECURSE ${SCRATCH})
     file(COPY ${SOURCE_DIR}/src ${SOURCE_DIR}/scripts DESTINATION ${SCRATCH})
     file(APPEND ${SCRATCH}/${file} "#include \"${header}\"\n")
