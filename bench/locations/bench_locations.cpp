@@ -2,6 +2,7 @@
 #include <random>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <benchmark/benchmark.h>
@@ -15,6 +16,7 @@
 #include "locations/location_list_model.h"
 #include "locations/location_list_view.h"
 #include "support/bench_main.h"
+#include "support/kept_store.h"
 #include "support/sample_data.h"
 
 using namespace corvalle;
@@ -69,6 +71,18 @@ const QString& importedFolder()
         return imported.folder.path();
     }();
     return folder;
+}
+
+// The 100,000 locations (0) or the kept million (1).
+const QString& folderOfSize(int64_t million)
+{
+    static const QString kept = keptMillionFolder();
+    return million ? kept : filledFolder();
+}
+
+const char* sizeLabel(int64_t million)
+{
+    return million ? "1,000,000" : "100,000";
 }
 
 // A store over `folder`, opened and installed as the program's.
@@ -165,13 +179,15 @@ void BM_PageFetchScroll(benchmark::State& state)
 BENCHMARK(BM_PageFetchScroll)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 // A click on a heading: the list read in the column's order and its first page shown.
+// On 100,000 locations (second argument 0) or on the kept million (1).
 void BM_HeadingSort(benchmark::State& state)
 {
     const int column = int(state.range(0));
-    OpenStore open(filledFolder());
+    OpenStore open(folderOfSize(state.range(1)));
     LocationListModel model(open.store.locations);
     model.setOrder(tab(0));
-    state.SetLabel(model.headerData(column, Qt::Horizontal).toString().toStdString());
+    state.SetLabel(model.headerData(column, Qt::Horizontal).toString().toStdString() + ", " +
+                   sizeLabel(state.range(1)));
     bool descending = false;
     for (auto _ : state) {
         model.sort(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
@@ -180,10 +196,10 @@ void BM_HeadingSort(benchmark::State& state)
     }
 }
 BENCHMARK(BM_HeadingSort)
-    ->Arg(LocationListModel::DescriptionColumn)
-    ->Arg(LocationListModel::RatingColumn)
-    ->Arg(LocationListModel::CommentsColumn)
-    ->Arg(LocationListModel::LastVisitColumn)
+    ->ArgsProduct({{LocationListModel::DescriptionColumn, LocationListModel::RatingColumn,
+                    LocationListModel::CommentsColumn, LocationListModel::LastVisitColumn,
+                    LocationListModel::UserNameColumn},
+                   {0, 1}})
     ->Unit(benchmark::kMillisecond);
 
 // A typed character: the first row it begins, and the page around it shown.
@@ -203,10 +219,10 @@ BENCHMARK(BM_Locator)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 // The searchable text of every location read, as when the find field takes the focus or the
 // list is read again while a find is in force.
-// heap_held_MB is what the model holds more for it.
+// heap_held_MB is what the model holds more for it. On 100,000 locations (0) or a million (1).
 void BM_FindPrepare(benchmark::State& state)
 {
-    OpenStore open(filledFolder());
+    OpenStore open(folderOfSize(state.range(0)));
     double heapHeld = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -220,14 +236,17 @@ void BM_FindPrepare(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["heap_held_MB"] = heapHeld;
+    state.SetLabel(sizeLabel(state.range(0)));
 }
-BENCHMARK(BM_FindPrepare)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindPrepare)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // One keystroke in the find field: the list narrowed again and its first page shown. The
-// words are typed and erased letter by letter, in a tab's order (0-4) or in a heading's (5).
+// words are typed and erased letter by letter (over and over: the mean gains from the finds
+// the list keeps, slowest_ms is the slowest keystroke), in a tab's order (0-4) or in a heading's
+// (5), on 100,000 locations (second argument 0) or a million (1).
 void BM_FindKeystroke(benchmark::State& state)
 {
-    OpenStore open(filledFolder());
+    OpenStore open(folderOfSize(state.range(1)));
     LocationListModel model(open.store.locations);
     const bool heading = state.range(0) == 5;
     model.setOrder(tab(heading ? 0 : int(state.range(0))));
@@ -242,25 +261,33 @@ void BM_FindKeystroke(benchmark::State& state)
         typed.push_back(words.left(i));
     size_t next = 0;
     int64_t found = 0;
+    double slowest = 0; // the first round finds nothing kept from an earlier one
     for (auto _ : state) {
+        QElapsedTimer keystroke;
+        keystroke.start();
         model.setFindText(typed[next]);
         showRows(model, 0);
+        slowest = std::max(slowest, double(keystroke.nsecsElapsed()) / 1e6);
         found += model.rowCount();
         next = (next + 1) % typed.size();
     }
     state.counters["rows_found"] = double(found) / double(state.iterations());
-    state.SetLabel(heading                          ? "Comments heading"
-                   : tab(int(state.range(0))).range ? "Category tab"
-                                                    : "");
+    state.counters["slowest_ms"] = slowest;
+    state.SetLabel(std::string(heading                          ? "Comments heading, "
+                               : tab(int(state.range(0))).range ? "Category tab, "
+                                                                : "") +
+                   sizeLabel(state.range(1)));
 }
-BENCHMARK(BM_FindKeystroke)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindKeystroke)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 5, 1), {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
-// Browse Locations opened and painted offscreen on a table just opened: empty (0) or of
-// 100,000 locations (1). held_MB is what the process holds more once the window is up (the
-// resident size, and the heap in use).
+// Browse Locations opened and painted offscreen on a table just opened: empty (0), of
+// 100,000 locations (1) or of a million (2). held_MB is what the process holds more once the window
+// is up (the resident size, and the heap in use).
 void BM_WindowOpenPaint(benchmark::State& state)
 {
-    const QString& folder = state.range(0) ? filledFolder() : emptyFolder();
+    const QString& folder = state.range(0) ? folderOfSize(state.range(0) - 1) : emptyFolder();
     double held = 0;
     double heapHeld = 0;
     for (auto _ : state) {
@@ -282,16 +309,18 @@ void BM_WindowOpenPaint(benchmark::State& state)
     }
     state.counters["held_MB"] = held;
     state.counters["heap_held_MB"] = heapHeld;
-    state.SetLabel(state.range(0) ? "100,000 locations" : "empty table");
+    state.SetLabel(state.range(0) ? sizeLabel(state.range(0) - 1) : "empty table");
 }
-BENCHMARK(BM_WindowOpenPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowOpenPaint)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 // Browse Locations by Category on the imported collection: the highlight moved from one
 // category of 50,000 locations to the other, and the location list read and painted again.
-// In the list's own order (0) and in the order of the Rating heading (1).
+// In the list's own order (0) and in the order of the Rating heading (1). With a second
+// argument of 1, on the kept million: from a category of about 16,000 into one of 200,000.
 void BM_CategorySwitch(benchmark::State& state)
 {
-    OpenStore open(importedFolder());
+    const bool million = state.range(1) != 0;
+    OpenStore open(million ? keptMillionFolder() : importedFolder());
     BrowseCategoriesAndURL window;
     window.resize(1000, 600);
     window.show();
@@ -302,7 +331,9 @@ void BM_CategorySwitch(benchmark::State& state)
                 return row;
         return -1;
     };
-    const int rows[] = {rowOf(importedCategories[0]), rowOf(importedCategories[1])};
+    const int rows[] = {
+        rowOf(million ? categoryNames().front() : importedCategories[0]),
+        rowOf(million ? QString::fromLatin1(largeCategory) : importedCategories[1])};
     categories->setCurrentItem(categories->topLevelItem(rows[1]));
     if (state.range(0))
         window.list()->orderByHeading(LocationListModel::RatingColumn, Qt::DescendingOrder);
@@ -313,10 +344,11 @@ void BM_CategorySwitch(benchmark::State& state)
         next = 1 - next;
     }
     state.counters["rows"] = window.list()->model()->rowCount();
-    state.SetLabel(state.range(0) ? "Rating heading" : "list order");
+    state.SetLabel(std::string(state.range(0) ? "Rating heading, " : "list order, ") +
+                   sizeLabel(million));
     window.close();
 }
-BENCHMARK(BM_CategorySwitch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CategorySwitch)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -34,6 +34,8 @@ public:
     void reset();
 
     QString text(int column) const;
+    // The text of `column` as the engine holds it (UTF-8), valid until the next step.
+    QByteArrayView utf8(int column) const;
     qint64 integer(int column) const;
     bool isNull(int column) const;
 

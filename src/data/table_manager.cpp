@@ -2,8 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <limits>
+
 #include <QStringList>
 
+#include "data/address_key.h"
 #include "data/messages.h"
 #include "data/new_file_lock.h"
 #include "data/sql_filter.h"
@@ -665,30 +669,140 @@ std::vector<RecordId> TableManagerBase::readIds(const ReadOrder& order, const Sq
     return ids;
 }
 
+std::vector<RecordId> TableManagerBase::readIdsSortedFirst(const ReadOrder& order,
+                                                           const SqlFilter* filter)
+{
+    if (order.empty() || order.front().fixed || order.front().keepCase)
+        return readIds(order, filter);
+    const OrderTerm first = order.front();
+    const FieldLayout& field = layout_.fields[first.field];
+    using Compare = int (*)(const char*, int, const char*, int);
+    const Compare compareTexts = field.collation == QLatin1String("CVNOCASE")    ? compareKeyText
+                                 : field.collation == QLatin1String("CVADDRESS") ? compareAddresses
+                                                                                 : nullptr;
+    const ReadOrder rest(order.begin() + 1, order.end());
+    if (rest.empty() || (field.type == FieldType::Text && !compareTexts))
+        return readIds(order, filter);
+
+    std::vector<RecordId> ids = readIds(rest, filter);
+    if (ids.empty())
+        return ids;
+    // Every id's place in the rest of the order.
+    constexpr quint32 absent = std::numeric_limits<quint32>::max();
+    const RecordId highest = *std::max_element(ids.begin(), ids.end());
+    std::vector<quint32> placeOf(size_t(highest) + 1, absent);
+    for (size_t i = 0; i < ids.size(); ++i)
+        placeOf[size_t(ids[i])] = quint32(i);
+
+    // The values of the first term, texts side by side in one buffer.
+    struct Entry {
+        qint64 value; // the number, or where the text starts in `texts`
+        quint32 length;
+        quint32 place;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(ids.size());
+    QByteArray texts;
+    const bool isText = field.type == FieldType::Text;
+    // Beyond one row in eight of the table, reading it through is quicker than looking up
+    // each row that the filter's index finds.
+    qint64 lastId = 0;
+    if (auto last = db_.statement(QStringLiteral("SELECT max(rowid) FROM %1").arg(qualifiedName()));
+        last->isValid() && last->step() == SQLITE_ROW)
+        lastId = last->integer(0);
+    const bool throughTable = qint64(ids.size()) * 8 > lastId;
+    auto s = db_.statement(QStringLiteral("SELECT rowid, %1 FROM %2%3%4")
+                               .arg(quoted(field.column), qualifiedName(),
+                                    throughTable ? QStringLiteral(" NOT INDEXED") : QString(),
+                                    whereClause(filter, {})));
+    if (!s->isValid())
+        return failRead(), std::vector<RecordId>();
+    int index = 1;
+    for (const FieldValue& v : filterParams(filter))
+        bindValue(*s, index, v);
+    int rc;
+    while ((rc = s->step()) == SQLITE_ROW) {
+        const RecordId id = s->integer(0);
+        if (id < 0 || id > highest || placeOf[size_t(id)] == absent)
+            continue; // stored since the ids were read
+        Entry e{0, 0, placeOf[size_t(id)]};
+        if (isText) {
+            const QByteArrayView text = s->utf8(1);
+            e.value = texts.size();
+            e.length = quint32(text.size());
+            texts.append(text);
+        } else {
+            e.value = s->integer(1);
+        }
+        entries.push_back(e);
+    }
+    if (rc != SQLITE_DONE)
+        return failRead(), std::vector<RecordId>();
+    fail(NoError, {});
+
+    // Ties keep the rest of the order, whichever way the first term goes.
+    const bool descending = first.descending;
+    auto before = [&](const Entry& a, const Entry& b) {
+        int c = 0;
+        if (isText)
+            c = compareTexts(texts.constData() + a.value, int(a.length),
+                             texts.constData() + b.value, int(b.length));
+        else
+            c = a.value < b.value ? -1 : a.value > b.value ? 1 : 0;
+        if (descending)
+            c = -c;
+        return c != 0 ? c < 0 : a.place < b.place;
+    };
+    std::sort(entries.begin(), entries.end(), before);
+    std::vector<RecordId> sorted;
+    sorted.reserve(ids.size());
+    for (const Entry& e : entries) {
+        sorted.push_back(ids[e.place]);
+        placeOf[size_t(ids[e.place])] = absent;
+    }
+    // A row removed (or changed past the filter) between the two reads keeps its place at
+    // the end until the list is read again.
+    for (RecordId id : ids)
+        if (placeOf[size_t(id)] != absent)
+            sorted.push_back(id);
+    return sorted;
+}
+
 bool TableManagerBase::readTexts(const std::vector<int>& fields,
                                  const std::function<void(RecordId, const QStringList&)>& each)
 {
+    return readTextsAfter(fields, 0, -1, each) >= 0;
+}
+
+int TableManagerBase::readTextsAfter(const std::vector<int>& fields, RecordId after, int limit,
+                                     const std::function<void(RecordId, const QStringList&)>& each)
+{
     if (!open_)
-        return notOpen(), false;
+        return notOpen(), -1;
     QStringList columns{QStringLiteral("rowid")};
     for (int f : fields)
         columns << quoted(layout_.fields.at(static_cast<size_t>(f)).column);
-    auto s = db_.statement(QStringLiteral("SELECT %1 FROM %2 ORDER BY rowid")
-                               .arg(columns.join(QLatin1String(", ")), qualifiedName()));
+    auto s =
+        db_.statement(QStringLiteral("SELECT %1 FROM %2 WHERE rowid > ? ORDER BY rowid LIMIT ?")
+                          .arg(columns.join(QLatin1String(", ")), qualifiedName()));
     if (!s->isValid())
-        return failRead(), false;
+        return failRead(), -1;
+    s->bind(1, static_cast<qint64>(after));
+    s->bind(2, static_cast<qint64>(limit));
     QStringList texts;
+    int read = 0;
     int rc;
     while ((rc = s->step()) == SQLITE_ROW) {
         texts.clear();
         for (int i = 1; i <= static_cast<int>(fields.size()); ++i)
             texts << s->text(i);
         each(s->integer(0), texts);
+        ++read;
     }
     if (rc != SQLITE_DONE)
-        return failRead(), false;
+        return failRead(), -1;
     fail(NoError, {});
-    return true;
+    return read;
 }
 
 ReadOrder TableManagerBase::keyOrder(int key) const

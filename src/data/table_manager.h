@@ -78,10 +78,19 @@ public:
     // read once and then paged by id.
     std::vector<RecordId> readIds(const ReadOrder& order, const SqlFilter* filter);
 
+    // The same for an order whose first term no index serves: the rest of the order read
+    // as ids (an index serving it), then sorted by the first term's values, read in one scan,
+    // in memory. The engine takes many times as long to sort a large table by such a term.
+    std::vector<RecordId> readIdsSortedFirst(const ReadOrder& order, const SqlFilter* filter);
+
     // Calls `each` with the id and the texts of `fields` (text fields) of every record, in
     // the order of their ids: a full scan without building records. False on a failed read.
     bool readTexts(const std::vector<int>& fields,
                    const std::function<void(RecordId, const QStringList&)>& each);
+    // The same for up to `limit` records (every one when negative) whose ids follow `after`:
+    // a long scan in steps. The number of records read, or -1 on a failed read.
+    int readTextsAfter(const std::vector<int>& fields, RecordId after, int limit,
+                       const std::function<void(RecordId, const QStringList&)>& each);
 
     // The order of `key`.
     ReadOrder keyOrder(int key) const;

@@ -19,7 +19,6 @@
 #include "locations/location_list_view.h"
 #include "locations/select_categories.h"
 #include "widgets/dialog_units.h"
-#include "widgets/wait_cursor.h"
 #include "widgets/window_position.h"
 
 namespace corvalle {
@@ -143,9 +142,9 @@ bool BrowseCORVAL::eventFilter(QObject* watched, QEvent* event)
     if (watched != find_)
         return QWidget::eventFilter(watched, event);
     if (event->type() == QEvent::FocusIn) {
-        // The searchable text is read as the field takes the focus, not on the first key.
-        const WaitCursor busy;
-        model_->prepareFind();
+        // The searchable text is read as the field takes the focus, not on the first key,
+        // between the window's events.
+        model_->prepareFindInSteps();
     } else if (event->type() == QEvent::KeyPress) {
         switch (static_cast<QKeyEvent*>(event)->key()) {
         case Qt::Key_Escape:

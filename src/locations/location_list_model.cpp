@@ -4,7 +4,9 @@
 #include <iterator>
 #include <limits>
 
+#include <QElapsedTimer>
 #include <QMimeData>
+#include <QTimer>
 #include <QUrl>
 
 #include "data/tables.h"
@@ -224,6 +226,8 @@ void LocationListModel::setQueryFilter(const SqlFilter& filter)
 void LocationListModel::refresh()
 {
     search_.clear(); // the table may have changed
+    if (findSteps_)
+        findSteps_->stop();
     read();
 }
 
@@ -240,17 +244,55 @@ void LocationListModel::setFindText(const QString& text)
 
 void LocationListModel::prepareFind()
 {
+    if (findSteps_)
+        findSteps_->stop();
     if (!search_.isBuilt())
         search_.build(table_);
     if (paged_ && !listIds_)
-        listIds_ = table_.readIds(readOrder_, &filter_);
+        listIds_ = readListIds();
 }
 
-ReadOrder LocationListModel::readOrder() const
+void LocationListModel::prepareFindInSteps()
+{
+    if (!findSteps_) {
+        findSteps_ = new QTimer(this);
+        findSteps_->setInterval(0);
+        connect(findSteps_, &QTimer::timeout, this, &LocationListModel::prepareFindStep);
+    }
+    if (!findSteps_->isActive() && (!search_.isBuilt() || (paged_ && !listIds_)))
+        findSteps_->start();
+}
+
+void LocationListModel::prepareFindStep()
+{
+    // A step takes a few hundredths of a second at most, so that the window keeps answering.
+    constexpr qint64 stepMs = 30;
+    constexpr int rowsAtOnce = 2048;
+    QElapsedTimer step;
+    step.start();
+    while (!search_.isBuilt() && step.elapsed() < stepMs)
+        if (search_.buildStep(table_, rowsAtOnce) && !search_.isBuilt()) {
+            findSteps_->stop(); // the read failed (reported): the next find tries again
+            return;
+        }
+    if (!search_.isBuilt())
+        return;
+    if (paged_ && !listIds_)
+        listIds_ = readListIds();
+    findSteps_->stop();
+}
+
+ReadOrder LocationListModel::listOrder() const
 {
     ReadOrder order = table_.keyOrder(order_.key);
     if (order_.range)
         order.front().fixed = true;
+    return order;
+}
+
+ReadOrder LocationListModel::readOrder() const
+{
+    ReadOrder order = listOrder();
     if (sortColumn_ < 0)
         return order;
     const int sorted = fieldOfColumn(sortColumn_);
@@ -283,9 +325,25 @@ void LocationListModel::read()
     endResetModel();
 }
 
+std::vector<RecordId> LocationListModel::readListIds() const
+{
+    // A heading's order that the list's own does not begin with is sorted in memory, ties
+    // in the list's order as its index gives it: the engine would sort the whole table.
+    const ReadOrder own = listOrder();
+    const auto lead =
+        std::find_if(own.begin(), own.end(), [](const OrderTerm& t) { return !t.fixed; });
+    if (sortColumn_ >= 0 && lead != own.end() && lead->field != readOrder_.front().field) {
+        ReadOrder order = own;
+        order.insert(order.begin(), readOrder_.front());
+        return table_.readIdsSortedFirst(order, &filter_);
+    }
+    return table_.readIds(readOrder_, &filter_);
+}
+
 bool LocationListModel::isFound(RecordId id) const
 {
-    return findWords_.empty() || std::binary_search(found_.begin(), found_.end(), id);
+    return findWords_.empty() ||
+           (id >= 0 && size_t(id) < foundIds_.size() && foundIds_[size_t(id)]);
 }
 
 void LocationListModel::showFound()
@@ -293,10 +351,14 @@ void LocationListModel::showFound()
     held_.clear();
     heldFirst_ = 0;
     ids_.clear();
-    found_.clear();
+    foundIds_.clear();
     if (!findWords_.empty()) {
         prepareFind();
-        found_ = search_.matching(findWords_);
+        const std::vector<RecordId> found = search_.matching(findWords_); // ascending
+        if (!found.empty())
+            foundIds_.resize(size_t(found.back()) + 1);
+        for (RecordId id : found)
+            foundIds_[size_t(id)] = true;
     }
     if (!paged_) {
         source_ = Source::Whole;
@@ -309,7 +371,7 @@ void LocationListModel::showFound()
         // that scrolling reads rows by id rather than searching the table for every page.
         source_ = Source::Listed;
         if (!listIds_)
-            listIds_ = table_.readIds(readOrder_, &filter_);
+            listIds_ = readListIds();
         std::copy_if(listIds_->begin(), listIds_->end(), std::back_inserter(ids_),
                      [this](RecordId id) { return isFound(id); });
         count_ = static_cast<qint64>(ids_.size());

@@ -6,6 +6,8 @@
 
 #include <QAbstractTableModel>
 
+class QTimer;
+
 #include "data/records.h"
 #include "data/sql_filter.h"
 #include "locations/location_search.h"
@@ -93,6 +95,10 @@ public:
     // Reads the searchable text (and the ids of a long list) now when they are not held, so
     // that typing starts at once.
     void prepareFind();
+    // The same in steps between the events of the window (as the find field takes the focus),
+    // so that a long table is read without freezing it; a find typed meanwhile reads the
+    // rest at once.
+    void prepareFindInSteps();
 
     // The location shown in `row`; an empty record when there is none.
     LocationRecord record(int row) const;
@@ -124,6 +130,11 @@ private:
     // Chooses the rows of the list as read that the find text lets through.
     void showFound();
     bool isFound(RecordId id) const;
+    // The ids of a long list in its order.
+    std::vector<RecordId> readListIds() const;
+    void prepareFindStep();
+    // The order of the list's key, its range's field held.
+    ReadOrder listOrder() const;
     ReadOrder readOrder() const;
     SqlFilter rangeFilter() const;
     const LocationRecord* held(int row) const;
@@ -154,7 +165,8 @@ private:
     std::optional<std::vector<RecordId>> listIds_;
     std::optional<qint64> keyedCount_;
     FindWords findWords_;
-    std::vector<RecordId> found_; // ascending
+    std::vector<bool> foundIds_;  // by id: the locations the find lets through
+    QTimer* findSteps_ = nullptr; // runs prepareFindStep() while the text is read in steps
     LocationSearchText search_;
     mutable std::deque<LocationRecord> held_;
     mutable int heldFirst_ = 0;

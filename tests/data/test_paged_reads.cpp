@@ -73,6 +73,8 @@ private Q_SLOTS:
     void cleanup();
     void pagesFollowTheOrder_data();
     void pagesFollowTheOrder();
+    void headingOrdersSortedInMemory_data();
+    void headingOrdersSortedInMemory();
     void keyedReadsSearchTheirIndex();
     void indexOfAnOlderFormIsRebuilt();
 };
@@ -169,6 +171,48 @@ void TestPagedReads::pagesFollowTheOrder()
     }
     QCOMPARE(locations().readIds(order, filter),
              std::vector<RecordId>(expected.begin(), expected.end()));
+}
+
+void TestPagedReads::headingOrdersSortedInMemory_data()
+{
+    QTest::addColumn<ReadOrder>("order");
+    QTest::addColumn<int>("filter"); // 0: none, 1: half the rows, 2: one row
+    const OrderTerm description{field("URL:Description")};
+    const OrderTerm location{field("URL:Location")};
+    const OrderTerm byRating{field("URL:Rating"), true};
+    const OrderTerm keyword{field("URL:Keyword")};
+    const struct {
+        const char* name;
+        ReadOrder order;
+    } cases[] = {
+        {"comments descending, by description", {{field("URL:Comments"), true}, description}},
+        {"last visit, by description", {{field("URL:LastVisit")}, description}},
+        {"last visit descending, by rating",
+         {{field("URL:LastVisit"), true}, byRating, description, location}},
+        {"rating ascending, by keyword", {{field("URL:Rating")}, keyword, description, location}},
+        {"keyword descending, by rating",
+         {{field("URL:Keyword"), true}, byRating, description, location}},
+        {"user name (all blank), by description", {{field("URL:UserName")}, description}},
+    };
+    for (const auto& c : cases)
+        for (int filter : {0, 1, 2})
+            QTest::addRow("%s, filter %d", c.name, filter) << c.order << filter;
+}
+
+// The ids of a heading's order sorted in memory are those the engine's own sort gives.
+void TestPagedReads::headingOrdersSortedInMemory()
+{
+    QFETCH(ReadOrder, order);
+    QFETCH(int, filter);
+    const SqlFilter filters[] = {
+        {},
+        locations().valueRange(field("URL:Rating"), qint64(1), qint64(3)),
+        locations().valueEquals(field("URL:Location"), all[5].location.clippedText()),
+    };
+    const SqlFilter* used = filter ? &filters[filter] : nullptr;
+    const std::vector<RecordId> expected = locations().readIds(order, used);
+    QCOMPARE(expected.size(), size_t(filter == 0 ? 41 : filter == 1 ? 20 : 1));
+    QCOMPARE(locations().readIdsSortedFirst(order, used), expected);
 }
 
 void TestPagedReads::keyedReadsSearchTheirIndex()

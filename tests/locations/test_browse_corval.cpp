@@ -136,6 +136,7 @@ private Q_SLOTS:
     void headingsAndDatesAreReadable();
     void findFieldNarrowsTheList();
     void keyboardMovesBetweenTheControls();
+    void findFieldOnALongList();
 };
 
 void TestBrowseCORVAL::init()
@@ -721,6 +722,52 @@ void TestBrowseCORVAL::keyboardMovesBetweenTheControls()
     const QStringList keys = access_keys::keysOf(window.get());
     QVERIFY(keys.contains(QStringLiteral("s"))); // Test
     QCOMPARE(access_keys::clashes(keys, true).join(QLatin1Char(' ')), QString());
+}
+
+// A list too long to read whole: the field takes the focus at once and reads the text between
+// the window's events; typed at once or later, the find shows the same rows, in a heading's
+// order too.
+void TestBrowseCORVAL::findFieldOnALongList()
+{
+    QVERIFY(locations().stream());
+    for (int i = 0; i < 400; ++i) {
+        LocationRecord r;
+        r.location = QStringLiteral("http://site%1.example/").arg(i);
+        r.description = QStringLiteral("Site %1").arg(i);
+        r.category = QStringLiteral("Home");
+        r.rating = static_cast<Rating>(i % 7);
+        QCOMPARE(locations().add(r), NoError);
+    }
+    QVERIFY(locations().flush());
+    openWindow();
+    QVERIFY(list()->locationModel()->isPaged());
+    auto* find = window->findChild<QLineEdit*>(QStringLiteral("find"));
+    auto rows = [this] {
+        QStringList out;
+        for (int row = 0; row < list()->model()->rowCount(); ++row)
+            out << list()->model()->index(row, 1).data().toString();
+        return out;
+    };
+    const QStringList site39{"Site 39",  "Site 390", "Site 391", "Site 392", "Site 393", "Site 394",
+                             "Site 395", "Site 396", "Site 397", "Site 398", "Site 399"};
+    QTest::mouseClick(find, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), find);
+    QTest::keyClicks(find, QStringLiteral("site39"));
+    QCOMPARE(rows(), site39);
+
+    // Read again (as after a change) and typed after the reading in steps has ended.
+    find->clear();
+    list()->setFocus();
+    list()->locationModel()->refresh();
+    QTest::mouseClick(find, Qt::LeftButton);
+    QTest::qWait(50);
+    QTest::keyClicks(find, QStringLiteral("site39"));
+    QCOMPARE(rows(), site39);
+    // The Rating heading's order, ties in the list's order (Description).
+    list()->orderByHeading(LocationListModel::RatingColumn, Qt::AscendingOrder);
+    QCOMPARE(rows(),
+             (QStringList{"Site 392", "Site 399", "Site 393", "Site 394", "Site 395", "Site 39",
+                          "Site 396", "Site 390", "Site 397", "Site 391", "Site 398"}));
 }
 
 QTEST_MAIN(TestBrowseCORVAL)

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 
 #include <QTest>
@@ -20,6 +21,7 @@ private Q_SLOTS:
     void matching_data();
     void matching();
     void heldTextFollowsTheRecord();
+    void longTableReadInSteps();
 };
 
 void TestLocationSearch::words_data()
@@ -126,6 +128,51 @@ void TestLocationSearch::heldTextFollowsTheRecord()
     QVERIFY(!search.holds(unknown));
     search.clear();
     QVERIFY(!search.isBuilt());
+}
+
+// More text than one block holds, read in small steps, and finds typed on, erased and
+// typed again: each gives what a look through every location gives.
+void TestLocationSearch::longTableReadInSteps()
+{
+    StoreFixture store;
+    store.addCategory(QStringLiteral("Hobby"));
+    const QStringList words{"alpha", "beta", "gamma", "delta", "alphabet"};
+    std::vector<LocationRecord> records;
+    QVERIFY(store.store.locations.stream());
+    for (int i = 0; i < 1500; ++i) {
+        LocationRecord r;
+        r.location = QStringLiteral("http://site%1.example/").arg(i);
+        r.description = words[i % words.size()] + QLatin1Char(' ') + words[(i / 5) % words.size()];
+        r.category = QStringLiteral("Hobby");
+        r.comments = QString(900, QLatin1Char('x')); // 1,500 of these fill more than a block
+        QCOMPARE(store.store.locations.add(r), NoError);
+        records.push_back(r);
+    }
+    QVERIFY(store.store.locations.flush());
+
+    LocationSearchText search;
+    int steps = 0;
+    while (!search.buildStep(store.store.locations, 100)) {
+        QVERIFY(!search.isBuilt());
+        ++steps;
+    }
+    QVERIFY(search.isBuilt());
+    QCOMPARE(steps, 15);
+    for (const LocationRecord& r : {records.front(), records[777], records.back()})
+        QVERIFY(search.holds(r));
+
+    for (const char* typed : {"a", "al", "alp", "alpha", "alphab", "alpha", "al", "alpha beta",
+                              "alpha bet", "site14", "site14 delta", "zzz", "a"}) {
+        const FindWords find = findWords(QString::fromLatin1(typed));
+        std::vector<RecordId> expected;
+        for (const LocationRecord& r : records) {
+            const QByteArray text = searchableText(r);
+            if (std::all_of(find.begin(), find.end(),
+                            [&](const QByteArray& w) { return text.contains(w); }))
+                expected.push_back(r.id);
+        }
+        QCOMPARE(search.matching(find), expected);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestLocationSearch)
