@@ -669,8 +669,77 @@ std::vector<RecordId> TableManagerBase::readIds(const ReadOrder& order, const Sq
     return ids;
 }
 
+qint64 TableManagerBase::lastRowId()
+{
+    auto last = db_.statement(QStringLiteral("SELECT max(rowid) FROM %1").arg(qualifiedName()));
+    return last->isValid() && last->step() == SQLITE_ROW ? last->integer(0) : 0;
+}
+
+bool TableManagerBase::readSortValues(const FieldLayout& field, const SqlFilter* filter,
+                                      const std::vector<quint32>& placeOf, qint64 rows,
+                                      QByteArray& texts, std::vector<SortEntry>& entries)
+{
+    constexpr quint32 absent = std::numeric_limits<quint32>::max();
+    const bool isText = field.type == FieldType::Text;
+    // Beyond one row in eight of the table, reading it through is quicker than looking up
+    // each row that the filter's index finds.
+    const qint64 lastId = lastRowId();
+    const bool throughTable = rows * 8 > lastId;
+    auto s = db_.statement(QStringLiteral("SELECT rowid, %1 FROM %2%3%4")
+                               .arg(quoted(field.column), qualifiedName(),
+                                    throughTable ? QStringLiteral(" NOT INDEXED") : QString(),
+                                    whereClause(filter, {})));
+    if (!s->isValid())
+        return failRead(), false;
+    int index = 1;
+    for (const FieldValue& v : filterParams(filter))
+        bindValue(*s, index, v);
+    int rc;
+    while ((rc = s->step()) == SQLITE_ROW) {
+        const RecordId id = s->integer(0);
+        if (id < 0 || size_t(id) >= placeOf.size() || placeOf[size_t(id)] == absent)
+            continue; // stored since the ids were read
+        SortEntry e{0, 0, placeOf[size_t(id)]};
+        if (isText) {
+            const QByteArrayView text = s->utf8(1);
+            e.value = texts.size();
+            e.length = quint32(text.size());
+            texts.append(text);
+        } else {
+            e.value = s->integer(1);
+        }
+        entries.push_back(e);
+    }
+    if (rc != SQLITE_DONE)
+        return failRead(), false;
+    fail(NoError, {});
+    return true;
+}
+
+bool TableManagerBase::keepNumbers(int field, KeptValues& kept)
+{
+    kept = {};
+    const qint64 lastId = lastRowId();
+    auto s = db_.statement(QStringLiteral("SELECT rowid, %1 FROM %2")
+                               .arg(quoted(layout_.fields[field].column), qualifiedName()));
+    if (!s->isValid())
+        return failRead(), false;
+    std::vector<qint64> byId(size_t(std::max<qint64>(lastId, 0)) + 1);
+    int rc;
+    while ((rc = s->step()) == SQLITE_ROW) {
+        const RecordId id = s->integer(0);
+        if (id >= 0 && size_t(id) < byId.size())
+            byId[size_t(id)] = s->integer(1);
+    }
+    if (rc != SQLITE_DONE)
+        return failRead(), false;
+    kept = {field, std::move(byId)};
+    return true;
+}
+
 std::vector<RecordId> TableManagerBase::readIdsSortedFirst(const ReadOrder& order,
-                                                           const SqlFilter* filter)
+                                                           const SqlFilter* filter,
+                                                           KeptValues* kept)
 {
     if (order.empty() || order.front().fixed || order.front().keepCase)
         return readIds(order, filter);
@@ -695,54 +764,24 @@ std::vector<RecordId> TableManagerBase::readIdsSortedFirst(const ReadOrder& orde
         placeOf[size_t(ids[i])] = quint32(i);
 
     // The values of the first term, texts side by side in one buffer.
-    struct Entry {
-        qint64 value; // the number, or where the text starts in `texts`
-        quint32 length;
-        quint32 place;
-    };
-    std::vector<Entry> entries;
+    std::vector<SortEntry> entries;
     entries.reserve(ids.size());
     QByteArray texts;
     const bool isText = field.type == FieldType::Text;
-    // Beyond one row in eight of the table, reading it through is quicker than looking up
-    // each row that the filter's index finds.
-    qint64 lastId = 0;
-    if (auto last = db_.statement(QStringLiteral("SELECT max(rowid) FROM %1").arg(qualifiedName()));
-        last->isValid() && last->step() == SQLITE_ROW)
-        lastId = last->integer(0);
-    const bool throughTable = qint64(ids.size()) * 8 > lastId;
-    auto s = db_.statement(QStringLiteral("SELECT rowid, %1 FROM %2%3%4")
-                               .arg(quoted(field.column), qualifiedName(),
-                                    throughTable ? QStringLiteral(" NOT INDEXED") : QString(),
-                                    whereClause(filter, {})));
-    if (!s->isValid())
-        return failRead(), std::vector<RecordId>();
-    int index = 1;
-    for (const FieldValue& v : filterParams(filter))
-        bindValue(*s, index, v);
-    int rc;
-    while ((rc = s->step()) == SQLITE_ROW) {
-        const RecordId id = s->integer(0);
-        if (id < 0 || id > highest || placeOf[size_t(id)] == absent)
-            continue; // stored since the ids were read
-        Entry e{0, 0, placeOf[size_t(id)]};
-        if (isText) {
-            const QByteArrayView text = s->utf8(1);
-            e.value = texts.size();
-            e.length = quint32(text.size());
-            texts.append(text);
-        } else {
-            e.value = s->integer(1);
-        }
-        entries.push_back(e);
+    if (kept && !isText) {
+        if ((kept->field != first.field || qint64(kept->byId.size()) <= highest) &&
+            !keepNumbers(first.field, *kept))
+            return {};
+        for (RecordId id : ids) // a row stored since the values were kept sorts as 0
+            entries.push_back({size_t(id) < kept->byId.size() ? kept->byId[size_t(id)] : 0, 0,
+                               placeOf[size_t(id)]});
+    } else if (!readSortValues(field, filter, placeOf, qint64(ids.size()), texts, entries)) {
+        return {};
     }
-    if (rc != SQLITE_DONE)
-        return failRead(), std::vector<RecordId>();
-    fail(NoError, {});
 
     // Ties keep the rest of the order, whichever way the first term goes.
     const bool descending = first.descending;
-    auto before = [&](const Entry& a, const Entry& b) {
+    auto before = [&](const SortEntry& a, const SortEntry& b) {
         int c = 0;
         if (isText)
             c = compareTexts(texts.constData() + a.value, int(a.length),
@@ -756,7 +795,7 @@ std::vector<RecordId> TableManagerBase::readIdsSortedFirst(const ReadOrder& orde
     std::sort(entries.begin(), entries.end(), before);
     std::vector<RecordId> sorted;
     sorted.reserve(ids.size());
-    for (const Entry& e : entries) {
+    for (const SortEntry& e : entries) {
         sorted.push_back(ids[e.place]);
         placeOf[size_t(ids[e.place])] = absent;
     }

@@ -81,7 +81,15 @@ public:
     // The same for an order whose first term no index serves: the rest of the order read
     // as ids (an index serving it), then sorted by the first term's values, read in one scan,
     // in memory. The engine takes many times as long to sort a large table by such a term.
-    std::vector<RecordId> readIdsSortedFirst(const ReadOrder& order, const SqlFilter* filter);
+    // With `kept`, the values of a numeric first term are read for the whole table once and
+    // kept there for the next sorts by it (a list moved to another range); the caller drops
+    // them when the table changes.
+    struct KeptValues {
+        int field = -1;
+        std::vector<qint64> byId;
+    };
+    std::vector<RecordId> readIdsSortedFirst(const ReadOrder& order, const SqlFilter* filter,
+                                             KeptValues* kept = nullptr);
 
     // Calls `each` with the id and the texts of `fields` (text fields) of every record, in
     // the order of their ids: a full scan without building records. False on a failed read.
@@ -160,6 +168,20 @@ protected:
 private:
     struct SqlTerm;
     struct Branch;
+    // A row's value of a sorted term (a number, or where its text starts in a buffer) and
+    // its place in the rest of the order.
+    struct SortEntry {
+        qint64 value;
+        quint32 length;
+        quint32 place;
+    };
+    // The values of `field` of the `rows` rows `filter` lets through that have a place.
+    bool readSortValues(const FieldLayout& field, const SqlFilter* filter,
+                        const std::vector<quint32>& placeOf, qint64 rows, QByteArray& texts,
+                        std::vector<SortEntry>& entries);
+    qint64 lastRowId();
+    // The values of the numeric `field` of every row, by id.
+    bool keepNumbers(int field, KeptValues& kept);
     std::vector<SqlTerm> sqlTerms(const ReadOrder& order, bool withRowId) const;
     QString orderClause(const std::vector<SqlTerm>& terms, size_t first, bool forward) const;
     // The rows beyond `at` in the order of `terms` (after it when `forward`, else before it)

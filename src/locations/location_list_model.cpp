@@ -226,6 +226,7 @@ void LocationListModel::setQueryFilter(const SqlFilter& filter)
 void LocationListModel::refresh()
 {
     search_.clear(); // the table may have changed
+    sortValues_ = {};
     if (findSteps_)
         findSteps_->stop();
     read();
@@ -335,7 +336,7 @@ std::vector<RecordId> LocationListModel::readListIds() const
     if (sortColumn_ >= 0 && lead != own.end() && lead->field != readOrder_.front().field) {
         ReadOrder order = own;
         order.insert(order.begin(), readOrder_.front());
-        return table_.readIdsSortedFirst(order, &filter_);
+        return table_.readIdsSortedFirst(order, &filter_, &sortValues_);
     }
     return table_.readIds(readOrder_, &filter_);
 }
@@ -543,6 +544,7 @@ int LocationListModel::firstInRanges(const std::vector<SqlFilter>& ranges) const
 
 void LocationListModel::updateRecord(const LocationRecord& stored)
 {
+    sortValues_ = {};
     for (LocationRecord& r : whole_)
         if (r.id == stored.id)
             r = stored;

@@ -10,6 +10,7 @@ class QTimer;
 
 #include "data/records.h"
 #include "data/sql_filter.h"
+#include "data/table_manager.h"
 #include "locations/location_search.h"
 
 // The rows of a location list: every location of an order (a key, perhaps limited to one
@@ -165,6 +166,8 @@ private:
     std::optional<std::vector<RecordId>> listIds_;
     std::optional<qint64> keyedCount_;
     FindWords findWords_;
+    // The values of a numeric heading's field, kept while the table stays as read.
+    mutable TableManagerBase::KeptValues sortValues_;
     std::vector<bool> foundIds_;  // by id: the locations the find lets through
     QTimer* findSteps_ = nullptr; // runs prepareFindStep() while the text is read in steps
     LocationSearchText search_;

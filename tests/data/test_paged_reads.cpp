@@ -213,6 +213,11 @@ void TestPagedReads::headingOrdersSortedInMemory()
     const std::vector<RecordId> expected = locations().readIds(order, used);
     QCOMPARE(expected.size(), size_t(filter == 0 ? 41 : filter == 1 ? 20 : 1));
     QCOMPARE(locations().readIdsSortedFirst(order, used), expected);
+    // The values kept from a read under another filter serve this one.
+    TableManagerBase::KeptValues kept;
+    QCOMPARE(locations().readIdsSortedFirst(order, &filters[(filter + 1) % 3], &kept),
+             locations().readIds(order, &filters[(filter + 1) % 3]));
+    QCOMPARE(locations().readIdsSortedFirst(order, used, &kept), expected);
 }
 
 void TestPagedReads::keyedReadsSearchTheirIndex()

@@ -768,6 +768,13 @@ void TestBrowseCORVAL::findFieldOnALongList()
     QCOMPARE(rows(),
              (QStringList{"Site 392", "Site 399", "Site 393", "Site 394", "Site 395", "Site 39",
                           "Site 396", "Site 390", "Site 397", "Site 391", "Site 398"}));
+    // A changed rating takes its place when the list is sorted again.
+    LocationRecord changed = stored("http://site39.example/");
+    changed.rating = 0;
+    QCOMPARE(locations().put(changed), NoError);
+    list()->locationModel()->updateRecord(changed);
+    list()->orderByHeading(LocationListModel::RatingColumn, Qt::AscendingOrder);
+    QCOMPARE(rows().mid(0, 3), (QStringList{"Site 39", "Site 392", "Site 399"}));
 }
 
 QTEST_MAIN(TestBrowseCORVAL)
