@@ -106,6 +106,7 @@ BrowseCORVAL::BrowseCORVAL(QWidget* parent)
         },
         Qt::WidgetWithChildrenShortcut);
     connect(find_, &QLineEdit::textChanged, this, &BrowseCORVAL::findChanged);
+    connect(model_, &LocationListModel::findPrepared, this, [this] { findChanged(find_->text()); });
     commands_->toolBar()->addWidget(find_);
 
     tabChanged(DescriptionTab);
@@ -134,6 +135,10 @@ void BrowseCORVAL::dropFiles(const QStringList& files)
 
 void BrowseCORVAL::findChanged(const QString& text)
 {
+    // While the text is read in steps the keys go on into the field; the list narrows to
+    // what it holds once the reading has ended.
+    if (model_->isPreparingFind())
+        return;
     list_->keepingHighlight([&] { model_->setFindText(text); });
 }
 

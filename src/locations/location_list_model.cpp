@@ -227,8 +227,7 @@ void LocationListModel::refresh()
 {
     search_.clear(); // the table may have changed
     sortValues_ = {};
-    if (findSteps_)
-        findSteps_->stop();
+    stopFindSteps();
     read();
 }
 
@@ -243,10 +242,18 @@ void LocationListModel::setFindText(const QString& text)
     endResetModel();
 }
 
+void LocationListModel::stopFindSteps()
+{
+    if (!isPreparingFind())
+        return;
+    findSteps_->stop();
+    // Told after the present change of the list: a find typed meanwhile applies then.
+    QMetaObject::invokeMethod(this, &LocationListModel::findPrepared, Qt::QueuedConnection);
+}
+
 void LocationListModel::prepareFind()
 {
-    if (findSteps_)
-        findSteps_->stop();
+    stopFindSteps();
     if (!search_.isBuilt())
         search_.build(table_);
     if (paged_ && !listIds_)
@@ -255,6 +262,10 @@ void LocationListModel::prepareFind()
 
 void LocationListModel::prepareFindInSteps()
 {
+    if (!paged_) {
+        prepareFind(); // a short table is read in no time
+        return;
+    }
     if (!findSteps_) {
         findSteps_ = new QTimer(this);
         findSteps_->setInterval(0);
@@ -262,6 +273,11 @@ void LocationListModel::prepareFindInSteps()
     }
     if (!findSteps_->isActive() && (!search_.isBuilt() || (paged_ && !listIds_)))
         findSteps_->start();
+}
+
+bool LocationListModel::isPreparingFind() const
+{
+    return findSteps_ && findSteps_->isActive();
 }
 
 void LocationListModel::prepareFindStep()
@@ -274,6 +290,7 @@ void LocationListModel::prepareFindStep()
     while (!search_.isBuilt() && step.elapsed() < stepMs)
         if (search_.buildStep(table_, rowsAtOnce) && !search_.isBuilt()) {
             findSteps_->stop(); // the read failed (reported): the next find tries again
+            Q_EMIT findPrepared();
             return;
         }
     if (!search_.isBuilt())
@@ -281,6 +298,7 @@ void LocationListModel::prepareFindStep()
     if (paged_ && !listIds_)
         listIds_ = readListIds();
     findSteps_->stop();
+    Q_EMIT findPrepared();
 }
 
 ReadOrder LocationListModel::listOrder() const

@@ -100,7 +100,13 @@ public:
     // so that a long table is read without freezing it; a find typed meanwhile reads the
     // rest at once.
     void prepareFindInSteps();
+    // Whether the text is being read in steps; findPrepared() tells when that has ended.
+    bool isPreparingFind() const;
 
+Q_SIGNALS:
+    void findPrepared();
+
+public:
     // The location shown in `row`; an empty record when there is none.
     LocationRecord record(int row) const;
     RecordId idAt(int row) const { return record(row).id; }
@@ -134,6 +140,7 @@ private:
     // The ids of a long list in its order.
     std::vector<RecordId> readListIds() const;
     void prepareFindStep();
+    void stopFindSteps();
     // The order of the list's key, its range's field held.
     ReadOrder listOrder() const;
     ReadOrder readOrder() const;

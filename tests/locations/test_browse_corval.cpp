@@ -725,8 +725,8 @@ void TestBrowseCORVAL::keyboardMovesBetweenTheControls()
 }
 
 // A list too long to read whole: the field takes the focus at once and reads the text between
-// the window's events; typed at once or later, the find shows the same rows, in a heading's
-// order too.
+// the window's events; typed at once (the keys go into the field, the list narrows once the
+// text is read) or later, the find shows the same rows, in a heading's order too.
 void TestBrowseCORVAL::findFieldOnALongList()
 {
     QVERIFY(locations().stream());
@@ -752,8 +752,10 @@ void TestBrowseCORVAL::findFieldOnALongList()
                              "Site 395", "Site 396", "Site 397", "Site 398", "Site 399"};
     QTest::mouseClick(find, Qt::LeftButton);
     QCOMPARE(QApplication::focusWidget(), find);
+    QVERIFY(list()->locationModel()->isPreparingFind());
     QTest::keyClicks(find, QStringLiteral("site39"));
-    QCOMPARE(rows(), site39);
+    QCOMPARE(find->text(), QStringLiteral("site39"));
+    QTRY_COMPARE(rows(), site39);
 
     // Read again (as after a change) and typed after the reading in steps has ended.
     find->clear();
