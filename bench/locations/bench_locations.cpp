@@ -157,12 +157,16 @@ void BM_PageFetchJump(benchmark::State& state)
 }
 BENCHMARK(BM_PageFetchJump)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
-// The next page, as scrolling down asks for it, from random places.
+// The next page, as scrolling down asks for it, from random places: in a tab's order (0-4)
+// or in the Last Visit heading's (5), on 100,000 locations (second argument 0) or a million (1).
 void BM_PageFetchScroll(benchmark::State& state)
 {
-    OpenStore open(filledFolder());
+    OpenStore open(folderOfSize(state.range(1)));
     LocationListModel model(open.store.locations);
-    model.setOrder(tab(int(state.range(0))));
+    const bool heading = state.range(0) == 5;
+    model.setOrder(tab(heading ? 0 : int(state.range(0))));
+    if (heading)
+        model.sort(LocationListModel::LastVisitColumn, Qt::DescendingOrder);
     std::mt19937 random(13);
     int row = 0;
     for (auto _ : state) {
@@ -175,8 +179,11 @@ void BM_PageFetchScroll(benchmark::State& state)
         state.ResumeTiming();
         showRows(model, row);
     }
+    state.SetLabel(std::string(heading ? "Last Visit heading, " : "") + sizeLabel(state.range(1)));
 }
-BENCHMARK(BM_PageFetchScroll)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageFetchScroll)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, 5, 1), {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 // A click on a heading: the list read in the column's order and its first page shown.
 // On 100,000 locations (second argument 0) or on the kept million (1).
