@@ -1,5 +1,7 @@
 #include "cli/cli_output.h"
 
+#include <algorithm>
+
 namespace corvalle {
 namespace {
 
@@ -30,6 +32,10 @@ QString withoutControls(const QByteArray& json)
 
 QString terminalText(const QString& text)
 {
+    // Most texts need no escape: they are passed on as they are, without a copy.
+    const auto needsEscape = [](QChar c) { return c == u'\\' || isControl(c.unicode()); };
+    if (std::none_of(text.begin(), text.end(), needsEscape))
+        return text;
     QString out;
     out.reserve(text.size());
     for (const QChar c : text) {
@@ -47,7 +53,10 @@ QString terminalText(const QString& text)
             out += QLatin1String("\\\\");
             break;
         default:
-            out += isControl(c.unicode()) ? hexEscape(c.unicode(), "\\x", 2) : QString(c);
+            if (isControl(c.unicode()))
+                out += hexEscape(c.unicode(), "\\x", 2);
+            else
+                out += c;
         }
     }
     return out;

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include <QStringList>
 
 #include "data/address_key.h"
+#include "data/deferred_keys.h"
 #include "data/messages.h"
 #include "data/new_file_lock.h"
 #include "data/sql_filter.h"
@@ -215,7 +217,16 @@ ErrorCode TableManagerBase::createOrUpgrade(QString* errorText)
             *errorText = db_.lastErrorText();
         return FileSystemError;
     }
+    // An index built over a large table sorts in memory up to the size of the main file's page
+    // cache, on top of the cache itself: the change runs with a smaller one.
+    qint64 cacheSize = 0;
+    if (auto cache = db_.statement(QStringLiteral("PRAGMA main.cache_size"));
+        cache->isValid() && cache->step() == SQLITE_ROW)
+        cacheSize = cache->integer(0);
+    db_.execute(QStringLiteral("PRAGMA main.cache_size = -4096"));
     code = matchStructure(true, &differs, errorText);
+    if (cacheSize != 0)
+        db_.execute(QStringLiteral("PRAGMA main.cache_size = %1").arg(cacheSize));
     if (code == NoError && db_.commit())
         return NoError;
     if (code == NoError && errorText)
@@ -316,6 +327,15 @@ ErrorCode TableManagerBase::matchStructure(bool apply, bool* differs, QString* e
             return stopped();
     }
 
+    // Indexes left out by another process's large batch are built by that process.
+    std::optional<bool> deferredElsewhere;
+    auto leftOutElsewhere = [&](const KeyLayout& key) {
+        if (key.unique)
+            return false;
+        if (!deferredElsewhere)
+            deferredElsewhere = keysDeferredElsewhere(filePath());
+        return *deferredElsewhere;
+    };
     for (const KeyLayout& key : layout_.keys) {
         QStringList parts;
         for (const KeyComponent& c : key.components)
@@ -331,7 +351,7 @@ ErrorCode TableManagerBase::matchStructure(bool apply, bool* differs, QString* e
         const int rc = stored->step();
         if (rc != SQLITE_ROW && rc != SQLITE_DONE)
             return readFailed();
-        const bool missing = rc == SQLITE_DONE;
+        const bool missing = rc == SQLITE_DONE && !leftOutElsewhere(key);
         const bool outdated = rc == SQLITE_ROW && !stored->text(0).endsWith(columns);
         stored->reset();
         if (outdated && !change(QStringLiteral("DROP INDEX %1.%2").arg(schema, name)))
@@ -367,6 +387,43 @@ ErrorCode TableManagerBase::matchStructure(bool apply, bool* differs, QString* e
         }
     }
     return NoError;
+}
+
+QString TableManagerBase::filePath() const
+{
+    return db_.pathOf(layout_.file.fileName);
+}
+
+bool TableManagerBase::dropNonUniqueKeys()
+{
+    if (!open_)
+        return notOpen(), false;
+    if (!db_.begin())
+        return failFromEngine(), false;
+    for (const KeyLayout& key : layout_.keys) {
+        if (!key.unique && !db_.execute(QStringLiteral("DROP INDEX IF EXISTS %1.%2")
+                                            .arg(layout_.file.alias, indexName(layout_, key)))) {
+            failFromEngine();
+            db_.rollback();
+            return false;
+        }
+    }
+    if (db_.commit())
+        return true;
+    failFromEngine();
+    db_.rollback();
+    return false;
+}
+
+bool TableManagerBase::buildMissingKeys()
+{
+    if (!open_)
+        return notOpen(), false;
+    QString text;
+    const ErrorCode code = createOrUpgrade(&text);
+    if (code != NoError)
+        return fail(code, text), false;
+    return true;
 }
 
 void TableManagerBase::close()

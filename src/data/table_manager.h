@@ -111,6 +111,15 @@ public:
     bool stream() { return db_.begin(); }
     bool flush() { return db_.commit(); }
 
+    // The path of the file that holds the table.
+    QString filePath() const;
+    // Removes the indexes of the keys that are not unique, in a transaction of its own (see
+    // DeferredKeys); false when they could not be removed.
+    bool dropNonUniqueKeys();
+    // Builds every index of the layout the file lacks, in a transaction of its own; false with
+    // the error set when they could not be built.
+    bool buildMissingKeys();
+
     // Sets the text `field` to `to` in every row where it equals `from`; the number changed,
     // or -1 on failure.
     int replaceText(int field, const QString& from, const QString& to);

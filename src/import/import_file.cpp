@@ -9,6 +9,7 @@
 
 #include "categories/guess_keyword.h"
 #include "data/dates.h"
+#include "data/deferred_keys.h"
 #include "data/messages.h"
 #include "data/prompter.h"
 #include "data/regular_file.h"
@@ -25,6 +26,11 @@ namespace {
 // the files (well inside the wait for a busy file). No transaction stays open while the user is
 // asked something.
 constexpr int batchMilliseconds = 3000;
+
+// Inputs at least this large, going into an empty store, build the indexes of the keys that
+// are not unique at the end (DeferredKeys): about 10,000 bookmarks of a browser's export.
+constexpr qint64 deferKeysFromBytes = 2 << 20;
+constexpr qint64 deferKeysFromFinds = 10'000;
 
 class ImportBatch {
 public:
@@ -109,6 +115,8 @@ public:
         const qint64 total = file.size();
         const ScanHandlers handlers{[this](const ScanFind& find) { store(find); },
                                     [this](const QString& siteInfo) { describe(siteInfo); }};
+        if (total >= deferKeysFromBytes)
+            deferKeysIfEmpty();
         batch_.begin();
         while (!stopped_ && scan.scanNextLine(handlers)) {
             if (hooks_.progress)
@@ -117,6 +125,7 @@ public:
                 stopped_ = true;
         }
         batch_.end();
+        deferredKeys_.finish();
 
         if (scan.readFailed())
             Prompter::current().show(
@@ -137,6 +146,8 @@ public:
     // Finds read beforehand, a piece at a time: progress goes by finds handled.
     bool run(std::span<const ScanFind> finds)
     {
+        if (findsDone_ == 0 && totalFinds_ >= deferKeysFromFinds)
+            deferKeysIfEmpty();
         batch_.begin();
         for (const ScanFind& find : finds) {
             if (stopped_)
@@ -159,6 +170,14 @@ public:
     }
 
 private:
+    // A large input into an empty store goes in with the unique key only (the check for
+    // addresses already stored); the other indexes are built once at the end of the run.
+    void deferKeysIfEmpty()
+    {
+        if (locations_.records() == 0)
+            deferredKeys_.start(locations_, locations_.filePath());
+    }
+
     void store(const ScanFind& find)
     {
         lastStored_.reset();
@@ -231,6 +250,7 @@ private:
     const ImportHooks& hooks_;
     CategoryAssignment how_;
     LocationsTable& locations_;
+    DeferredKeys deferredKeys_; // before the batch: when the run ends, built after its commit
     ImportBatch batch_;
     ImportOutcome outcome_;
     std::optional<LocationRecord> lastStored_; // by the last find, when it was stored
