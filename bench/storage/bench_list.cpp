@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <QByteArray>
+#include <QDir>
 
 #include <benchmark/benchmark.h>
 
@@ -56,13 +57,29 @@ ChildRun runTool(const std::vector<QByteArray>& arguments)
     return run;
 }
 
+// A data folder in the cache folder holding the import of the cached export of `count` random
+// bookmarks into an empty store, made by the command line tool when missing (so that this
+// process stays small: a child's peak memory counts its parent's until it starts the tool).
+QByteArray cachedRandomStore(int count)
+{
+    const QString folder = cachedPath(QStringLiteral("random-store-%1").arg(count));
+    if (isComplete(folder))
+        return folder.toLocal8Bit();
+    const QByteArray bookmarks = cachedRandomBookmarkFile(count).toLocal8Bit();
+    QDir(folder).removeRecursively();
+    QDir().mkpath(folder);
+    const ChildRun import = runTool({"--data-dir", folder.toLocal8Bit(), "import", bookmarks,
+                                     "--type", "html", "--method", "guess"});
+    return import.ok && markComplete(folder) ? folder.toLocal8Bit() : QByteArray();
+}
+
 // `corvalle-cli list --order ORDER` of a store of random locations (kept in the cache folder),
 // the whole command with its output thrown away.
 void BM_ListRandomStore(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
     const char* order = orders[state.range(1)];
-    const QByteArray folder = cachedRandomStore(count).toLocal8Bit();
+    const QByteArray folder = cachedRandomStore(count);
     if (folder.isEmpty()) {
         state.SkipWithError("the store could not be made");
         return;

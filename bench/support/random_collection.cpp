@@ -7,9 +7,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include "data/store.h"
-#include "import/import_file.h"
-
 namespace corvalle {
 namespace {
 
@@ -52,17 +49,6 @@ public:
 private:
     std::mt19937_64& random_;
 };
-
-bool complete(const QString& path)
-{
-    return QFileInfo::exists(path + QStringLiteral(".complete"));
-}
-
-bool markComplete(const QString& path)
-{
-    QFile mark(path + QStringLiteral(".complete"));
-    return mark.open(QIODevice::WriteOnly);
-}
 
 } // namespace
 
@@ -128,38 +114,30 @@ bool writeRandomBookmarkFile(const QString& fileName, int count, int folders)
     return file.write(out) == out.size() && file.commit();
 }
 
+QString cachedPath(const QString& name)
+{
+    return benchCacheFolder() + QLatin1Char('/') + name;
+}
+
+bool isComplete(const QString& path)
+{
+    return QFileInfo::exists(path + QStringLiteral(".complete"));
+}
+
+bool markComplete(const QString& path)
+{
+    QFile mark(path + QStringLiteral(".complete"));
+    return mark.open(QIODevice::WriteOnly);
+}
+
 QString cachedRandomBookmarkFile(int count)
 {
-    const QString name =
-        benchCacheFolder() + QStringLiteral("/random-bookmarks-%1.html").arg(count);
-    if (!complete(name)) {
+    const QString name = cachedPath(QStringLiteral("random-bookmarks-%1.html").arg(count));
+    if (!isComplete(name)) {
         if (!writeRandomBookmarkFile(name, count) || !markComplete(name))
             qFatal("the bookmark file %s could not be written", qPrintable(name));
     }
     return name;
-}
-
-QString cachedRandomStore(int count)
-{
-    const QString folder = benchCacheFolder() + QStringLiteral("/random-store-%1").arg(count);
-    if (complete(folder))
-        return folder;
-    const QString bookmarks = cachedRandomBookmarkFile(count);
-    QDir(folder).removeRecursively();
-    QDir().mkpath(folder);
-    DataStore store(folder);
-    if (!store.openAll())
-        return {};
-    DataStore::install(&store);
-    ImportRequest request;
-    request.fileName = bookmarks;
-    request.type = QStringLiteral("HTML Document");
-    request.categories.method = CategoryMethod::MakeBestGuess;
-    const ImportOutcome outcome = importFile(request);
-    DataStore::install(nullptr);
-    if (outcome.status != ImportOutcome::Completed || !markComplete(folder))
-        return {};
-    return folder;
 }
 
 qint64 bytesWritten()

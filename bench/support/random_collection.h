@@ -22,10 +22,11 @@ bool writeRandomBookmarkFile(const QString& fileName, int count, int folders = r
 // The export of `count` random bookmarks in the cache folder, written when missing.
 QString cachedRandomBookmarkFile(int count);
 
-// A data folder in the cache folder holding the import of cachedRandomBookmarkFile(count) into
-// an empty store (owner password blank), made when missing; an empty string when it could not
-// be made.
-QString cachedRandomStore(int count);
+// The path of a folder named `name` in the cache folder, and whether its content is complete
+// (marked so by markComplete() after it was made).
+QString cachedPath(const QString& name);
+bool isComplete(const QString& path);
+bool markComplete(const QString& path);
 
 // The bytes this process has written to storage so far (the kernel's count, page cache
 // write-back included), or -1 where the kernel does not tell.
