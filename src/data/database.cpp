@@ -31,10 +31,7 @@ const std::array<const DataFile*, 4> dataFolderFiles{&urlDataFile, &categoriesFi
 namespace {
 
 constexpr int busyTimeoutMs = 10'000; // wait this long for a lock another process holds
-// Sorts larger than the page cache (an index built over a large table, an order no index
-// serves) go to temporary files, where the library's default would hold all of them in memory.
-constexpr char mainFileSettings[] =
-    "PRAGMA cipher_page_size = 4096; PRAGMA cache_size = -65536; PRAGMA temp_store = FILE;";
+constexpr char mainFileSettings[] = "PRAGMA cipher_page_size = 4096; PRAGMA cache_size = -65536;";
 constexpr qint64 encryptedPageSize = 4096; // as mainFileSettings sets it
 
 // The engine's own wait sleeps up to 100 ms between tries. A process committing one row after
@@ -328,11 +325,6 @@ ErrorCode Database::openMain(QString* errorText)
     // read from the file is decrypted again.
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(db, mainFileSettings, nullptr, nullptr, nullptr);
-    // The engine maps a large sort's temporary files into memory to merge them, whatever the
-    // mapping setting says (an index built over a million rows added 70 MB to the process);
-    // they are read through the file instead.
-    if (rc == SQLITE_OK)
-        sqlite3_test_control(SQLITE_TESTCTRL_SORTER_MMAP, db, 0);
     if (rc == SQLITE_OK)
         rc = sqlite3_create_collation_v2(db, "CVNOCASE", SQLITE_UTF8, nullptr, collate, nullptr);
     if (rc == SQLITE_OK)
