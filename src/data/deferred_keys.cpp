@@ -17,7 +17,8 @@ int openLockFile(const QString& dataPath, int flags)
 
 } // namespace
 
-bool DeferredKeys::start(TableManagerBase& table, const QString& dataPath)
+bool DeferredKeys::start(TableManagerBase& table, const QString& dataPath,
+                         const std::vector<int>& keys)
 {
     if (active())
         return true;
@@ -26,7 +27,7 @@ bool DeferredKeys::start(TableManagerBase& table, const QString& dataPath)
         release();
         return false;
     }
-    if (!table.dropNonUniqueKeys()) {
+    if (!table.dropKeys(keys)) {
         release();
         return false;
     }

@@ -394,13 +394,14 @@ QString TableManagerBase::filePath() const
     return db_.pathOf(layout_.file.fileName);
 }
 
-bool TableManagerBase::dropNonUniqueKeys()
+bool TableManagerBase::dropKeys(const std::vector<int>& keys)
 {
     if (!open_)
         return notOpen(), false;
     if (!db_.begin())
         return failFromEngine(), false;
-    for (const KeyLayout& key : layout_.keys) {
+    for (const int k : keys) {
+        const KeyLayout& key = layout_.keys.at(static_cast<size_t>(k));
         if (!key.unique && !db_.execute(QStringLiteral("DROP INDEX IF EXISTS %1.%2")
                                             .arg(layout_.file.alias, indexName(layout_, key)))) {
             failFromEngine();

@@ -113,9 +113,9 @@ public:
 
     // The path of the file that holds the table.
     QString filePath() const;
-    // Removes the indexes of the keys that are not unique, in a transaction of its own (see
-    // DeferredKeys); false when they could not be removed.
-    bool dropNonUniqueKeys();
+    // Removes the indexes of `keys` (by their numbers; unique ones are kept), in a transaction
+    // of its own (see DeferredKeys); false when they could not be removed.
+    bool dropKeys(const std::vector<int>& keys);
     // Builds every index of the layout the file lacks, in a transaction of its own; false with
     // the error set when they could not be built.
     bool buildMissingKeys();

@@ -47,26 +47,40 @@ public:
             open_ = table_.stream();
         started_.start();
     }
-    void end()
+    // False when the batch could not be committed: its rows are not stored.
+    bool end()
     {
-        if (open_)
-            table_.flush();
+        bool committed = true;
+        if (open_ && !table_.flush()) {
+            committed = false;
+            failure_ = table_.database().lastErrorText();
+            lostRows_ += rows_;
+            table_.database().rollback();
+        }
         open_ = false;
         rows_ = 0;
+        return committed;
     }
-    void rowWritten()
+    bool rowWritten()
     {
         if (++rows_ >= batchRows_ || started_.hasExpired(batchMilliseconds)) {
-            end();
+            if (!end())
+                return false;
             begin();
         }
+        return true;
     }
+    // The rows of the batches that could not be committed, and why.
+    int lostRows() const { return lostRows_; }
+    const QString& failure() const { return failure_; }
 
 private:
     LocationsTable& table_;
     const int batchRows_;
     bool open_ = false;
     int rows_ = 0;
+    int lostRows_ = 0;
+    QString failure_;
     QElapsedTimer started_;
 };
 
@@ -101,7 +115,7 @@ public:
         how_.stopRequested = hooks.cancelRequested;
         if (how_.ask) {
             how_.ask = [this](const LocationRecord& location, const QString& proposal) {
-                batch_.end();
+                endBatch();
                 const CategoryAnswer answer = request_.categories.ask(location, proposal);
                 batch_.begin();
                 return answer;
@@ -124,7 +138,7 @@ public:
             if (hooks_.cancelRequested && hooks_.cancelRequested())
                 stopped_ = true;
         }
-        batch_.end();
+        endBatch();
         deferredKeys_.finish();
 
         if (scan.readFailed())
@@ -158,7 +172,7 @@ public:
             if (hooks_.cancelRequested && hooks_.cancelRequested())
                 stopped_ = true;
         }
-        batch_.end();
+        endBatch();
         return !stopped_;
     }
 
@@ -170,12 +184,17 @@ public:
     }
 
 private:
-    // A large input into an empty store goes in with the unique key only (the check for
-    // addresses already stored); the other indexes are built once at the end of the run.
+    // A large input into an empty store goes in without the indexes of the keys its rows
+    // reach in no order; they are built once at the end of the run.
+    // The category key stays: other processes look categories up through it meanwhile (every
+    // open checks the spelling of each category's locations), and the rows reach it folder by
+    // folder.
     void deferKeysIfEmpty()
     {
         if (locations_.records() == 0)
-            deferredKeys_.start(locations_, locations_.filePath());
+            deferredKeys_.start(locations_, locations_.filePath(),
+                                {LocationsTable::K_Description, LocationsTable::K_CategoryLocation,
+                                 LocationsTable::K_Rating, LocationsTable::K_Keyword});
     }
 
     void store(const ScanFind& find)
@@ -219,7 +238,29 @@ private:
             return;
         ++outcome_.stored;
         lastStored_ = location;
-        batch_.rowWritten();
+        if (!batch_.rowWritten())
+            reportLostRows();
+    }
+
+    void endBatch()
+    {
+        if (!batch_.end())
+            reportLostRows();
+    }
+
+    // A batch that could not be committed (the file kept busy by another process past the
+    // wait, the disk full) stops the run: its rows are not counted as stored.
+    void reportLostRows()
+    {
+        stopped_ = true;
+        outcome_.stored -= batch_.lostRows() - lostReported_;
+        lostReported_ = batch_.lostRows();
+        Prompter::current().show(
+            QStringLiteral("The import stopped: %1 URL(s) could not be stored (%2). The URL(s) "
+                           "imported before them are kept.")
+                .arg(batch_.lostRows())
+                .arg(batch_.failure()),
+            QStringLiteral("File Access Error"), PromptIcon::Warning);
     }
 
     // The rule that a location's category exists, looked up once a run for each category.
@@ -257,6 +298,7 @@ private:
     KnownCategories knownCategories_;
     const qint64 totalFinds_;
     qint64 findsDone_ = 0;
+    int lostReported_ = 0;
     bool stopped_ = false;
 };
 

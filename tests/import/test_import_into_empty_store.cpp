@@ -181,7 +181,10 @@ private Q_SLOTS:
             f.addLocation(r);
         }
         DeferredKeys deferred;
-        QVERIFY(deferred.start(f.store.locations, f.store.locations.filePath()));
+        const std::vector<int> keys{LocationsTable::K_Description,
+                                    LocationsTable::K_CategoryLocation, LocationsTable::K_Rating,
+                                    LocationsTable::K_Keyword};
+        QVERIFY(deferred.start(f.store.locations, f.store.locations.filePath(), keys));
         QVERIFY(deferred.active());
         {
             DataStore other(f.folders.data());
@@ -192,12 +195,39 @@ private Q_SLOTS:
             QCOMPARE(descriptionsInKeyOrder(other), expected);
             // A second batch of the same kind waits for the first.
             DeferredKeys second;
-            QVERIFY(!second.start(other.locations, other.locations.filePath()));
+            QVERIFY(!second.start(other.locations, other.locations.filePath(), keys));
         }
-        QCOMPARE(rawState(f.folders.data()).indexes, 1);
+        QCOMPARE(rawState(f.folders.data()).indexes, 2); // the address and category keys
         QVERIFY(deferred.finish());
         QVERIFY(!deferred.active());
         QCOMPARE(rawState(f.folders.data()).indexes, 6);
+    }
+
+    // A batch that cannot be committed (another process keeps reading past the wait for a
+    // busy file) stops the import and is not counted as stored.
+    void aBatchThatCannotBeCommittedIsNotCountedAsStored()
+    {
+        StoreFixture f;
+        QByteArray text = "<DL><p>\n";
+        for (int i = 0; i < 20; ++i)
+            text += "<DT><A HREF=\"" + addressOf(i).toUtf8() + "\">T</A>\n";
+        const QString file = f.folders.dataFile(QStringLiteral("small.html"));
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly) && out.write(text) == text.size());
+        out.close();
+
+        DataStore reader(f.folders.data());
+        QVERIFY(reader.openAll());
+        QVERIFY(reader.database().execute(QStringLiteral("BEGIN")));
+        QCOMPARE(reader.locations.records(), qint64(0)); // holds the read lock
+        const ImportOutcome outcome = importFile(requestFor(file));
+        QVERIFY(reader.database().execute(QStringLiteral("COMMIT")));
+
+        QCOMPARE(outcome.status, ImportOutcome::Stopped);
+        QCOMPARE(outcome.stored, 0);
+        QCOMPARE(f.store.locations.records(), qint64(0));
+        QVERIFY2(f.shownTexts().join(' ').contains(QLatin1String("could not be stored")),
+                 qPrintable(f.shownTexts().join(' ')));
     }
 
     // Killed anywhere, also while the indexes are built, the import leaves a sound file
