@@ -79,8 +79,6 @@ bool asksHelp(const QStringList& words)
 // ("categories", "favorites"); none when the words name neither.
 std::vector<const CliCommand*> commandsNamed(const QStringList& words)
 {
-    if (const CliCommand* command = commandFor(words))
-        return {command};
     QStringList leading;
     for (const QString& word : words) {
         if (word.startsWith(QLatin1Char('-')))
@@ -91,7 +89,12 @@ std::vector<const CliCommand*> commandsNamed(const QStringList& words)
     for (const CliCommand& command : cliCommands())
         if (!leading.isEmpty() && wordsOf(command.name).mid(0, leading.size()) == leading)
             group.push_back(&command);
-    return group;
+    // A command that also leads a group ("settings") is shown with the group's others.
+    if (!group.empty())
+        return group;
+    if (const CliCommand* command = commandFor(words))
+        return {command};
+    return {};
 }
 
 // Why `words` name no command: an unknown one, or a group without its action.

@@ -521,6 +521,9 @@ private Q_SLOTS:
             << QStringList{"categories", "--help"}
             << QStringList{"Usage:\n  categories list", "  categories delete NAME",
                            "  categories html list NAME"};
+        QTest::newRow("a command that leads a group")
+            << QStringList{"settings", "--help"}
+            << QStringList{"Usage:\n  settings\n", "  settings set NAME VALUE"};
         QTest::newRow("help after the action")
             << QStringList{"categories", "html", "set", "--help"}
             << QStringList{"Usage:\n  categories html list NAME | set NAME TYPE TEXT"};
@@ -641,6 +644,9 @@ private Q_SLOTS:
         QCOMPARE(left.size(), 1);
         QVERIFY(left[0].startsWith(QStringLiteral("http://b.example/\t")));
         QCOMPARE(lines(cli({"categories", "list"}).out), QStringList{"News"}); // its category stays
+        // After the end of the options, as every command takes its words.
+        QCOMPARE(cli({"delete", "--", "http://b.example/"}).code, ExitDone);
+        QCOMPARE(cli({"list"}).out, QString());
     }
 
     void listHeaderNamesTheColumns()
