@@ -200,6 +200,9 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err, QTe
         CliPassword password(passwordFromInput, input, err);
         const PasswordAsker ask = [&password] { return password.get(); };
         DataStore store(folder);
+        // Installed for every command: the rule of files written for the user keeps this
+        // data folder's own files (not the default folder's) from being written over.
+        DataStore::install(&store);
         result = command->usesStore && command->unlocksFirst
                      ? unlockDataFile(store, ask, password, err)
                      : ExitDone;
