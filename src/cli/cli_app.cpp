@@ -32,7 +32,7 @@ QString usageText(const QString& dataDir = {})
                           "Config folder: %2 ($CORVALLE_CONFIG_DIR, else "
                           "$XDG_CONFIG_HOME/corvalle)\n"
                           "\nExit codes: 0 done, 1 refused by a rule, 2 usage or file error, 130 "
-                          "check stopped.\n")
+                          "check or import stopped.\n")
                .arg(terminalText(dataFolder(dataDir)), terminalText(configFolder()));
 }
 
