@@ -631,6 +631,29 @@ private Q_SLOTS:
         QCOMPARE(cli({"list"}).out, before);
     }
 
+    // Nothing on standard input never clears the stored site password.
+    void setTakesThePasswordFromStandardInput()
+    {
+        TestFolders folders;
+        QCOMPARE(cli({"categories", "add", "News"}).code, ExitDone);
+        QCOMPARE(cli({"add", "http://a.example/", "--category", "News", "--password", "kept"}).code,
+                 ExitDone);
+        const auto setFrom = [](QString input) {
+            QString out, err;
+            QTextStream in(&input), outStream(&out), errStream(&err);
+            return runCli({"set", "http://a.example/", "--password", "-"}, outStream, errStream,
+                          &in);
+        };
+        const auto stored = [] {
+            return lines(cli({"list", "--show-passwords"}).out)[0].section(QLatin1Char('\t'), 11,
+                                                                           11);
+        };
+        QCOMPARE(setFrom(QString()), int(ExitUsage));
+        QCOMPARE(stored(), QStringLiteral("kept"));
+        QCOMPARE(setFrom(QStringLiteral("changed\n")), int(ExitDone));
+        QCOMPARE(stored(), QStringLiteral("changed"));
+    }
+
     void deleteRemovesOneLocation()
     {
         TestFolders folders;
