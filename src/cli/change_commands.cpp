@@ -52,9 +52,6 @@ int setLocation(const CliContext& c)
 
     if (!c.open({&c.store.locations, &c.store.categories}))
         return ExitUsage;
-    // Nothing on standard input is no new password: the stored one is never cleared by it.
-    if (line.value(QStringLiteral("password")) == QLatin1String("-") && c.in.atEnd())
-        return c.usage(QStringLiteral("--password -: standard input holds no password"));
     std::optional<LocationRecord> r = storedLocation(c, address);
     if (!r)
         return notFound(c);

@@ -70,9 +70,10 @@ int syncCommand(const CliContext& c)
     if (line.has(QStringLiteral("allow-unencrypted")))
         settings.allowUnencrypted = true;
     if (line.has(QStringLiteral("password-stdin"))) {
-        if (c.in.atEnd())
+        const std::optional<QString> password = c.inputLine();
+        if (!password)
             return c.usage(QStringLiteral("--password-stdin: standard input holds no password"));
-        settings.password = c.in.readLine();
+        settings.password = *password;
     }
     QString problem;
     const std::unique_ptr<SyncTransport> transport = syncTransport(settings, &problem);

@@ -473,21 +473,20 @@ private Q_SLOTS:
     void passwordFromStandardInput_data()
     {
         QTest::addColumn<QString>("input");
+        QTest::addColumn<int>("code");
         QTest::addColumn<QString>("password");
-        QTest::newRow("line end") << "s3cret\n"
-                                  << "s3cret";
-        QTest::newRow("carriage return and line end") << "s3cret\r\n"
-                                                      << "s3cret";
-        QTest::newRow("no line end") << "s3cret"
-                                     << "s3cret";
-        QTest::newRow("only the first line") << "first\nsecond\n"
-                                             << "first";
-        QTest::newRow("nothing") << ""
-                                 << "";
+        QTest::newRow("line end") << "s3cret\n" << int(ExitDone) << "s3cret";
+        QTest::newRow("carriage return and line end") << "s3cret\r\n" << int(ExitDone) << "s3cret";
+        QTest::newRow("no line end") << "s3cret" << int(ExitDone) << "s3cret";
+        QTest::newRow("only the first line") << "first\nsecond\n" << int(ExitDone) << "first";
+        QTest::newRow("an empty line") << "\n" << int(ExitDone) << "";
+        // Nothing to read is no password: a failed pipe is never taken for an empty one.
+        QTest::newRow("nothing") << "" << int(ExitUsage) << QString();
     }
     void passwordFromStandardInput()
     {
         QFETCH(QString, input);
+        QFETCH(int, code);
         QFETCH(QString, password);
         TestFolders folders;
         QCOMPARE(cli({"categories", "add", "News"}).code, ExitDone);
@@ -495,9 +494,15 @@ private Q_SLOTS:
         QTextStream in(&text), outStream(&out), errStream(&err);
         QCOMPARE(runCli({"add", "http://a/", "--category", "News", "--password", "-"}, outStream,
                         errStream, &in),
-                 ExitDone);
-        QCOMPARE(lines(cli({"list", "--show-passwords"}).out)[0].section(QLatin1Char('\t'), 11, 11),
-                 password);
+                 code);
+        const QStringList stored = lines(cli({"list", "--show-passwords"}).out);
+        if (code != ExitDone) {
+            QVERIFY2(err.contains("--password -: standard input holds no password"),
+                     qPrintable(err));
+            QVERIFY(stored.isEmpty());
+            return;
+        }
+        QCOMPARE(stored[0].section(QLatin1Char('\t'), 11, 11), password);
     }
 
     void helpAndVersion_data()
