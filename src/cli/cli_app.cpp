@@ -163,7 +163,7 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err, QTe
             return usageError(err, QStringLiteral("--data-dir needs a folder"));
     }
     if (words.isEmpty()) {
-        err << usageText();
+        err << usageText(dataDir); // the folders this run would take
         return ExitUsage;
     }
     if (asksHelp(words)) {
