@@ -192,6 +192,7 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err, QTe
         restore != InterruptedRestore::None)
         err << "corvalle-cli: " << interruptedRestoreText(restore) << Qt::endl;
     int result;
+    DataStore* const callersStore = DataStore::installedStore(); // a caller in this process
     {
         CliPrompter prompter(err);
         PrompterScope scope(prompter);
@@ -206,10 +207,15 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err, QTe
         result = command->usesStore && command->unlocksFirst
                      ? unlockDataFile(store, ask, password, err)
                      : ExitDone;
+        // The first line is the start-up password's also when the data file needs none, so
+        // that a later line is never read in its place (it would be stored as a site password).
+        if (passwordFromInput && command->usesStore && result == ExitDone)
+            password.get();
         if (result == ExitDone)
             result = command->run(CliContext{*command, store, words, input, out, err, callerFolder,
                                              ask, password.missingReason()});
     }
+    DataStore::install(callersStore);
     out.flush();
     err.flush();
     QDir::setCurrent(callerFolder); // a caller in the same process keeps its folder

@@ -505,6 +505,21 @@ private Q_SLOTS:
         QCOMPARE(stored[0].section(QLatin1Char('\t'), 11, 11), password);
     }
 
+    // With --password-stdin the first line is the start-up password's, needed or not.
+    void startUpPasswordLineIsNeverASitePassword()
+    {
+        TestFolders folders;
+        QCOMPARE(cli({"categories", "add", "News"}).code, ExitDone);
+        QString text = QStringLiteral("start-up\nsite\n"), out, err;
+        QTextStream in(&text), outStream(&out), errStream(&err);
+        QCOMPARE(runCli({"--password-stdin", "add", "http://a/", "--category", "News", "--password",
+                         "-"},
+                        outStream, errStream, &in),
+                 ExitDone);
+        QCOMPARE(lines(cli({"list", "--show-passwords"}).out)[0].section(QLatin1Char('\t'), 11, 11),
+                 QStringLiteral("site"));
+    }
+
     void helpAndVersion_data()
     {
         QTest::addColumn<QStringList>("arguments");
