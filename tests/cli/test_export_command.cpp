@@ -169,6 +169,19 @@ private Q_SLOTS:
         QVERIFY2(list.code == ExitDone && list.out.startsWith("http://other.example/\t"),
                  qPrintable(list.err));
     }
+
+    // Nor, with --data-dir, over the folder used without it.
+    void neverWritesOverTheDefaultDataFolder()
+    {
+        QTemporaryDir other;
+        const QString dataDir = QStringLiteral("--data-dir=") + other.path();
+        const CliRun result =
+            cli({dataDir, "export", folders->dataFile("URLDATA.TPS"), "--type", "xbel"});
+        QVERIFY2(result.code == int(ExitUsage) && result.err.contains("own files"),
+                 qPrintable(result.err));
+        QVERIFY(cli({dataDir, "backup", folders->dataFile("inside")}).err.contains("own folder"));
+        QVERIFY(cli({"list"}).out.contains("http://tools.example/"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestExportCommand)
