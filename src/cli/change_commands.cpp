@@ -67,8 +67,11 @@ int setLocation(const CliContext& c)
 
 int deleteLocation(const CliContext& c)
 {
-    const QString address = c.words.value(0).trimmed();
-    if (c.words.size() != 1 || address.isEmpty())
+    const CommandLine line(c.words, {}, {});
+    if (!line.isValid())
+        return c.usage(line.error());
+    const QString address = line.positional().value(0).trimmed();
+    if (line.positional().size() != 1 || address.isEmpty())
         return c.usage(QStringLiteral("delete takes one address"));
     LocationsTable& locations = c.store.locations;
     if (!c.open({&locations}))

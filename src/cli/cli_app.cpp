@@ -32,7 +32,7 @@ QString usageText(const QString& dataDir = {})
                           "Config folder: %2 ($CORVALLE_CONFIG_DIR, else "
                           "$XDG_CONFIG_HOME/corvalle)\n"
                           "\nExit codes: 0 done, 1 refused by a rule, 2 usage or file error, 130 "
-                          "check stopped.\n")
+                          "check or import stopped.\n")
                .arg(terminalText(dataFolder(dataDir)), terminalText(configFolder()));
 }
 
@@ -79,8 +79,6 @@ bool asksHelp(const QStringList& words)
 // ("categories", "favorites"); none when the words name neither.
 std::vector<const CliCommand*> commandsNamed(const QStringList& words)
 {
-    if (const CliCommand* command = commandFor(words))
-        return {command};
     QStringList leading;
     for (const QString& word : words) {
         if (word.startsWith(QLatin1Char('-')))
@@ -91,7 +89,12 @@ std::vector<const CliCommand*> commandsNamed(const QStringList& words)
     for (const CliCommand& command : cliCommands())
         if (!leading.isEmpty() && wordsOf(command.name).mid(0, leading.size()) == leading)
             group.push_back(&command);
-    return group;
+    // A command that also leads a group ("settings") is shown with the group's others.
+    if (!group.empty())
+        return group;
+    if (const CliCommand* command = commandFor(words))
+        return {command};
+    return {};
 }
 
 // Why `words` name no command: an unknown one, or a group without its action.
@@ -160,7 +163,7 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err, QTe
             return usageError(err, QStringLiteral("--data-dir needs a folder"));
     }
     if (words.isEmpty()) {
-        err << usageText();
+        err << usageText(dataDir); // the folders this run would take
         return ExitUsage;
     }
     if (asksHelp(words)) {
@@ -189,6 +192,7 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err, QTe
         restore != InterruptedRestore::None)
         err << "corvalle-cli: " << interruptedRestoreText(restore) << Qt::endl;
     int result;
+    DataStore* const callersStore = DataStore::installedStore(); // a caller in this process
     {
         CliPrompter prompter(err);
         PrompterScope scope(prompter);
@@ -197,13 +201,21 @@ int runCli(const QStringList& arguments, QTextStream& out, QTextStream& err, QTe
         CliPassword password(passwordFromInput, input, err);
         const PasswordAsker ask = [&password] { return password.get(); };
         DataStore store(folder);
+        // Installed for every command: the rule of files written for the user keeps this
+        // data folder's own files (not the default folder's) from being written over.
+        DataStore::install(&store);
         result = command->usesStore && command->unlocksFirst
                      ? unlockDataFile(store, ask, password, err)
                      : ExitDone;
+        // The first line is the start-up password's also when the data file needs none, so
+        // that a later line is never read in its place (it would be stored as a site password).
+        if (passwordFromInput && command->usesStore && result == ExitDone)
+            password.get();
         if (result == ExitDone)
             result = command->run(CliContext{*command, store, words, input, out, err, callerFolder,
                                              ask, password.missingReason()});
     }
+    DataStore::install(callersStore);
     out.flush();
     err.flush();
     QDir::setCurrent(callerFolder); // a caller in the same process keeps its folder

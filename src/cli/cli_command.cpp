@@ -43,6 +43,14 @@ QString CliContext::callerPath(const QString& fileName) const
     return fileName.isEmpty() ? fileName : QDir(callerFolder).absoluteFilePath(fileName);
 }
 
+std::optional<QString> CliContext::inputLine() const
+{
+    QString line;
+    if (!in.readLineInto(&line))
+        return std::nullopt;
+    return line;
+}
+
 bool CliContext::open(std::initializer_list<TableManagerBase*> tables) const
 {
     for (TableManagerBase* t : tables)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include <QString>
@@ -33,6 +34,8 @@ struct CliContext {
 
     // `fileName` as the caller meant it: a relative name is taken in the caller's folder.
     QString callerPath(const QString& fileName) const;
+    // The next line of standard input; nothing at its end (an empty line is a line).
+    std::optional<QString> inputLine() const;
 
     // The problem and the command's usage lines on standard error; the usage exit code.
     int usage(const QString& problem) const;

@@ -230,12 +230,19 @@ QString sharedFunctions()
         }
         s += QStringLiteral("    \"%1|options\") echo \"choice %2\" ;;\n")
                  .arg(command.name, quoted(names));
-        const QStringList actions = cliActionsOf(command);
+        QStringList actions = cliActionsOf(command);
+        // A command that also leads a group ("settings") is followed by the group's words.
+        for (const CliCommand& other : cliCommands())
+            if (other.name.startsWith(command.name + QLatin1Char(' ')))
+                actions << other.name.mid(command.name.size() + 1).section(QLatin1Char(' '), 0, 0);
         if (!actions.isEmpty())
             s += QStringLiteral("    \"%1|action\") echo \"choice %2\" ;;\n")
                      .arg(command.name, quoted(actions));
+        const CliValue argument = cliArgumentOf(command);
         s += QStringLiteral("    \"%1|argument\") echo \"%2\" ;;\n")
-                 .arg(command.name, kindWord(cliArgumentOf(command)));
+                 .arg(command.name, QStringList{kindWord(argument), quoted(argument.choices)}
+                                        .join(QLatin1Char(' '))
+                                        .trimmed());
     }
     s += QStringLiteral("    esac\n}\n\n");
 
@@ -266,12 +273,16 @@ QList<CliOption> cliOptionsOf(const CliCommand& command)
     for (const QString& line : command.usage) {
         const QStringList words = usageWords(line);
         for (qsizetype i = 0; i < words.size(); ++i) {
-            if (!words[i].startsWith(QLatin1String("--")) || words[i].size() < 3)
+            // An option named in a sentence ("(... without --profile)") ends at its name.
+            static const QRegularExpression name(QStringLiteral("^--[a-z0-9][a-z0-9-]*"));
+            const QString named = name.match(words[i]).captured();
+            if (named.isEmpty())
                 continue;
-            CliOption option{words[i], {}, {}};
+            CliOption option{named, {}, {}};
             const QString next = words.value(i + 1);
-            if (!next.isEmpty() && next != QLatin1String("[") && next != QLatin1String("]") &&
-                next != QLatin1String("|") && !next.startsWith(QLatin1String("--")))
+            if (named == words[i] && !next.isEmpty() && next != QLatin1String("[") &&
+                next != QLatin1String("]") && next != QLatin1String("|") &&
+                !next.startsWith(QLatin1String("--")))
                 option.argument = next;
             option.value = valueOf(option.argument, namesCategories(command));
             addOnce(options, std::move(option));
@@ -311,9 +322,9 @@ CliValue cliArgumentOf(const CliCommand& command)
             skipAction = false;
             continue;
         }
-        if (!isPlaceholder(word))
-            return {};
-        return valueOf(word, namesCategories(command));
+        // A placeholder, or the words it is one of ("report rating|keyword|...").
+        const CliValue value = valueOf(word, namesCategories(command));
+        return isPlaceholder(word) || value.kind == CliValueKind::Choice ? value : CliValue{};
     }
     return {};
 }

@@ -34,9 +34,10 @@ public:
     bool choice(const QString& option, const QStringList& choices, int& index);
     bool format(OutputFormat& format); // --format tsv|json
 
-private:
+    // Makes the line invalid, error() saying `problem`; false, for the caller to return.
     bool refuse(const QString& problem);
 
+private:
     QStringList positional_;
     QMap<QString, QString> options_;
     QString error_;

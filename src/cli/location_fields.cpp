@@ -4,11 +4,16 @@ namespace corvalle {
 namespace {
 
 // "--password -" reads the password from standard input, so that it stays out of the list
-// of processes.
-QString passwordOption(const CliContext& c, const CommandLine& line)
+// of processes; nothing there is no password, which never clears a stored one.
+std::optional<QString> passwordOption(const CliContext& c, CommandLine& line)
 {
     const QString given = line.value(QStringLiteral("password"));
-    return given == QLatin1String("-") ? c.in.readLine() : given;
+    if (given != QLatin1String("-"))
+        return given;
+    std::optional<QString> typed = c.inputLine();
+    if (!typed)
+        line.refuse(QStringLiteral("--password -: standard input holds no password"));
+    return typed;
 }
 
 bool readValidation(CommandLine& line, quint8& field)
@@ -77,8 +82,12 @@ bool readLocationFields(const CliContext& c, CommandLine& line, LocationRecord& 
     if (line.has(QStringLiteral("moved-to")))
         c.setText(r.movedTo, line.value(QStringLiteral("moved-to")).trimmed(),
                   QStringLiteral("--moved-to"));
-    if (line.has(QStringLiteral("password")))
-        c.setText(r.password, passwordOption(c, line), QStringLiteral("--password"));
+    if (line.has(QStringLiteral("password"))) {
+        const std::optional<QString> password = passwordOption(c, line);
+        if (!password)
+            return false;
+        c.setText(r.password, *password, QStringLiteral("--password"));
+    }
     return true;
 }
 

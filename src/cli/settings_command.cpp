@@ -73,9 +73,10 @@ int setSetting(const CliContext& c)
     QString value = c.words[1];
     if (value == QLatin1String("-") &&
         c.words[0].compare(QLatin1String("Password"), Qt::CaseInsensitive) == 0) {
-        if (c.in.atEnd())
+        const std::optional<QString> line = c.inputLine();
+        if (!line)
             return c.usage(QStringLiteral("no password on standard input"));
-        value = c.in.readLine();
+        value = *line;
     }
     QString typed;
     if (!setField(edited, c.words[0], value, &typed))

@@ -1,3 +1,6 @@
+#include <QDir>
+#include <QFileInfo>
+
 #include "cli/command_line.h"
 #include "cli/commands.h"
 #include "sync/sync_settings.h"
@@ -21,6 +24,16 @@ int syncStatus(const CliContext& c)
     return ExitDone;
 }
 
+// The address to keep: a folder given by a relative name is the one below the folder the
+// command was called from, whichever folder a later sync is called from.
+QString syncAddress(const CliContext& c, const QString& given)
+{
+    if (isFolderAddress(given) || given.contains(QLatin1String("://")) ||
+        !QFileInfo(c.callerPath(given)).isDir())
+        return given;
+    return QDir::cleanPath(c.callerPath(given));
+}
+
 int syncCommand(const CliContext& c)
 {
     CommandLine line(c.words,
@@ -38,7 +51,8 @@ int syncCommand(const CliContext& c)
         return ExitUsage;
     DataStore::install(&c.store); // the settings are read through the installed store
     if (line.has(QStringLiteral("status")))
-        return syncStatus(c);
+        return c.words.size() == 1 ? syncStatus(c)
+                                   : c.usage(QStringLiteral("--status takes no other option"));
 
     settings = readSyncSettings();
     const bool given = line.has(QStringLiteral("url")) || line.has(QStringLiteral("user")) ||
@@ -46,7 +60,7 @@ int syncCommand(const CliContext& c)
                        line.has(QStringLiteral("password-stdin")) ||
                        line.has(QStringLiteral("allow-unencrypted"));
     if (line.has(QStringLiteral("url")))
-        settings.address = line.value(QStringLiteral("url")).trimmed();
+        settings.address = syncAddress(c, line.value(QStringLiteral("url")).trimmed());
     if (line.has(QStringLiteral("user")))
         settings.user = line.value(QStringLiteral("user"));
     if (line.has(QStringLiteral("file")))
@@ -56,9 +70,10 @@ int syncCommand(const CliContext& c)
     if (line.has(QStringLiteral("allow-unencrypted")))
         settings.allowUnencrypted = true;
     if (line.has(QStringLiteral("password-stdin"))) {
-        if (c.in.atEnd())
+        const std::optional<QString> password = c.inputLine();
+        if (!password)
             return c.usage(QStringLiteral("--password-stdin: standard input holds no password"));
-        settings.password = c.in.readLine();
+        settings.password = *password;
     }
     QString problem;
     const std::unique_ptr<SyncTransport> transport = syncTransport(settings, &problem);

@@ -83,7 +83,8 @@ bool isOwnFile(const QString& written, const struct stat* writtenStat, const QSt
 bool isOwnFolder(const QString& folder, const OwnFolders& own)
 {
     const QString canonical = canonicalFolder(folder);
-    return canonical == canonicalFolder(own.data) || canonical == canonicalFolder(own.config);
+    return canonical == canonicalFolder(own.data) || canonical == canonicalFolder(own.config) ||
+           canonical == canonicalFolder(own.defaultData);
 }
 
 const QRegularExpression& partPattern()
@@ -119,7 +120,7 @@ OwnFolders OwnFolders::current()
     return {DataStore::installedStore()
                 ? QFileInfo(DataStore::dataFolderFile(urlDataFile.fileName)).absolutePath()
                 : dataFolder(),
-            configFolder()};
+            configFolder(), dataFolder()};
 }
 
 QString writtenPath(const QString& target)
@@ -137,6 +138,7 @@ QString refusalOf(const QString& target, const OwnFolders& own)
     struct stat st;
     const bool exists = ::stat(QFile::encodeName(written).constData(), &st) == 0;
     if (isOwnFile(written, exists ? &st : nullptr, own.data, ownDataNames()) ||
+        isOwnFile(written, exists ? &st : nullptr, own.defaultData, ownDataNames()) ||
         isOwnFile(written, exists ? &st : nullptr, own.config, ownConfigNames()))
         return QStringLiteral("%1 is one of Corvalle's own files; choose another name.")
             .arg(shown(target));

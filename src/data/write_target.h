@@ -17,8 +17,10 @@ namespace corvalle {
 struct OwnFolders {
     QString data;
     QString config;
+    QString defaultData; // the folder used without --data-dir: its files stay too
 
-    // The installed store's data folder (else the default one) and the config folder.
+    // The installed store's data folder (else the default one), the config folder and the
+    // default data folder.
     static OwnFolders current();
 };
 

@@ -343,6 +343,8 @@ ImportOutcome importFile(const ImportRequest& request, const ImportHooks& hooks)
         QString problem;
         const std::optional<std::vector<ScanFind>> finds = readXbelFinds(file, &problem);
         if (!finds) {
+            if (problem.endsWith(QLatin1Char('.'))) // the message ends the sentence itself
+                problem.chop(1);
             reportFileAccess(request.fileName, problem);
             return refused;
         }

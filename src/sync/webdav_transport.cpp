@@ -88,6 +88,10 @@ QString webDavAddressProblem(const WebDavAccount& account)
     if (!url.isValid() || url.host().isEmpty() ||
         (scheme != QLatin1String("https") && scheme != QLatin1String("http")))
         return QStringLiteral("\"%1\" is no http:// or https:// address.").arg(account.folder);
+    // Kept in the address, it would be shown wherever the address is, and never be masked.
+    if (!url.password().isEmpty())
+        return QStringLiteral("The address holds a password: give the address without it, and "
+                              "the password as the password.");
     if (scheme == QLatin1String("http") && !isLoopback(url.host()) && !account.allowUnencrypted)
         return QStringLiteral("%1 would carry the password and the bookmarks unencrypted: use an "
                               "https:// address, or allow unencrypted transfers.")

@@ -42,6 +42,9 @@ expect "table|simple|frame|ascii|csv|bookmarks|xbel" corvalle-cli export out.htm
 expect "firefox|chromium" corvalle-cli import --from ""
 expect "selected" corvalle-cli import f.html --method s
 expect "--untested|--before|--jobs|--format" corvalle-cli check --
+expect "--profile" corvalle-cli import --pro
+expect "set" corvalle-cli settings ""
+expect "rating" corvalle-cli report ra
 expect "News Sites|Tools" corvalle-cli --data-dir "$data" list --category ""
 expect "News Sites" corvalle-cli --data-dir "$data" categories rename N
 expect "Tools" corvalle-cli --data-dir "$data" categories html set T

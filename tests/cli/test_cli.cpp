@@ -473,21 +473,20 @@ private Q_SLOTS:
     void passwordFromStandardInput_data()
     {
         QTest::addColumn<QString>("input");
+        QTest::addColumn<int>("code");
         QTest::addColumn<QString>("password");
-        QTest::newRow("line end") << "s3cret\n"
-                                  << "s3cret";
-        QTest::newRow("carriage return and line end") << "s3cret\r\n"
-                                                      << "s3cret";
-        QTest::newRow("no line end") << "s3cret"
-                                     << "s3cret";
-        QTest::newRow("only the first line") << "first\nsecond\n"
-                                             << "first";
-        QTest::newRow("nothing") << ""
-                                 << "";
+        QTest::newRow("line end") << "s3cret\n" << int(ExitDone) << "s3cret";
+        QTest::newRow("carriage return and line end") << "s3cret\r\n" << int(ExitDone) << "s3cret";
+        QTest::newRow("no line end") << "s3cret" << int(ExitDone) << "s3cret";
+        QTest::newRow("only the first line") << "first\nsecond\n" << int(ExitDone) << "first";
+        QTest::newRow("an empty line") << "\n" << int(ExitDone) << "";
+        // Nothing to read is no password: a failed pipe is never taken for an empty one.
+        QTest::newRow("nothing") << "" << int(ExitUsage) << QString();
     }
     void passwordFromStandardInput()
     {
         QFETCH(QString, input);
+        QFETCH(int, code);
         QFETCH(QString, password);
         TestFolders folders;
         QCOMPARE(cli({"categories", "add", "News"}).code, ExitDone);
@@ -495,9 +494,30 @@ private Q_SLOTS:
         QTextStream in(&text), outStream(&out), errStream(&err);
         QCOMPARE(runCli({"add", "http://a/", "--category", "News", "--password", "-"}, outStream,
                         errStream, &in),
+                 code);
+        const QStringList stored = lines(cli({"list", "--show-passwords"}).out);
+        if (code != ExitDone) {
+            QVERIFY2(err.contains("--password -: standard input holds no password"),
+                     qPrintable(err));
+            QVERIFY(stored.isEmpty());
+            return;
+        }
+        QCOMPARE(stored[0].section(QLatin1Char('\t'), 11, 11), password);
+    }
+
+    // With --password-stdin the first line is the start-up password's, needed or not.
+    void startUpPasswordLineIsNeverASitePassword()
+    {
+        TestFolders folders;
+        QCOMPARE(cli({"categories", "add", "News"}).code, ExitDone);
+        QString text = QStringLiteral("start-up\nsite\n"), out, err;
+        QTextStream in(&text), outStream(&out), errStream(&err);
+        QCOMPARE(runCli({"--password-stdin", "add", "http://a/", "--category", "News", "--password",
+                         "-"},
+                        outStream, errStream, &in),
                  ExitDone);
         QCOMPARE(lines(cli({"list", "--show-passwords"}).out)[0].section(QLatin1Char('\t'), 11, 11),
-                 password);
+                 QStringLiteral("site"));
     }
 
     void helpAndVersion_data()
@@ -521,6 +541,9 @@ private Q_SLOTS:
             << QStringList{"categories", "--help"}
             << QStringList{"Usage:\n  categories list", "  categories delete NAME",
                            "  categories html list NAME"};
+        QTest::newRow("a command that leads a group")
+            << QStringList{"settings", "--help"}
+            << QStringList{"Usage:\n  settings\n", "  settings set NAME VALUE"};
         QTest::newRow("help after the action")
             << QStringList{"categories", "html", "set", "--help"}
             << QStringList{"Usage:\n  categories html list NAME | set NAME TYPE TEXT"};
@@ -628,6 +651,29 @@ private Q_SLOTS:
         QCOMPARE(cli({"list"}).out, before);
     }
 
+    // Nothing on standard input never clears the stored site password.
+    void setTakesThePasswordFromStandardInput()
+    {
+        TestFolders folders;
+        QCOMPARE(cli({"categories", "add", "News"}).code, ExitDone);
+        QCOMPARE(cli({"add", "http://a.example/", "--category", "News", "--password", "kept"}).code,
+                 ExitDone);
+        const auto setFrom = [](QString input) {
+            QString out, err;
+            QTextStream in(&input), outStream(&out), errStream(&err);
+            return runCli({"set", "http://a.example/", "--password", "-"}, outStream, errStream,
+                          &in);
+        };
+        const auto stored = [] {
+            return lines(cli({"list", "--show-passwords"}).out)[0].section(QLatin1Char('\t'), 11,
+                                                                           11);
+        };
+        QCOMPARE(setFrom(QString()), int(ExitUsage));
+        QCOMPARE(stored(), QStringLiteral("kept"));
+        QCOMPARE(setFrom(QStringLiteral("changed\n")), int(ExitDone));
+        QCOMPARE(stored(), QStringLiteral("changed"));
+    }
+
     void deleteRemovesOneLocation()
     {
         TestFolders folders;
@@ -641,6 +687,9 @@ private Q_SLOTS:
         QCOMPARE(left.size(), 1);
         QVERIFY(left[0].startsWith(QStringLiteral("http://b.example/\t")));
         QCOMPARE(lines(cli({"categories", "list"}).out), QStringList{"News"}); // its category stays
+        // After the end of the options, as every command takes its words.
+        QCOMPARE(cli({"delete", "--", "http://b.example/"}).code, ExitDone);
+        QCOMPARE(cli({"list"}).out, QString());
     }
 
     void listHeaderNamesTheColumns()

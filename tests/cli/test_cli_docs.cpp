@@ -126,6 +126,11 @@ private Q_SLOTS:
                                            << "" << int(K::Category) << QStringList();
         QTest::newRow("after an action") << "categories html"
                                          << "" << int(K::Category) << QStringList();
+        QTest::newRow("choice argument")
+            << "report"
+            << "" << int(K::Choice)
+            << QStringList{"description", "location",   "category", "rating",
+                           "keyword",     "categories", "custom"};
         QTest::newRow("no argument") << "add"
                                      << "" << int(K::None) << QStringList();
     }

@@ -1,5 +1,7 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "cli/cli_app.h"
@@ -137,6 +139,48 @@ private Q_SLOTS:
         const CliRun list = cli({"list"});
         QVERIFY2(list.code == ExitDone && list.out.contains("http://tools.example/"),
                  qPrintable(list.err));
+    }
+
+    // With --data-dir, that folder's files are the own ones, not the default folder's.
+    void neverWritesOverTheGivenDataFolder_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("export over the data file")
+            << QStringList{"export", "URLDATA.TPS", "--type", "xbel"} << "own files";
+        QTest::newRow("export over the categories")
+            << QStringList{"export", "URL_C.TPS", "--type", "table"} << "own files";
+        QTest::newRow("backup inside it") << QStringList{"backup", "inside"} << "own folder";
+    }
+    void neverWritesOverTheGivenDataFolder()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, message);
+        QTemporaryDir other;
+        const QString dataDir = QStringLiteral("--data-dir=") + other.path();
+        run({dataDir, "categories", "add", "News"});
+        run({dataDir, "add", "http://other.example/", "--category", "News"});
+        QVERIFY(QDir::setCurrent(other.path()));
+        const CliRun result = cli(QStringList{dataDir} + arguments);
+        QVERIFY2(result.code == int(ExitUsage), qPrintable(result.err));
+        QVERIFY2(result.err.contains(message), qPrintable(result.err));
+        QVERIFY(!QFileInfo::exists(other.filePath(QStringLiteral("inside"))));
+        const CliRun list = cli({dataDir, "list", "--category", "News"});
+        QVERIFY2(list.code == ExitDone && list.out.startsWith("http://other.example/\t"),
+                 qPrintable(list.err));
+    }
+
+    // Nor, with --data-dir, over the folder used without it.
+    void neverWritesOverTheDefaultDataFolder()
+    {
+        QTemporaryDir other;
+        const QString dataDir = QStringLiteral("--data-dir=") + other.path();
+        const CliRun result =
+            cli({dataDir, "export", folders->dataFile("URLDATA.TPS"), "--type", "xbel"});
+        QVERIFY2(result.code == int(ExitUsage) && result.err.contains("own files"),
+                 qPrintable(result.err));
+        QVERIFY(cli({dataDir, "backup", folders->dataFile("inside")}).err.contains("own folder"));
+        QVERIFY(cli({"list"}).out.contains("http://tools.example/"));
     }
 };
 

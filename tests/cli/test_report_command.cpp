@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "cli/cli_app.h"
@@ -97,6 +98,17 @@ private Q_SLOTS:
         QVERIFY(result.code != ExitDone);
         QVERIFY2(result.err.contains("is one of Corvalle's own files"), qPrintable(result.err));
         QVERIFY(cli({"list"}).out.contains("http://news.example/"));
+
+        // Nor the file of a data folder given with --data-dir.
+        QTemporaryDir other;
+        const QString dataDir = QStringLiteral("--data-dir=") + other.path();
+        run({dataDir, "categories", "add", "News"});
+        run({dataDir, "add", "http://other.example/", "--category", "News"});
+        const CliRun given =
+            cli({dataDir, "report", "location", "--pdf", other.filePath("URL_C.TPS")});
+        QVERIFY(given.code != ExitDone);
+        QVERIFY2(given.err.contains("is one of Corvalle's own files"), qPrintable(given.err));
+        QCOMPARE(cli({dataDir, "categories", "list"}).out, QStringLiteral("News\n"));
     }
 
     void refusesWhatItCannotPrint_data()

@@ -59,6 +59,7 @@ private Q_SLOTS:
     void refusesWhatIsNotASettingsValue();
     void aPasswordIsHashedAndRestrictsTheDataFile();
     void theProgramAsksForThePasswordOnStandardInput();
+    void emptyStandardInputClearsNoPassword();
     void backupAndRestoreFromTheTerminal();
 };
 
@@ -111,6 +112,9 @@ void TestSettingsCommand::refusesWhatIsNotASettingsValue_data()
     QTest::newRow("a password of 33 characters")
         << QStringList{"Password", QString(33, 'x')}
         << "The password is longer than 32 characters; a password has at most 32.";
+    // Standard input is empty in this test: nothing there never removes the password.
+    QTest::newRow("a password from empty standard input")
+        << QStringList{"Password", "-"} << "no password on standard input";
 }
 
 void TestSettingsCommand::refusesWhatIsNotASettingsValue()
@@ -118,7 +122,7 @@ void TestSettingsCommand::refusesWhatIsNotASettingsValue()
     QFETCH(QStringList, arguments);
     QFETCH(QString, message);
     TestFolders folders;
-    const CliRun run = cli(QStringList{"settings", "set"} + arguments);
+    const CliRun run = cliWithInput(QStringList{"settings", "set"} + arguments, QString());
     QCOMPARE(run.code, int(ExitUsage));
     QVERIFY2(run.err.startsWith("corvalle-cli: " + message + '\n'), qPrintable(run.err));
     QVERIFY(!cli({"settings"}).out.contains("NoTray\t1"));
@@ -183,6 +187,30 @@ void TestSettingsCommand::aPasswordIsHashedAndRestrictsTheDataFile()
     QCOMPARE(cli({"settings", "set", "Password", ""}).code, int(ExitDone));
     QCOMPARE(cli({"settings", "set", "Secure", "1"}).code, int(ExitDone));
     QVERIFY(opensWithOwnerKey());
+}
+
+// The program's own standard input, closed at once: "-" finds no line there, and neither the
+// start-up password nor a site password is taken to be blank.
+void TestSettingsCommand::emptyStandardInputClearsNoPassword()
+{
+    TestFolders folders;
+    QCOMPARE(cli({"settings", "set", "Password", "Secret"}).code, int(ExitDone));
+    QCOMPARE(cli({"categories", "add", "News"}).code, int(ExitDone));
+    QCOMPARE(cli({"add", "http://a.example/", "--category", "News", "--password", "kept"}).code,
+             int(ExitDone));
+    const QString hash = storedValue(QStringLiteral("Password"));
+    QVERIFY(hash.startsWith(QStringLiteral("$argon2id$")));
+    for (const QStringList& arguments :
+         {QStringList{"settings", "set", "Password", "-"},
+          QStringList{"set", "http://a.example/", "--password", "-"}}) {
+        QProcess p;
+        p.start(CORVALLE_CLI_PATH, arguments);
+        p.closeWriteChannel();
+        QVERIFY(p.waitForFinished(30'000));
+        QCOMPARE(p.exitCode(), int(ExitUsage));
+    }
+    QCOMPARE(storedValue(QStringLiteral("Password")), hash);
+    QVERIFY(cli({"list", "--show-passwords"}).out.contains(QStringLiteral("\tkept\t")));
 }
 
 void TestSettingsCommand::theProgramAsksForThePasswordOnStandardInput()

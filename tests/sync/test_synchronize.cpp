@@ -338,6 +338,11 @@ private Q_SLOTS:
         QVERIFY(syncTransport(settings, &problem));
         settings.address = QStringLiteral("ftp://bookmarks.example/");
         QVERIFY(!syncTransport(settings, &problem));
+        // Never kept where the address is shown: the refusal does not show it either.
+        settings.address = QStringLiteral("https://me:s3cret@bookmarks.example/dav/");
+        QVERIFY(!syncTransport(settings, &problem));
+        QVERIFY2(problem.startsWith("The address holds a password") && !problem.contains("s3cret"),
+                 qPrintable(problem));
     }
 
     // A sync killed at each step leaves the server's file old or new and the store old or
