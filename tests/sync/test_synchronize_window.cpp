@@ -1,5 +1,8 @@
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -7,6 +10,7 @@
 #include "support/store_fixture.h"
 #include "sync/sync_settings.h"
 #include "sync/synchronize_window.h"
+#include "widgets/single_instance.h"
 
 using namespace corvalle;
 
@@ -59,6 +63,37 @@ private Q_SLOTS:
         QCOMPARE(f.prompter.shown.size(), 1);
         QVERIFY(f.prompter.shown[0].text.contains("unencrypted"));
         QCOMPARE(readSyncSettings().address, QString()); // nothing kept
+    }
+
+    // A result longer than a line shows whole: the window grows for it, as it is opened in
+    // the frame. Esc closes the window like the frame's other tool windows.
+    void aLongResultShowsWholeAndEscCloses()
+    {
+        StoreFixture f;
+        QMainWindow frame;
+        auto* area = new QMdiArea;
+        frame.setCentralWidget(area);
+        frame.resize(900, 700);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowActive(&frame));
+        QPointer<Synchronize> window = new Synchronize;
+        showChildWindow(area, window);
+        const QString missing = QStringLiteral("/nonexistent/") + QString(60, QLatin1Char('f'));
+        QTest::keyClicks(field(window, "address"), missing);
+        QTest::mouseClick(window->findChild<QPushButton*>("syncNow"), Qt::LeftButton);
+
+        auto* result = window->findChild<QLabel*>("result");
+        QTRY_VERIFY(result->text().contains(QLatin1String("does not exist")));
+        QTRY_VERIFY2(result->height() >= result->heightForWidth(result->width()),
+                     qPrintable(QStringLiteral("%1 of %2 pixels shown")
+                                    .arg(result->height())
+                                    .arg(result->heightForWidth(result->width()))));
+
+        QLineEdit* address = field(window, "address");
+        address->setFocus();
+        QTRY_VERIFY(address->hasFocus());
+        QTest::keyClick(address, Qt::Key_Escape);
+        QTRY_VERIFY(window.isNull());
     }
 };
 
