@@ -81,7 +81,7 @@ Synchronize::Synchronize(QWidget* parent)
     form->addRow(QStringLiteral("A&ddress:"), address_);
     form->addRow(QStringLiteral("&User name:"), user_);
     form->addRow(QStringLiteral("&Password:"), password_);
-    form->addRow(QStringLiteral("&File name:"), fileName_);
+    form->addRow(QStringLiteral("F&ile name:"), fileName_);
     form->addRow(QStringLiteral("Synchronize &every:"), interval_);
     form->addRow(QString(), unencrypted_);
     form->addRow(QStringLiteral("Last result:"), result_);

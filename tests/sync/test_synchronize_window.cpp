@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "support/access_keys.h"
 #include "support/store_fixture.h"
 #include "sync/sync_settings.h"
 #include "sync/synchronize_window.h"
@@ -63,6 +64,17 @@ private Q_SLOTS:
         QCOMPARE(f.prompter.shown.size(), 1);
         QVERIFY(f.prompter.shown[0].text.contains("unencrypted"));
         QCOMPARE(readSyncSettings().address, QString()); // nothing kept
+    }
+
+    // Every access key is the window's own: none twice, none that opens a menu of the frame.
+    void accessKeysAreItsOwn()
+    {
+        StoreFixture f;
+        Synchronize window;
+        window.show();
+        const QStringList keys = access_keys::keysOf(&window);
+        QVERIFY(keys.contains(QStringLiteral("n"))); // Synchronize Now
+        QCOMPARE(access_keys::clashes(keys, true), QStringList());
     }
 
     // A result longer than a line shows whole: the window grows for it, as it is opened in
