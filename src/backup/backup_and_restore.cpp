@@ -27,11 +27,13 @@ namespace {
 
 const QString caption = QStringLiteral("Backup and Restore");
 
-// A folder entry with its "Browse..." button and the button that acts on it.
-QGroupBox* folderRow(const QString& title, QLineEdit* entry, QPushButton* action, QWidget* parent)
+// A folder entry with its "Browse..." button (each row's with an access key of its own) and
+// the button that acts on it.
+QGroupBox* folderRow(const QString& title, QLineEdit* entry, const QString& browseText,
+                     QPushButton* action, QWidget* parent)
 {
     auto* group = new QGroupBox(title);
-    auto* browse = new QPushButton(QStringLiteral("B&rowse..."));
+    auto* browse = new QPushButton(browseText);
     QObject::connect(browse, &QPushButton::clicked, parent, [entry, parent, title] {
         const QString kind = QStringLiteral("Backup");
         const QString typed = QDir::fromNativeSeparators(entry->text().trimmed());
@@ -80,10 +82,10 @@ BackupAndRestore::BackupAndRestore(std::function<bool()> closeWindows, QWidget* 
     connect(close, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(
-        folderRow(QStringLiteral("Back up into a new folder"), backupFolder_, backUpButton, this));
+    layout->addWidget(folderRow(QStringLiteral("Back up into a new folder"), backupFolder_,
+                                QStringLiteral("B&rowse..."), backUpButton, this));
     layout->addWidget(folderRow(QStringLiteral("Restore from a backup folder"), restoreFolder_,
-                                restoreButton, this));
+                                QStringLiteral("Brow&se..."), restoreButton, this));
     layout->addWidget(close);
     resize(520, sizeHint().height());
 }

@@ -1,5 +1,6 @@
 #include "cli/commands.h"
 #include "data/setup_accept.h"
+#include "sync/sync_settings.h"
 
 // corvalle-cli settings: the settings the Configuration table holds, and setting the five
 // user settings as the Options window does.
@@ -15,8 +16,13 @@ int listSettings(const CliContext& c)
         return ExitUsage;
     auto cursor = configuration.read(ConfigurationTable::KeyDataType);
     ConfigurationRecord r;
-    while (cursor.next(r))
-        c.out << tsvLine({r.dataType.clippedText(), r.dataValue.clippedText()}) << '\n';
+    while (cursor.next(r)) {
+        const QString name = r.dataType.clippedText();
+        QString value = r.dataValue.clippedText();
+        if (isSyncPasswordSetting(name) && !value.isEmpty())
+            value = QStringLiteral("set"); // a secret: never on the terminal
+        c.out << tsvLine({name, value}) << '\n';
+    }
     return configuration.lastError() == NoError ? ExitDone : ExitUsage; // a failed read was shown
 }
 

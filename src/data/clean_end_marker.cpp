@@ -23,7 +23,7 @@ QByteArray readState(int fd)
 int openMarker(const QString& dataPath)
 {
     return ::open(QString(dataPath + QStringLiteral("-run")).toLocal8Bit().constData(),
-                  O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+                  O_RDWR | O_CREAT | O_CLOEXEC, 0600);
 }
 
 } // namespace

@@ -83,12 +83,17 @@ bool writeDocument(const QString& path, const Document& doc)
     QString text = doc.lines.join(doc.lineEnd);
     if (doc.endsWithLineEnd && !doc.lines.isEmpty())
         text += doc.lineEnd;
+    // A new file is the user's alone, as the data folder's other files are; an existing one
+    // keeps its mode.
+    const bool isNew = !QFileInfo::exists(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
     if (doc.byteOrderMark)
         file.write(utf8Mark);
     file.write(text.toUtf8());
+    if (isNew)
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return file.commit();
 }
 

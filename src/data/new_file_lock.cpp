@@ -22,7 +22,7 @@ NewFileLock::NewFileLock(const QString& dataPath, int waitMs)
     if (!isMissingOrEmpty(dataPath_))
         return;
     fd_ = ::open(QString(dataPath_ + QStringLiteral("-lock")).toLocal8Bit().constData(),
-                 O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+                 O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd_ < 0)
         return; // a folder that cannot take the lock cannot take the data file either
     // Polled rather than blocking, so that the wait has the same bound as a busy file's.

@@ -253,7 +253,7 @@ void ExportMain::browse()
         this, QStringLiteral("Choose a File"),
         resolveInFolder(QFileInfo(name_->currentText().trimmed()).fileName(),
                         userFolder(exportFolderKind)),
-        QStringLiteral("All Files (*);;HTML files (*.htm);;ASCII files (*.txt)"));
+        QStringLiteral("All Files (*);;HTML files (*.htm *.html);;ASCII files (*.txt)"));
     name_->setEditText(chosen);
     if (!chosen.isEmpty()) {
         rememberUserFolder(exportFolderKind, chosen);

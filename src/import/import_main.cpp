@@ -196,9 +196,10 @@ void ImportMain::browse()
     QFileDialog dialog(this, QStringLiteral("Choose a File"), userFolder(importFolderKind));
     dialog.setObjectName(QStringLiteral("chooseFile"));
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters({QStringLiteral("All Files (*.*)"), QStringLiteral("HTML files (*.htm)"),
-                           QStringLiteral("ASCII files (*.txt)"),
-                           QStringLiteral("XBEL files (*.xbel)")});
+    // Names here need no ending, and bookmark exports end in .html as often as in .htm.
+    dialog.setNameFilters(
+        {QStringLiteral("All Files (*)"), QStringLiteral("HTML files (*.htm *.html)"),
+         QStringLiteral("ASCII files (*.txt)"), QStringLiteral("XBEL files (*.xbel)")});
     const QString chosen =
         dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     QDir::setCurrent(workingFolder_);

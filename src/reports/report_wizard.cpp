@@ -108,9 +108,12 @@ ReportWizard::ReportWizard(const ReportDesign& design, QWidget* parent)
     auto* sortLabel = new QLabel(QStringLiteral("&Sort field:"));
     sortLabel->setBuddy(sortField_);
     form->addRow(sortLabel, sortRow);
-    form->addRow(QStringLiteral("&Order:"), order_);
+    form->addRow(QStringLiteral("Ord&er:"), order_);
     error_->setStyleSheet(QStringLiteral("color: #b00000"));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    // Their access keys on every platform, Alt+O among them.
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("&OK"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("&Cancel"));
     connect(buttons, &QDialogButtonBox::accepted, this, &ReportWizard::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);

@@ -137,6 +137,9 @@ void Setup::reject()
 
 void Setup::run(QWidget* parent)
 {
+    // What is stored now, which corvalle-cli may have changed since the start: OK writes all
+    // five back.
+    loadSettings();
     ConfigurationTable& configuration = DataStore::current().configuration;
     if (configuration.open() != NoError)
         return; // the table has said why

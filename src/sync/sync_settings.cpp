@@ -27,6 +27,11 @@ QString expandedFolder(const QString& address)
 
 } // namespace
 
+bool isSyncPasswordSetting(const QString& name)
+{
+    return name.compare(passwordKey, Qt::CaseInsensitive) == 0;
+}
+
 SyncSettings readSyncSettings()
 {
     SyncSettings s;

@@ -24,6 +24,9 @@ SyncSettings readSyncSettings();
 void writeSyncSettings(const SyncSettings& settings);
 void writeSyncResult(const QString& result);
 
+// Whether the stored setting `name` holds the WebDAV password, which lists show only as set.
+bool isSyncPasswordSetting(const QString& name);
+
 // Whether `address` names a folder of the file system rather than a WebDAV address.
 bool isFolderAddress(const QString& address);
 

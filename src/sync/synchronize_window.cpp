@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -17,6 +18,7 @@
 #include "sync/sync_transport.h"
 #include "widgets/dialog_units.h"
 #include "widgets/frame_status.h"
+#include "widgets/window_keys.h"
 #include "widgets/window_position.h"
 
 namespace corvalle {
@@ -45,6 +47,7 @@ Synchronize::Synchronize(QWidget* parent)
     setWindowTitle(caption);
     setWindowIcon(QIcon(QStringLiteral(":/icons/corval.svg")));
     new WindowPositionKeeper(this, QLatin1String(procedure));
+    closeOnEscape(this);
     // The program's scheduler when it runs, else one of the window's own.
     scheduler_ = SyncScheduler::current();
     if (!scheduler_)
@@ -78,7 +81,7 @@ Synchronize::Synchronize(QWidget* parent)
     form->addRow(QStringLiteral("A&ddress:"), address_);
     form->addRow(QStringLiteral("&User name:"), user_);
     form->addRow(QStringLiteral("&Password:"), password_);
-    form->addRow(QStringLiteral("&File name:"), fileName_);
+    form->addRow(QStringLiteral("F&ile name:"), fileName_);
     form->addRow(QStringLiteral("Synchronize &every:"), interval_);
     form->addRow(QString(), unencrypted_);
     form->addRow(QStringLiteral("Last result:"), result_);
@@ -150,6 +153,14 @@ void Synchronize::syncNow()
 void Synchronize::showResult(const QString& summary)
 {
     result_->setText(summary);
+    // The form gives a wrapped label no more than its first line: make room for the others,
+    // growing the window (the sub-window around it when it has one) by as much.
+    const int missing = result_->heightForWidth(result_->width()) - result_->height();
+    if (missing > 0) {
+        result_->setMinimumHeight(result_->height() + missing);
+        QWidget* outer = qobject_cast<QMdiSubWindow*>(parentWidget()) ? parentWidget() : this;
+        outer->resize(outer->width(), outer->height() + missing);
+    }
     syncNow_->setEnabled(true);
     showFrameStatus(this, summary);
 }

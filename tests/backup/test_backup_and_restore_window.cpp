@@ -6,6 +6,7 @@
 
 #include "backup/backup_and_restore.h"
 #include "data/window_positions.h"
+#include "support/access_keys.h"
 #include "support/store_fixture.h"
 #include "support/widget_with_text.h"
 
@@ -62,6 +63,18 @@ private Q_SLOTS:
         QCOMPARE(f.store.categories.open(), NoError);
         QCOMPARE(f.store.categories.records(), 1);
         QVERIFY(!window.endsProgram());
+    }
+
+    // Each button's access key is its own: Alt+letter presses it instead of only moving
+    // between two buttons that share the letter.
+    void accessKeysAreEachButtonsOwn()
+    {
+        StoreFixture f;
+        BackupAndRestore window([] { return true; });
+        window.show();
+        const QStringList keys = access_keys::keysOf(&window);
+        QCOMPARE(keys.size(), 5);
+        QCOMPARE(access_keys::clashes(keys, false), QStringList());
     }
 
     void aFolderThatIsNotABackupIsRefusedWithoutAQuestion()

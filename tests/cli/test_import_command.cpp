@@ -93,6 +93,9 @@ private Q_SLOTS:
         QTest::newRow("missing file")
             << QStringList{"import", "nowhere.html"} << int(ExitUsage) << ""
             << "nowhere.html) could not be opened.";
+        QTest::newRow("not an XBEL file, said once")
+            << QStringList{"import", text, "--type", "xbel"} << int(ExitUsage) << ""
+            << "(line 1, column 1).\n";
         QTest::newRow("no category")
             << QStringList{"import", text, "--method", "selected"} << int(ExitUsage) << ""
             << "You must choose a Category";

@@ -61,6 +61,7 @@ private Q_SLOTS:
     void theProgramAsksForThePasswordOnStandardInput();
     void emptyStandardInputClearsNoPassword();
     void backupAndRestoreFromTheTerminal();
+    void theListNeverShowsTheSyncPassword();
 };
 
 void TestSettingsCommand::setsTheUserSettings_data()
@@ -269,6 +270,21 @@ void TestSettingsCommand::backupAndRestoreFromTheTerminal()
     run = cli({"restore", backup});
     QVERIFY2(run.code == int(ExitDone), qPrintable(run.err));
     QCOMPARE(cli({"categories", "list"}).out, QStringLiteral("News\n"));
+}
+
+// The WebDAV password kept for the next sync is listed only as set, as `sync --status` says.
+void TestSettingsCommand::theListNeverShowsTheSyncPassword()
+{
+    TestFolders folders;
+    QTemporaryDir shared;
+    const CliRun sync = cliWithInput(
+        {"sync", "--url", shared.path(), "--user", "me", "--password-stdin"}, "dav-Secret-42\n");
+    QVERIFY2(sync.code == int(ExitDone), qPrintable(sync.err));
+    const CliRun run = cli({"settings"});
+    QCOMPARE(run.code, int(ExitDone));
+    QVERIFY2(!run.out.contains("dav-Secret-42"), qPrintable(run.out));
+    QCOMPARE(storedValue("SyncPassword"), QStringLiteral("set"));
+    QCOMPARE(storedValue("SyncUser"), QStringLiteral("me"));
 }
 
 QTEST_GUILESS_MAIN(TestSettingsCommand)

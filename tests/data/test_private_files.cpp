@@ -15,6 +15,7 @@
 #include "data/core_dumps.h"
 #include "data/paths.h"
 #include "data/store.h"
+#include "data/window_positions.h"
 
 using namespace corvalle;
 
@@ -73,9 +74,24 @@ private Q_SLOTS:
         QCOMPARE(modeOf(folder + "/URLDATA.TPS"), mode_t(0600));
         QCOMPARE(modeOf(folder + "/URL_C.TPS"), mode_t(0600));
 
-        // A new data folder is made private with the folders made for it.
+        // A new data folder is made private with the folders made for it, and so is every
+        // file the programs make in it: the engine's, the run marker and lock beside them,
+        // the window places.
         const QString fresh = parent.filePath("new/corvalle");
+        const mode_t usual = ::umask(022);
         QVERIFY(enterFolder(fresh, &error));
+        {
+            DataStore store(fresh);
+            QCOMPARE(store.locations.open(), NoError);
+            QCOMPARE(store.categories.open(), NoError);
+            PositionStore(fresh + "/POSITION.INI").save("BrowseCORVAL", {1, 2, 300, 200, false});
+            const QStringList files = QDir(fresh).entryList(QDir::Files | QDir::Hidden);
+            QVERIFY(files.contains("URLDATA.TPS-run"));
+            QVERIFY(files.contains("POSITION.INI"));
+            for (const QString& name : files)
+                QVERIFY2(modeOf(fresh + '/' + name) == 0600, qPrintable(name));
+        }
+        ::umask(usual);
         QDir::setCurrent(previous);
         QCOMPARE(modeOf(fresh), mode_t(0700));
         QCOMPARE(modeOf(parent.filePath("new")), mode_t(0700));

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -12,6 +13,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -218,6 +220,58 @@ private Q_SLOTS:
         QCOMPARE(titles.size(), 6);
         QCOMPARE(f.prompter.shown.value(0).text, QStringLiteral("6 URL(s) imported."));
         QVERIFY(categoriesStored(f.store).contains(QStringLiteral("Projects")));
+    }
+
+    // Browse's file dialog shows every file under "All Files", names without an ending
+    // included, and bookmark exports ending in .html under "HTML files".
+    void browseShowsTheFilesOfEachKind()
+    {
+        StoreFixture f;
+        QTemporaryDir folder;
+        const QStringList names{"bookmarks.html", "list.txt", "old.HTM", "sync.xbel", "urls"};
+        for (const QString& name : names) {
+            QFile file(QDir(folder.path()).filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        // "All Files" last: the dialog shows everything until its first filter has applied.
+        const QList<QPair<QString, QStringList>> shownUnder{
+            {"HTML files", {"bookmarks.html", "old.HTM"}},
+            {"ASCII files", {"list.txt"}},
+            {"XBEL files", {"sync.xbel"}},
+            {"All Files", names},
+        };
+        ImportMain window;
+        window.show();
+        bool checked = false;
+        const auto check = [&](QFileDialog* dialog) {
+            dialog->setDirectory(folder.path());
+            auto* model = dialog->findChild<QFileSystemModel*>();
+            QVERIFY(model);
+            const auto shown = [&] {
+                const QModelIndex parent = model->index(folder.path());
+                QStringList out;
+                for (int row = 0; row < model->rowCount(parent); ++row)
+                    out << model->index(row, 0, parent).data().toString();
+                out.sort(Qt::CaseInsensitive);
+                return out;
+            };
+            for (const auto& [kind, visible] : shownUnder) {
+                const QStringList filter = dialog->nameFilters().filter(
+                    QRegularExpression(QLatin1Char('^') + kind + QLatin1String(" \\(")));
+                QCOMPARE(filter.size(), 1);
+                dialog->selectNameFilter(filter[0]);
+                QTRY_COMPARE(shown(), visible);
+            }
+            checked = true;
+        };
+        QTimer::singleShot(0, [&] {
+            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                check(dialog);
+                dialog->reject();
+            }
+        });
+        QTest::mouseClick(withText<QPushButton>(&window, "Brow&se"), Qt::LeftButton);
+        QVERIFY(checked);
     }
 
     // A profile folder of the user's choice: the folder dialog opens in the browser's

@@ -21,6 +21,7 @@
 #include "reports/report_preview.h"
 #include "reports/report_progress.h"
 #include "reports/report_wizard.h"
+#include "support/access_keys.h"
 #include "support/report_text.h"
 #include "support/store_fixture.h"
 
@@ -179,6 +180,21 @@ private Q_SLOTS:
         wizard.titleEdit()->setFocus();
         QTest::keyClick(&wizard, Qt::Key_S, Qt::AltModifier);
         QVERIFY(wizard.sortFieldBox()->hasFocus());
+    }
+
+    // Every access key is the wizard's own: Alt+O presses OK instead of moving to a field
+    // that shares the letter.
+    void accessKeysAreEachControlsOwn()
+    {
+        ReportWizard wizard(ReportDesign{});
+        wizard.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&wizard));
+        const QStringList keys = access_keys::keysOf(&wizard);
+        QVERIFY2(keys.contains(QStringLiteral("o")), qPrintable(keys.join(u' ')));
+        QCOMPARE(access_keys::clashes(keys, false), QStringList());
+        wizard.titleEdit()->setFocus();
+        QTest::keyClick(&wizard, Qt::Key_O, Qt::AltModifier);
+        QTRY_COMPARE(wizard.result(), int(QDialog::Accepted));
     }
 
     void cancelledDesignDoesNothing()

@@ -76,6 +76,7 @@ private Q_SLOTS:
     void showsEveryControlWithItsTextAndTip();
     void cancelPutsBackTheValuesAndWritesNothing();
     void okSavesTheValuesAndRestrictsTheDataFile();
+    void showsAndKeepsWhatAnotherProgramStored();
     void untickingKeepsTheHashAndUnlocksTheFile();
     void tickingAgainWithoutThePasswordAsksForIt();
     void entriesTakeNoThirtyThirdCharacter();
@@ -179,6 +180,27 @@ void TestOptions::okSavesTheValuesAndRestrictsTheDataFile()
     QVERIFY(again.findChild<QLineEdit*>(QStringLiteral("password"))->text().isEmpty());
     QVERIFY(widgetWithText<QCheckBox>(&again, "Restrict using password")->isChecked());
     DataStore::install(&f_->store);
+}
+
+// corvalle-cli changed a setting while the program ran: Options shows the stored value, and
+// its OK does not put back the one the program read at its start.
+void TestOptions::showsAndKeepsWhatAnotherProgramStored()
+{
+    QVERIFY(putSetting(QStringLiteral("Edit Record"), QStringLiteral("DoubleClickAction")));
+    QVERIFY(putSetting(QStringLiteral("1"), QStringLiteral("NoTray")));
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* window = QApplication::activeModalWidget();
+        QVERIFY(window);
+        shown =
+            widgetWithText<QRadioButton>(window, "Edit Record")->isChecked() &&
+            widgetWithText<QCheckBox>(window, "Do not place in tray when minimized ")->isChecked();
+        click(widgetWithText<QPushButton>(window, "&OK"));
+    });
+    Setup::run(nullptr);
+    QVERIFY(shown);
+    QCOMPARE(valueOf(*f_, "DoubleClickAction"), QStringLiteral("Edit Record"));
+    QCOMPARE(valueOf(*f_, "NoTray"), QStringLiteral("1"));
 }
 
 void TestOptions::untickingKeepsTheHashAndUnlocksTheFile()
