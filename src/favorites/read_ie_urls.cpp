@@ -7,11 +7,10 @@
 #include <QProgressBar>
 #include <QTreeWidget>
 
-#include "categories/ask_category.h"
 #include "data/browse_registry.h"
 #include "data/prompter.h"
 #include "favorites/favorites_folder.h"
-#include "import/import_settings.h"
+#include "import/import_with_progress.h"
 #include "widgets/window_position.h"
 
 namespace corvalle {
@@ -103,13 +102,9 @@ void Read_IE_URLs::listTree()
         close();
         return;
     }
-    const ImportSettings settings = readImportSettings();
     ImportRequest request;
     // Any method but "S" and "A" files the shortcuts by their folders.
-    request.categories.method =
-        categoryMethodFrom(settings.categories, CategoryMethod::MakeBestGuess);
-    request.categories.selectedCategory = settings.category;
-    request.categories.ask = AskCategory::asker(this);
+    request.categories = savedCategoryAssignment(this);
     import_ = std::make_unique<FavoritesImport>(listFavorites(folder_), request);
     if (!import_->isReady()) { // the message has been shown
         finished_ = true;

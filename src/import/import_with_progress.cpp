@@ -28,13 +28,19 @@ void importWithProgress(QWidget* parent,
         RefreshThreads::current().notifyAll();
 }
 
-void importBrowserWithProgress(QWidget* parent, Browser browser)
+CategoryAssignment savedCategoryAssignment(QWidget* parent)
 {
     const ImportSettings settings = readImportSettings();
-    CategoryAssignment categories;
-    categories.method = categoryMethodFrom(settings.categories, CategoryMethod::MakeBestGuess);
-    categories.selectedCategory = settings.category;
-    categories.ask = AskCategory::asker(parent);
+    CategoryAssignment how;
+    how.method = categoryMethodFrom(settings.categories, CategoryMethod::MakeBestGuess);
+    how.selectedCategory = settings.category;
+    how.ask = AskCategory::asker(parent);
+    return how;
+}
+
+void importBrowserWithProgress(QWidget* parent, Browser browser)
+{
+    const CategoryAssignment categories = savedCategoryAssignment(parent);
     importWithProgress(parent, [browser, &categories](const ImportHooks& hooks) {
         return importBrowserProfile(browser, QString(), categories, hooks);
     });

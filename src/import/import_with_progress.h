@@ -15,8 +15,11 @@ namespace corvalle {
 void importWithProgress(QWidget* parent,
                         const std::function<ImportOutcome(const ImportHooks&)>& import);
 
-// The bookmarks of `browser`'s default profile, filed by the method and category the Import
-// window keeps in CORVAL.INI.
+// The method and category the Import window keeps in CORVAL.INI ("Make Best Guess" unless
+// "Selected Category" or "Ask for Each URL" is kept), asking over `parent` for "Ask".
+CategoryAssignment savedCategoryAssignment(QWidget* parent);
+
+// The bookmarks of `browser`'s default profile, filed by the saved method and category.
 void importBrowserWithProgress(QWidget* parent, Browser browser);
 
 } // namespace corvalle
