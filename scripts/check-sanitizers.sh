@@ -13,7 +13,7 @@ sanitize="-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame
 quiet="-Wno-maybe-uninitialized"
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=None -DCORVALLE_BUILD_BENCH=OFF \
-    -DCMAKE_CXX_FLAGS="-O1 -g $sanitize $quiet" -DCMAKE_EXE_LINKER_FLAGS="$sanitize"
+    -DCMAKE_CXX_FLAGS="-O1 -g1 $sanitize $quiet" -DCMAKE_EXE_LINKER_FLAGS="$sanitize"
 cmake --build build-asan -j "$jobs"
 
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:check_initialization_order=1:detect_stack_use_after_return=1"
