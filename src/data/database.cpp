@@ -55,6 +55,15 @@ void waitForLocks(sqlite3* db)
     sqlite3_busy_handler(db, retryEveryMillisecond, nullptr);
 }
 
+// The engine counts every allocation under one lock for the whole process, for statistics
+// nothing here reads: connections reading on several threads at once would queue on it. Set
+// before the engine's first use (later it is refused, and the counting stays).
+void leaveOutMemoryCounts()
+{
+    static const bool set = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    Q_UNUSED(set);
+}
+
 int trimmedLength(const char* text, int length)
 {
     while (length > 0 && text[length - 1] == ' ')
@@ -308,6 +317,7 @@ ErrorCode Database::openMain(QString* errorText)
     if (setUpOutlastsTheWait(setUp, errorText))
         return FileSystemError;
     const bool existed = QFileInfo::exists(path);
+    leaveOutMemoryCounts();
     sqlite3* db = nullptr;
     // The connection is only ever used by the thread that opened it: the engine's own lock
     // around every call is left out.

@@ -47,6 +47,7 @@ public:
     void detach(const QString& alias);
     bool isAttached(const QString& alias) const;
     QString pathOf(const QString& fileName) const;
+    const QString& folder() const { return folder_; }
 
     // The key the main file is opened with; a new one applies from the next open.
     const QString& key() const { return key_; }
