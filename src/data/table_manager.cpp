@@ -1087,6 +1087,26 @@ ErrorCode TableManagerBase::putRow(const Row& stored)
     return stepOnStoredRow(*s);
 }
 
+ErrorCode TableManagerBase::putRowFields(const Row& stored, const std::vector<int>& fields)
+{
+    if (!open_)
+        return notOpen();
+    if (refusedAsDamaged())
+        return lastError_;
+    Row row = stored;
+    prepareForWrite(row);
+    QStringList assignments;
+    for (const int field : fields)
+        assignments << quoted(layout_.fields[size_t(field)].column) + QStringLiteral(" = ?");
+    auto s = db_.statement(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                               .arg(qualifiedName(), assignments.join(QLatin1String(", "))));
+    int index = 1;
+    for (const int field : fields)
+        bindValue(*s, index, row.values[size_t(field)]);
+    s->bind(index, row.id);
+    return stepOnStoredRow(*s);
+}
+
 ErrorCode TableManagerBase::stepOnStoredRow(Statement& s)
 {
     if (s.step() != SQLITE_DONE)

@@ -155,6 +155,7 @@ protected:
     ErrorCode getRowById(RecordId id, Row& out);
     ErrorCode addRow(Row& row);
     ErrorCode putRow(const Row& row);
+    ErrorCode putRowFields(const Row& row, const std::vector<int>& fields);
     ErrorCode removeRow(RecordId id);
     ErrorCode insertRow(Row& row);
     ErrorCode changeRow(const Row& row);
@@ -309,6 +310,12 @@ public:
         return withRow(r, [this](Row& row) { return addRow(row); });
     }
     ErrorCode put(const R& r) { return putRow(toRow(r)); }
+    // Writes only `fields` (by their numbers) of the stored record: an index over none of them
+    // is not looked at, where a whole record's write changes every index of a large table.
+    ErrorCode putFields(const R& r, const std::vector<int>& fields)
+    {
+        return putRowFields(toRow(r), fields);
+    }
     ErrorCode remove(const R& r) { return removeRow(r.id); }
 
     // Standard writes with their messages. A new record must pass the table's field rule; a
