@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "data/address_key.h"
+#include "data/memory_temp_files.h"
 #include "data/new_file_lock.h"
 #include "data/private_files.h"
 
@@ -319,11 +320,13 @@ ErrorCode Database::openMain(QString* errorText)
     const bool existed = QFileInfo::exists(path);
     leaveOutMemoryCounts();
     sqlite3* db = nullptr;
+    const char* fileSystem = memoryTempFileSystem();
     // The connection is only ever used by the thread that opened it: the engine's own lock
     // around every call is left out.
-    int rc =
-        sqlite3_open_v2(path.toUtf8().constData(), &db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             fileSystem);
+    temporaryFilesInMemory_ = fileSystem != nullptr;
     // The wait for another process's lock covers every statement from the first one on.
     if (db)
         waitForLocks(db);

@@ -87,6 +87,9 @@ public:
     // invalid when the SQL could not be prepared (lastErrorText() says why).
     StatementUse statement(const QString& sql);
     sqlite3* handle() const { return db_; }
+    // Whether the engine's temporary files stay in memory (see memory_temp_files.h), so that
+    // a sort may run in runs written to them.
+    bool temporaryFilesInMemory() const { return temporaryFilesInMemory_; }
 
     int lastErrorCode() const;
     QString lastErrorText() const;
@@ -136,6 +139,7 @@ private:
     std::map<QString, qint64> dataVersions_;
     std::set<QString> damaged_;
     int depth_ = 0;
+    bool temporaryFilesInMemory_ = false;
 };
 
 // The error text of a damaged file.

@@ -1,5 +1,6 @@
 #include "data/table_manager.h"
 
+#include <malloc.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -224,14 +225,22 @@ ErrorCode TableManagerBase::createOrUpgrade(QString* errorText)
             *errorText = db_.lastErrorText();
         return FileSystemError;
     }
-    // An index built over a large table sorts in memory up to the size of the main file's page
-    // cache, on top of the cache itself: the change runs with a smaller one.
+    // An index built over a large table sorts its keys on top of the main file's page cache:
+    // the change runs with a smaller one. Where temporary files stay in memory the keys are
+    // sorted in runs of the cache's size, on a few threads, and the runs merged: one list of
+    // a million keys sorted at once misses the processor's caches at nearly every step.
     qint64 cacheSize = 0;
     if (auto cache = db_.statement(QStringLiteral("PRAGMA main.cache_size"));
         cache->isValid() && cache->step() == SQLITE_ROW)
         cacheSize = cache->integer(0);
     db_.execute(QStringLiteral("PRAGMA main.cache_size = -4096"));
+    sqlite3_db_release_memory(db_.handle());
+    malloc_trim(0);
+    const bool inRuns = db_.temporaryFilesInMemory() &&
+                        db_.execute(QStringLiteral("PRAGMA temp_store = FILE; PRAGMA threads = 2"));
     code = matchStructure(true, &differs, errorText);
+    if (inRuns)
+        db_.execute(QStringLiteral("PRAGMA temp_store = DEFAULT; PRAGMA threads = 0"));
     if (cacheSize != 0)
         db_.execute(QStringLiteral("PRAGMA main.cache_size = %1").arg(cacheSize));
     if (code == NoError && db_.commit())
