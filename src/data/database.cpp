@@ -1,5 +1,6 @@
 #include "data/database.h"
 
+#include <malloc.h>
 #include <sqlite3.h>
 
 #include <fcntl.h>
@@ -693,6 +694,13 @@ bool Database::execute(const QString& sql, QString* errorText)
         *errorText = describe(rc, QString::fromUtf8(message ? message : ""));
     sqlite3_free(message);
     return rc == SQLITE_OK;
+}
+
+void Database::releaseMemory()
+{
+    if (db_)
+        sqlite3_db_release_memory(db_);
+    malloc_trim(0);
 }
 
 StatementUse Database::statement(const QString& sql)

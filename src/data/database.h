@@ -87,6 +87,9 @@ public:
     // invalid when the SQL could not be prepared (lastErrorText() says why).
     StatementUse statement(const QString& sql);
     sqlite3* handle() const { return db_; }
+    // Gives the pages of the cache that nothing holds, and the memory freed since, back to the
+    // system: before work that reads through other means the cache filled earlier is idle.
+    void releaseMemory();
     // Whether the engine's temporary files stay in memory (see memory_temp_files.h), so that
     // a sort may run in runs written to them.
     bool temporaryFilesInMemory() const { return temporaryFilesInMemory_; }

@@ -1,6 +1,5 @@
 #include "data/table_manager.h"
 
-#include <malloc.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -234,8 +233,7 @@ ErrorCode TableManagerBase::createOrUpgrade(QString* errorText)
         cache->isValid() && cache->step() == SQLITE_ROW)
         cacheSize = cache->integer(0);
     db_.execute(QStringLiteral("PRAGMA main.cache_size = -4096"));
-    sqlite3_db_release_memory(db_.handle());
-    malloc_trim(0);
+    db_.releaseMemory();
     const bool inRuns = db_.temporaryFilesInMemory() &&
                         db_.execute(QStringLiteral("PRAGMA temp_store = FILE; PRAGMA threads = 2"));
     code = matchStructure(true, &differs, errorText);
@@ -838,6 +836,8 @@ bool TableManagerBase::readBlocksInParallel(const std::vector<TableLayout>& also
 {
     if (!open_)
         return notOpen(), false;
+    // This connection reads nothing meanwhile.
+    db_.releaseMemory();
     const auto start = [&](QString* error) -> BlockWork {
         auto reader = std::make_shared<ReaderConnection>(db_, layout_);
         if (reader->open(alsoOpen, error) != NoError)
