@@ -20,11 +20,20 @@ QString hexEscape(char16_t c, const char* prefix, int digits)
 QString withoutControls(const QByteArray& json)
 {
     const QString text = QString::fromUtf8(json);
+    const auto needsEscape = [](QChar c) { return isControl(c.unicode()) && c != u'\n'; };
+    // Most documents hold none: they are passed on without a copy.
+    const auto first = std::find_if(text.begin(), text.end(), needsEscape);
+    if (first == text.end())
+        return text;
     QString safe;
-    safe.reserve(text.size());
-    for (const QChar c : text)
-        safe += isControl(c.unicode()) && c != QLatin1Char('\n') ? hexEscape(c.unicode(), "\\u", 4)
-                                                                 : QString(c);
+    safe.reserve(text.size() + 16);
+    safe.append(text.constData(), first - text.begin());
+    for (auto c = first; c != text.end(); ++c) {
+        if (needsEscape(*c))
+            safe += hexEscape(c->unicode(), "\\u", 4);
+        else
+            safe += *c;
+    }
     return safe;
 }
 
@@ -96,12 +105,19 @@ JsonListWriter::JsonListWriter(QTextStream& out)
 void JsonListWriter::append(const QJsonObject& element)
 {
     // Indented as an element of the list: every line of the object four blanks further in.
-    QByteArray json = QJsonDocument(element).toJson(QJsonDocument::Indented);
-    json.chop(1); // the object's own line end
-    json.replace("\n", "\n    ");
+    const QByteArray json = QJsonDocument(element).toJson(QJsonDocument::Indented);
+    QByteArray indented;
+    indented.reserve(json.size() * 5 / 4 + 8);
+    const QByteArrayView rest(json.constData(), json.size() - 1); // without its own line end
+    for (qsizetype line = 0; line < rest.size();) {
+        const qsizetype end = rest.indexOf('\n', line);
+        const qsizetype next = end < 0 ? rest.size() : end + 1;
+        indented.append("    ").append(rest.sliced(line, next - line));
+        line = next;
+    }
     if (!empty_)
         out_ << ",\n";
-    out_ << "    " << withoutControls(json);
+    out_ << withoutControls(indented);
     empty_ = false;
 }
 

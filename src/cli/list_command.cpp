@@ -43,49 +43,31 @@ int listLocations(const CliContext& c)
     if (!c.open({&locations}) || (!filter.isEmpty() && !c.open({&c.store.categories})))
         return ExitUsage;
 
-    // The category orders start at the category and stop after it; other orders filter.
+    // A category order reads the ids of that category alone; other orders pass over the rest.
     const bool categoryKey =
         key == LocationsTable::K_Category || key == LocationsTable::K_CategoryLocation;
-    std::optional<LocationRecord> from;
-    if (oneCategory && categoryKey) {
-        from.emplace();
-        from->category = category;
-    }
-    const ReadOrder order = locations.keyOrder(key);
-    constexpr int pageSize = 512;
-    std::vector<LocationRecord> page;
-    size_t next = 0;
-    auto nextRecord = [&](LocationRecord& out) {
-        if (next == page.size()) {
-            if (next > 0 && next < size_t(pageSize))
-                return false;
-            const LocationRecord* after = next > 0 ? &page.back() : from ? &*from : nullptr;
-            page = locations.readPage(order, &filter, after, true, pageSize);
-            next = 0;
-            if (page.empty())
-                return false;
-        }
-        out = page[next++];
-        return true;
-    };
+    const SqlFilter range = oneCategory && categoryKey
+                                ? locations.valueEquals(LocationsTable::Category, category)
+                                : SqlFilter();
     // Written as read, so that memory stays the same however many locations there are.
     std::optional<JsonListWriter> json;
     if (format == OutputFormat::Json)
         json.emplace(c.out);
     if (header)
         c.out << locationTsvHeader() << '\n';
-    LocationRecord r;
-    while (nextRecord(r)) {
-        if (oneCategory && !sameText(r.category, category, Qt::CaseInsensitive)) {
-            if (categoryKey)
-                break;
-            continue;
-        }
+    const auto write = [&](const LocationRecord& r) {
+        if (oneCategory && !sameText(r.category, category, Qt::CaseInsensitive))
+            return true;
         if (json)
             json->append(locationJson(r, options));
         else
             c.out << locationTsv(r, options) << '\n';
-    }
+        return true;
+    };
+    const std::vector<TableLayout> filterReads =
+        filter.isEmpty() ? std::vector<TableLayout>() : std::vector{categoriesLayout()};
+    locations.readInParallel(locations.keyOrder(key), range.isEmpty() ? nullptr : &range, &filter,
+                             filterReads, write);
     // A failed read leaves a JSON list unclosed, so that no reader takes it for complete.
     if (locations.lastError() != NoError)
         return ExitUsage; // the failed read has been shown

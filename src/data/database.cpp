@@ -1,5 +1,6 @@
 #include "data/database.h"
 
+#include <malloc.h>
 #include <sqlite3.h>
 
 #include <fcntl.h>
@@ -13,6 +14,7 @@
 #include <thread>
 
 #include "data/address_key.h"
+#include "data/memory_temp_files.h"
 #include "data/new_file_lock.h"
 #include "data/private_files.h"
 
@@ -53,6 +55,15 @@ int retryEveryMillisecond(void*, int tries)
 void waitForLocks(sqlite3* db)
 {
     sqlite3_busy_handler(db, retryEveryMillisecond, nullptr);
+}
+
+// The engine counts every allocation under one lock for the whole process, for statistics
+// nothing here reads: connections reading on several threads at once would queue on it. Set
+// before the engine's first use (later it is refused, and the counting stays).
+void leaveOutMemoryCounts()
+{
+    static const bool set = sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+    Q_UNUSED(set);
 }
 
 int trimmedLength(const char* text, int length)
@@ -308,12 +319,15 @@ ErrorCode Database::openMain(QString* errorText)
     if (setUpOutlastsTheWait(setUp, errorText))
         return FileSystemError;
     const bool existed = QFileInfo::exists(path);
+    leaveOutMemoryCounts();
     sqlite3* db = nullptr;
+    const char* fileSystem = memoryTempFileSystem();
     // The connection is only ever used by the thread that opened it: the engine's own lock
     // around every call is left out.
-    int rc =
-        sqlite3_open_v2(path.toUtf8().constData(), &db,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = sqlite3_open_v2(path.toUtf8().constData(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             fileSystem);
+    temporaryFilesInMemory_ = fileSystem != nullptr;
     // The wait for another process's lock covers every statement from the first one on.
     if (db)
         waitForLocks(db);
@@ -680,6 +694,13 @@ bool Database::execute(const QString& sql, QString* errorText)
         *errorText = describe(rc, QString::fromUtf8(message ? message : ""));
     sqlite3_free(message);
     return rc == SQLITE_OK;
+}
+
+void Database::releaseMemory()
+{
+    if (db_)
+        sqlite3_db_release_memory(db_);
+    malloc_trim(0);
 }
 
 StatementUse Database::statement(const QString& sql)

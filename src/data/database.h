@@ -47,6 +47,7 @@ public:
     void detach(const QString& alias);
     bool isAttached(const QString& alias) const;
     QString pathOf(const QString& fileName) const;
+    const QString& folder() const { return folder_; }
 
     // The key the main file is opened with; a new one applies from the next open.
     const QString& key() const { return key_; }
@@ -86,6 +87,12 @@ public:
     // invalid when the SQL could not be prepared (lastErrorText() says why).
     StatementUse statement(const QString& sql);
     sqlite3* handle() const { return db_; }
+    // Gives the pages of the cache that nothing holds, and the memory freed since, back to the
+    // system: before work that reads through other means the cache filled earlier is idle.
+    void releaseMemory();
+    // Whether the engine's temporary files stay in memory (see memory_temp_files.h), so that
+    // a sort may run in runs written to them.
+    bool temporaryFilesInMemory() const { return temporaryFilesInMemory_; }
 
     int lastErrorCode() const;
     QString lastErrorText() const;
@@ -135,6 +142,7 @@ private:
     std::map<QString, qint64> dataVersions_;
     std::set<QString> damaged_;
     int depth_ = 0;
+    bool temporaryFilesInMemory_ = false;
 };
 
 // The error text of a damaged file.

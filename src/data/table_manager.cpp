@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <optional>
 
 #include <QStringList>
@@ -12,6 +13,7 @@
 #include "data/deferred_keys.h"
 #include "data/messages.h"
 #include "data/new_file_lock.h"
+#include "data/ordered_blocks.h"
 #include "data/sql_filter.h"
 
 namespace corvalle {
@@ -118,11 +120,16 @@ ErrorCode TableManagerBase::failFromEngine()
 ErrorCode TableManagerBase::failRead()
 {
     const ErrorCode code = failFromEngine();
+    showReadFailure();
+    return code;
+}
+
+void TableManagerBase::showReadFailure()
+{
     if (!readFailureShown_) {
         readFailureShown_ = true;
         reportReadFailure(layout_.displayName, lastErrorText_);
     }
-    return code;
 }
 
 bool TableManagerBase::refusedAsDamaged()
@@ -217,14 +224,21 @@ ErrorCode TableManagerBase::createOrUpgrade(QString* errorText)
             *errorText = db_.lastErrorText();
         return FileSystemError;
     }
-    // An index built over a large table sorts in memory up to the size of the main file's page
-    // cache, on top of the cache itself: the change runs with a smaller one.
+    // An index built over a large table sorts its keys on top of the main file's page cache:
+    // the change runs with a smaller one. Where temporary files stay in memory the keys are
+    // sorted in runs of the cache's size, on a few threads, and the runs merged: one list of
+    // a million keys sorted at once misses the processor's caches at nearly every step.
     qint64 cacheSize = 0;
     if (auto cache = db_.statement(QStringLiteral("PRAGMA main.cache_size"));
         cache->isValid() && cache->step() == SQLITE_ROW)
         cacheSize = cache->integer(0);
     db_.execute(QStringLiteral("PRAGMA main.cache_size = -4096"));
+    db_.releaseMemory();
+    const bool inRuns = db_.temporaryFilesInMemory() &&
+                        db_.execute(QStringLiteral("PRAGMA temp_store = FILE; PRAGMA threads = 2"));
     code = matchStructure(true, &differs, errorText);
+    if (inRuns)
+        db_.execute(QStringLiteral("PRAGMA temp_store = DEFAULT; PRAGMA threads = 0"));
     if (cacheSize != 0)
         db_.execute(QStringLiteral("PRAGMA main.cache_size = %1").arg(cacheSize));
     if (code == NoError && db_.commit())
@@ -727,6 +741,124 @@ std::vector<RecordId> TableManagerBase::readIds(const ReadOrder& order, const Sq
     return ids;
 }
 
+bool TableManagerBase::readRowsOfIds(const RecordId* ids, size_t count, const SqlFilter* filter,
+                                     const RowSink& each)
+{
+    if (!open_)
+        return notOpen(), false;
+    auto s = db_.statement(
+        QStringLiteral("SELECT %1 FROM %2%3")
+            .arg(selectList(), qualifiedName(), whereClause(filter, QStringLiteral("rowid = ?"))));
+    if (!s->isValid())
+        return failFromEngine(), false;
+    // One read transaction for the whole block, not one for each row.
+    if (!db_.execute(QStringLiteral("BEGIN")))
+        return failFromEngine(), false;
+    const QList<FieldValue> params = filterParams(filter);
+    bool read = true;
+    for (size_t i = 0; read && i < count; ++i) {
+        s->reset();
+        int index = 1;
+        for (const FieldValue& v : params)
+            bindValue(*s, index, v);
+        s->bind(index, ids[i]);
+        const int rc = s->step();
+        if (rc == SQLITE_ROW)
+            each(*s);
+        read = rc == SQLITE_ROW || rc == SQLITE_DONE;
+    }
+    if (!read)
+        failFromEngine();
+    s->reset();
+    db_.execute(QStringLiteral("COMMIT"));
+    return read && fail(NoError, {}) == NoError;
+}
+
+namespace {
+
+// The page cache of each connection of a parallel read: its rows come in no order of the
+// file, so a cache finds few of them, and the connections together hold no more than the
+// caller's own.
+constexpr int readerCacheKiB = 2048;
+constexpr int parallelReaders = 4;
+
+// A connection of a parallel read's own, with the tables it reads opened as stored: nothing
+// is written to the files.
+struct ReaderConnection {
+    ReaderConnection(const Database& like, const TableLayout& layout)
+        : db(like.folder(), like.key())
+        , table(db, layout)
+    {
+    }
+    ErrorCode open(const std::vector<TableLayout>& alsoOpen, QString* error)
+    {
+        ErrorCode code = table.openExisting(error);
+        for (const TableLayout& other : alsoOpen) {
+            if (code != NoError)
+                return code;
+            others.push_back(std::make_unique<TableManagerBase>(db, other));
+            code = others.back()->openExisting(error);
+        }
+        if (code == NoError)
+            db.execute(QStringLiteral("PRAGMA main.cache_size = -%1").arg(readerCacheKiB));
+        return code;
+    }
+    Database db;
+    TableManagerBase table;
+    std::vector<std::unique_ptr<TableManagerBase>> others;
+};
+
+} // namespace
+
+bool TableManagerBase::readIdsAside(const ReadOrder& order, const SqlFilter* filter,
+                                    std::vector<RecordId>& ids)
+{
+    if (!open_)
+        return notOpen(), false;
+    ReaderConnection reader(db_, layout_);
+    QString error;
+    if (reader.open({}, &error) != NoError) {
+        fail(FileSystemError, error);
+        showReadFailure();
+        return false;
+    }
+    ids = reader.table.readIds(order, filter);
+    if (reader.table.lastError() == NoError)
+        return fail(NoError, {}), true;
+    fail(reader.table.lastError(), reader.table.lastErrorText());
+    readFailureShown_ = true; // the reader has shown it
+    return false;
+}
+
+bool TableManagerBase::readBlocksInParallel(const std::vector<TableLayout>& alsoOpen, size_t blocks,
+                                            size_t window, const BlockRead& read,
+                                            const std::function<bool(size_t block)>& take)
+{
+    if (!open_)
+        return notOpen(), false;
+    // This connection reads nothing meanwhile.
+    db_.releaseMemory();
+    const auto start = [&](QString* error) -> BlockWork {
+        auto reader = std::make_shared<ReaderConnection>(db_, layout_);
+        if (reader->open(alsoOpen, error) != NoError)
+            return {};
+        return [reader, &read](size_t block, QString* why) {
+            if (read(reader->table, block))
+                return true;
+            *why = reader->table.lastErrorText();
+            return false;
+        };
+    };
+    QString error;
+    if (doBlocksInOrder(blocks, parallelReaders, window, start, take, &error))
+        return fail(NoError, {}), true;
+    if (!error.isEmpty()) {
+        fail(FileSystemError, error);
+        showReadFailure();
+    }
+    return false;
+}
+
 qint64 TableManagerBase::lastRowId()
 {
     auto last = db_.statement(QStringLiteral("SELECT max(rowid) FROM %1").arg(qualifiedName()));
@@ -961,6 +1093,26 @@ ErrorCode TableManagerBase::putRow(const Row& stored)
     auto s = db_.statement(rowSql().update);
     bindValues(*s, row, 1);
     s->bind(static_cast<int>(row.values.size()) + 1, row.id);
+    return stepOnStoredRow(*s);
+}
+
+ErrorCode TableManagerBase::putRowFields(const Row& stored, const std::vector<int>& fields)
+{
+    if (!open_)
+        return notOpen();
+    if (refusedAsDamaged())
+        return lastError_;
+    Row row = stored;
+    prepareForWrite(row);
+    QStringList assignments;
+    for (const int field : fields)
+        assignments << quoted(layout_.fields[size_t(field)].column) + QStringLiteral(" = ?");
+    auto s = db_.statement(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                               .arg(qualifiedName(), assignments.join(QLatin1String(", "))));
+    int index = 1;
+    for (const int field : fields)
+        bindValue(*s, index, row.values[size_t(field)]);
+    s->bind(index, row.id);
     return stepOnStoredRow(*s);
 }
 

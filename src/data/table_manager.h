@@ -100,6 +100,16 @@ public:
     int readTextsAfter(const std::vector<int>& fields, RecordId after, int limit,
                        const std::function<void(RecordId, const QStringList&)>& each);
 
+    // A read hands each row to a sink as the statement holds it: the rowid in column 0, then
+    // the fields in stored order.
+    using RowSink = std::function<void(const Statement&)>;
+
+    // The rows of `count` ids from `ids` that `filter` lets through, in that order (an id no
+    // longer stored is passed over), in one read transaction. Quiet: a failure sets the error
+    // and shows nothing, so that a connection on a thread of its own may call it.
+    bool readRowsOfIds(const RecordId* ids, size_t count, const SqlFilter* filter,
+                       const RowSink& each);
+
     // The order of `key`.
     ReadOrder keyOrder(int key) const;
     // The filter that keeps the rows whose value of `field` equals `value`, or lies at or
@@ -145,16 +155,27 @@ protected:
     ErrorCode getRowById(RecordId id, Row& out);
     ErrorCode addRow(Row& row);
     ErrorCode putRow(const Row& row);
+    ErrorCode putRowFields(const Row& row, const std::vector<int>& fields);
     ErrorCode removeRow(RecordId id);
     ErrorCode insertRow(Row& row);
     ErrorCode changeRow(const Row& row);
     // Asks for confirmation, then removes; true when the record was removed.
     bool eraseRow(RecordId id);
 
-    // The reads below hand each row to a sink as the statement holds it: the rowid in column
-    // 0, then the fields in stored order. Each returns false on a failed read (reported), when
-    // the rows handed over are not all there are.
-    using RowSink = std::function<void(const Statement&)>;
+    // The reads below hand each row to a sink (see RowSink). Each returns false on a failed
+    // read (reported), when the rows handed over are not all there are.
+
+    // Runs `read` on each of `blocks` blocks, on connections of their own to this table's file
+    // (and the files of `alsoOpen`), each on a thread of its own and at most `window` blocks
+    // ahead, and `take` for each block in turn on the calling thread. False (reported) when a
+    // connection could not open or a read failed; false when `take` stopped the run.
+    using BlockRead = std::function<bool(TableManagerBase& reader, size_t block)>;
+    // readIds() on a connection of its own with a small page cache, so that the pages of a
+    // long index scanned through push nothing out of this connection's cache; reported.
+    bool readIdsAside(const ReadOrder& order, const SqlFilter* filter, std::vector<RecordId>& ids);
+    bool readBlocksInParallel(const std::vector<TableLayout>& alsoOpen, size_t blocks,
+                              size_t window, const BlockRead& read,
+                              const std::function<bool(size_t block)>& take);
 
     // Up to `limit` rows in the order of `key`, after `after` (a stored row: key values and
     // id) or, when `after` has no id, from the first row at or beyond its key values; from
@@ -225,6 +246,8 @@ private:
     // so that a list never ends early as if it were complete. (A keyed get returns its code
     // and leaves the report to its caller.)
     ErrorCode failRead();
+    // Shows the error set as a failed read, once until a call succeeds again.
+    void showReadFailure();
     // True (and the error set) when the table's file was found damaged: it takes no writes.
     bool refusedAsDamaged();
     // Runs a change of one stored row: record-not-found when it touched none.
@@ -287,6 +310,12 @@ public:
         return withRow(r, [this](Row& row) { return addRow(row); });
     }
     ErrorCode put(const R& r) { return putRow(toRow(r)); }
+    // Writes only `fields` (by their numbers) of the stored record: an index over none of them
+    // is not looked at, where a whole record's write changes every index of a large table.
+    ErrorCode putFields(const R& r, const std::vector<int>& fields)
+    {
+        return putRowFields(toRow(r), fields);
+    }
     ErrorCode remove(const R& r) { return removeRow(r.id); }
 
     // Standard writes with their messages. A new record must pass the table's field rule; a
@@ -385,6 +414,39 @@ public:
         if (!readRowsAt(order, filter, offset, limit, into(out)))
             out.clear();
         return out;
+    }
+    // The records of `order` within `range` (a filter an index serves, such as one category in
+    // a category order; every record when null) that `filter` lets through, handed to `each`
+    // on the calling thread (false from it stops the read). A few connections beside this one
+    // read them, a block each at a time, on threads of their own: a long list in an order
+    // unrelated to where its rows are stored reads and decrypts its pages on several
+    // processors. `alsoOpen`: the tables the filter reads besides this one. False on a failed
+    // read (reported) or when `each` stopped it.
+    bool readInParallel(const ReadOrder& order, const SqlFilter* range, const SqlFilter* filter,
+                        const std::vector<TableLayout>& alsoOpen,
+                        const std::function<bool(R&)>& each)
+    {
+        std::vector<RecordId> ids;
+        if (!readIdsAside(order, range, ids))
+            return false;
+        constexpr size_t blockSize = 1024;
+        constexpr size_t window = 16;
+        std::vector<std::vector<R>> slots(window);
+        const auto read = [&](TableManagerBase& reader, size_t block) {
+            std::vector<R>& slot = slots[block % window];
+            slot.clear();
+            const size_t first = block * blockSize;
+            return reader.readRowsOfIds(ids.data() + first, std::min(blockSize, ids.size() - first),
+                                        filter, into(slot));
+        };
+        const auto take = [&](size_t block) {
+            for (R& r : slots[block % window])
+                if (!each(r))
+                    return false;
+            return true;
+        };
+        return readBlocksInParallel(alsoOpen, (ids.size() + blockSize - 1) / blockSize, window,
+                                    read, take);
     }
     qint64 countBefore(const ReadOrder& order, const SqlFilter* filter, const R& at)
     {

@@ -283,7 +283,10 @@ private:
             return;
         lastStored_->siteInfo = description;
         lastStored_->comments = description;
-        locations_.put(*lastStored_);
+        static const std::vector<int> fields{
+            locationsLayout().fieldIndex(QStringLiteral("URL:SiteInfo")),
+            locationsLayout().fieldIndex(QStringLiteral("URL:Comments"))};
+        locations_.putFields(*lastStored_, fields);
         lastStored_.reset();
     }
 

@@ -19,8 +19,9 @@ namespace corvalle {
 // Rows stored in one transaction before it is committed and the next begins.
 inline constexpr int importBatchRows = 10000;
 // A file import's transactions end after a few seconds of work (import_file.cpp); each commit
-// writes again every index page its rows touched, so the rows are bounded only loosely.
-inline constexpr int fileImportBatchRows = 100000;
+// writes again every index page its rows touched (at a million rows, most of the address
+// index), so the rows bound only a run far faster than any seen.
+inline constexpr int fileImportBatchRows = 1000000;
 
 struct ImportRequest {
     QString fileName;

@@ -75,6 +75,7 @@ private Q_SLOTS:
     void pagesFollowTheOrder();
     void headingOrdersSortedInMemory_data();
     void headingOrdersSortedInMemory();
+    void parallelReadsOfManyBlocks();
     void keyedReadsSearchTheirIndex();
     void indexOfAnOlderFormIsRebuilt();
 };
@@ -171,6 +172,65 @@ void TestPagedReads::pagesFollowTheOrder()
     }
     QCOMPARE(locations().readIds(order, filter),
              std::vector<RecordId>(expected.begin(), expected.end()));
+
+    // Read on connections beside this one, the filter applied to the ids or to the rows.
+    for (bool asRange : {true, false}) {
+        QList<RecordId> parallel;
+        QStringList addresses;
+        QVERIFY(locations().readInParallel(order, asRange ? filter : nullptr,
+                                           asRange ? nullptr : filter, {}, [&](LocationRecord& r) {
+                                               parallel << r.id;
+                                               addresses << r.location.clippedText();
+                                               return true;
+                                           }));
+        QCOMPARE(parallel, expected);
+        QStringList expectedAddresses;
+        for (const LocationRecord& r : sorted(kept, order))
+            expectedAddresses << r.location.clippedText();
+        QCOMPARE(addresses, expectedAddresses);
+    }
+}
+
+// A read of many blocks keeps the order across them, stops where its taker stops it, and
+// fails (reported once) when a connection beside this one cannot open what the read needs.
+void TestPagedReads::parallelReadsOfManyBlocks()
+{
+    QVERIFY(locations().stream());
+    for (int i = 0; i < 5000; ++i) {
+        LocationRecord r;
+        r.location = QStringLiteral("http://many%1.example/").arg(i);
+        r.description = QStringLiteral("d%1").arg((i * 7919) % 5003);
+        r.category = QStringLiteral("Tools");
+        QCOMPARE(locations().add(r), NoError);
+    }
+    QVERIFY(locations().flush());
+    const ReadOrder order = locations().keyOrder(LocationsTable::K_Description);
+    const std::vector<RecordId> expected = locations().readIds(order, nullptr);
+    QCOMPARE(expected.size(), size_t(5041));
+
+    std::vector<RecordId> read;
+    const auto keep = [&](LocationRecord& r) {
+        read.push_back(r.id);
+        return true;
+    };
+    QVERIFY(locations().readInParallel(order, nullptr, nullptr, {}, keep));
+    QCOMPARE(read, expected);
+
+    read.clear();
+    QVERIFY(!locations().readInParallel(order, nullptr, nullptr, {}, [&](LocationRecord& r) {
+        read.push_back(r.id);
+        return read.size() < 3000;
+    }));
+    QCOMPARE(read, std::vector<RecordId>(expected.begin(), expected.begin() + 3000));
+    QCOMPARE(locations().lastError(), NoError);
+
+    TableLayout missing = importLayout();
+    missing.file.fileName = fixture->folders.data() + QStringLiteral("/absent.TPS");
+    read.clear();
+    QVERIFY(!locations().readInParallel(order, nullptr, nullptr, {missing}, keep));
+    QVERIFY(read.empty());
+    QVERIFY(locations().lastError() != NoError);
+    QCOMPARE(fixture->shownTexts().size(), 1);
 }
 
 void TestPagedReads::headingOrdersSortedInMemory_data()

@@ -83,6 +83,29 @@ private Q_SLOTS:
         QCOMPARE(world->store.locations.records(), 1);
     }
 
+    // A write of some fields leaves the others as stored, whatever the record holds.
+    void fieldsWrittenAlone()
+    {
+        LocationRecord stored = location(QStringLiteral("http://a.example/"));
+        QCOMPARE(world->store.locations.add(stored), NoError);
+        LocationRecord changed = stored;
+        changed.description = QStringLiteral("not written");
+        changed.comments = QStringLiteral("written");
+        changed.siteInfo = QStringLiteral("also written");
+        const TableLayout& layout = locationsLayout();
+        QCOMPARE(world->store.locations.putFields(
+                     changed, {layout.fieldIndex(QStringLiteral("URL:Comments")),
+                               layout.fieldIndex(QStringLiteral("URL:SiteInfo"))}),
+                 NoError);
+        LocationRecord read;
+        QCOMPARE(world->store.locations.getById(stored.id, read), NoError);
+        QCOMPARE(read.description.clippedText(), stored.description.clippedText());
+        QCOMPARE(read.comments.clippedText(), QStringLiteral("written"));
+        QCOMPARE(read.siteInfo.clippedText(), QStringLiteral("also written"));
+        changed.id = stored.id + 100;
+        QCOMPARE(world->store.locations.putFields(changed, {0}), RecordNotFoundError);
+    }
+
     void keysOrderRecords()
     {
         LocationRecord records[] = {

@@ -17,7 +17,9 @@ using namespace corvalle;
 
 namespace {
 
-constexpr int bookmarkCount = 12'000; // over 2 MiB: a file large enough to defer the keys
+// Over 2 MiB: a file large enough to defer the keys, and keys of each index beyond the 4 MiB
+// sorted at once while they are built, so that the build sorts in runs.
+constexpr int bookmarkCount = 20'000;
 
 QString addressOf(int i)
 {
@@ -35,7 +37,7 @@ QString writeBookmarks(const QString& path)
                    QStringLiteral("<DT><H3>Folder %1</H3>\n<DL><p>\n").arg(i / 300).toUtf8();
         const int address = i % 100 == 99 ? i - 1 : i;
         out += "<DT><A HREF=\"" + addressOf(address).toUtf8() + "\">Title " +
-               QByteArray::number((i * 31) % 997) + ' ' + QByteArray(150, 'x') + "</A>\n";
+               QByteArray::number((i * 31) % 997) + ' ' + QByteArray(240, 'x') + "</A>\n";
     }
     out += "</DL><p>\n</DL>\n";
     QFile file(path);
