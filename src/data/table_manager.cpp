@@ -1084,19 +1084,22 @@ ErrorCode TableManagerBase::addRow(Row& row)
 
 ErrorCode TableManagerBase::putRow(const Row& stored)
 {
-    if (!open_)
-        return notOpen();
-    if (refusedAsDamaged())
-        return lastError_;
-    Row row = stored;
-    prepareForWrite(row);
-    auto s = db_.statement(rowSql().update);
-    bindValues(*s, row, 1);
-    s->bind(static_cast<int>(row.values.size()) + 1, row.id);
-    return stepOnStoredRow(*s);
+    return updateStoredRow(stored, rowSql().update, nullptr);
 }
 
 ErrorCode TableManagerBase::putRowFields(const Row& stored, const std::vector<int>& fields)
+{
+    QStringList assignments;
+    for (const int field : fields)
+        assignments << quoted(layout_.fields[size_t(field)].column) + QStringLiteral(" = ?");
+    return updateStoredRow(stored,
+                           QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
+                               .arg(qualifiedName(), assignments.join(QLatin1String(", "))),
+                           &fields);
+}
+
+ErrorCode TableManagerBase::updateStoredRow(const Row& stored, const QString& sql,
+                                            const std::vector<int>* fields)
 {
     if (!open_)
         return notOpen();
@@ -1104,14 +1107,15 @@ ErrorCode TableManagerBase::putRowFields(const Row& stored, const std::vector<in
         return lastError_;
     Row row = stored;
     prepareForWrite(row);
-    QStringList assignments;
-    for (const int field : fields)
-        assignments << quoted(layout_.fields[size_t(field)].column) + QStringLiteral(" = ?");
-    auto s = db_.statement(QStringLiteral("UPDATE %1 SET %2 WHERE rowid = ?")
-                               .arg(qualifiedName(), assignments.join(QLatin1String(", "))));
+    auto s = db_.statement(sql);
     int index = 1;
-    for (const int field : fields)
-        bindValue(*s, index, row.values[size_t(field)]);
+    if (fields) {
+        for (const int field : *fields)
+            bindValue(*s, index, row.values[size_t(field)]);
+    } else {
+        bindValues(*s, row, index);
+        index += static_cast<int>(row.values.size());
+    }
     s->bind(index, row.id);
     return stepOnStoredRow(*s);
 }

@@ -250,6 +250,10 @@ private:
     void showReadFailure();
     // True (and the error set) when the table's file was found damaged: it takes no writes.
     bool refusedAsDamaged();
+    // Writes `fields` of a stored row (every field when null) with `sql`, an update that sets
+    // them in that order and then names the row's id.
+    ErrorCode updateStoredRow(const Row& stored, const QString& sql,
+                              const std::vector<int>* fields);
     // Runs a change of one stored row: record-not-found when it touched none.
     ErrorCode stepOnStoredRow(Statement& s);
     ErrorCode notOpen();
