@@ -1,5 +1,6 @@
 #include "import/xbel.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -43,8 +44,19 @@ struct Reader {
     // one takes an id above it.
     std::vector<std::pair<QString, std::size_t>> bookmarkIds;
     std::vector<std::pair<QString, std::size_t>> folderIds;
+    std::vector<std::pair<QString, std::size_t>> keptIds;
+    // Where each kept item stands: after the bookmark of this index in its folder (none: first).
+    using Place = std::optional<std::size_t>;
+    std::vector<Place> keptPlaces;
 
-    void readBookmark(const QStringList& folders)
+    void keep(XbelKeptItem item, const Place& after)
+    {
+        document.kept.push_back(std::move(item));
+        keptPlaces.push_back(after);
+    }
+
+    // `last`: the bookmark before it in its folder, which it becomes.
+    void readBookmark(const QStringList& folders, Place& last)
     {
         XbelBookmark bookmark;
         bookmark.href = oneLine(xml.attributes().value(QLatin1String("href")).toString());
@@ -56,10 +68,28 @@ struct Reader {
             else
                 xml.skipCurrentElement();
         }
-        if (bookmark.href.isEmpty())
+        if (bookmark.href.isEmpty()) {
+            if (bookmark.title.isEmpty())
+                return;
+            keptIds.emplace_back(id, document.kept.size());
+            keep({false, 0, bookmark.title, folders, 0}, last);
             return;
+        }
         document.bookmarks.push_back(bookmark);
-        bookmarkIds.emplace_back(id, document.bookmarks.size() - 1);
+        last = document.bookmarks.size() - 1;
+        bookmarkIds.emplace_back(id, *last);
+    }
+
+    // An item of a folder (or of the top level) other than a sub-folder.
+    void readItem(const QStringList& folders, Place& last)
+    {
+        if (xml.name() == QLatin1String("bookmark")) {
+            readBookmark(folders, last);
+            return;
+        }
+        if (xml.name() == QLatin1String("separator"))
+            keep({true, 0, {}, folders, 0}, last);
+        xml.skipCurrentElement();
     }
 
     void readFolder(QStringList path)
@@ -77,24 +107,24 @@ struct Reader {
                 titled = true;
             }
         };
+        Place last;
         while (xml.readNextStartElement()) {
             if (xml.name() == QLatin1String("title") && !titled) {
                 title(readTitle(xml));
-            } else if (xml.name() == QLatin1String("folder")) {
-                title({});
-                readFolder(path);
-            } else if (xml.name() == QLatin1String("bookmark")) {
-                title({});
-                readBookmark(path);
-            } else {
-                xml.skipCurrentElement();
+                continue;
             }
+            title({});
+            if (xml.name() == QLatin1String("folder"))
+                readFolder(path);
+            else
+                readItem(path, last);
         }
         title({});
     }
 
     void readItems()
     {
+        Place last;
         while (!xml.atEnd()) {
             xml.readNext();
             if (xml.isComment()) {
@@ -105,10 +135,8 @@ struct Reader {
             } else if (xml.isStartElement()) {
                 if (xml.name() == QLatin1String("folder"))
                     readFolder({});
-                else if (xml.name() == QLatin1String("bookmark"))
-                    readBookmark({});
                 else
-                    xml.skipCurrentElement();
+                    readItem({}, last);
             } else if (xml.isEndElement()) {
                 return; // </xbel>
             }
@@ -132,34 +160,71 @@ struct Reader {
             take(text, &document.folders[at].id);
         for (const auto& [text, at] : bookmarkIds)
             take(text, &document.bookmarks[at].id);
+        for (const auto& [text, at] : keptIds)
+            take(text, &document.kept[at].id);
         for (qint64* id : missing)
             *id = document.takeId();
+        for (std::size_t i = 0; i < keptPlaces.size(); ++i)
+            if (keptPlaces[i])
+                document.kept[i].afterId = document.bookmarks[*keptPlaces[i]].id;
     }
 };
 
-// One folder of the tree being written: its id, its sub-folders and bookmarks in order.
+// One folder of the tree being written: its id, and its sub-folders and items in order.
 struct Node {
+    struct Child {
+        Node* folder = nullptr; // one of the three is set
+        const XbelBookmark* bookmark = nullptr;
+        const XbelKeptItem* kept = nullptr;
+    };
     qint64 id = 0;
     QString title;
-    std::vector<std::pair<Node*, const XbelBookmark*>> children; // one of the two is set
+    std::vector<Child> children;
     std::map<QString, std::unique_ptr<Node>> folders;
+
+    // A kept item after its bookmark and the kept items already after it; at the end once
+    // that bookmark is gone.
+    void place(const XbelKeptItem& item)
+    {
+        auto at = children.begin();
+        if (item.afterId != 0) {
+            at = std::find_if(children.begin(), children.end(), [&](const Child& c) {
+                return c.bookmark && c.bookmark->id == item.afterId;
+            });
+            if (at != children.end())
+                ++at;
+        }
+        while (at != children.end() && at->kept)
+            ++at;
+        children.insert(at, {nullptr, nullptr, &item});
+    }
 };
+
+void writeBookmark(QXmlStreamWriter& xml, const QString& href, qint64 id, const QString& title)
+{
+    xml.writeStartElement(QStringLiteral("bookmark"));
+    if (!href.isEmpty())
+        xml.writeAttribute(QStringLiteral("href"), oneLine(href));
+    xml.writeAttribute(QStringLiteral("id"), QString::number(id));
+    xml.writeTextElement(QStringLiteral("title"), oneLine(title));
+    xml.writeEndElement();
+}
 
 void writeNode(QXmlStreamWriter& xml, const Node& node)
 {
-    for (const auto& [folder, bookmark] : node.children) {
-        if (folder) {
+    for (const Node::Child& child : node.children) {
+        if (child.folder) {
             xml.writeStartElement(QStringLiteral("folder"));
-            xml.writeAttribute(QStringLiteral("id"), QString::number(folder->id));
-            xml.writeTextElement(QStringLiteral("title"), oneLine(folder->title));
-            writeNode(xml, *folder);
+            xml.writeAttribute(QStringLiteral("id"), QString::number(child.folder->id));
+            xml.writeTextElement(QStringLiteral("title"), oneLine(child.folder->title));
+            writeNode(xml, *child.folder);
             xml.writeEndElement();
+        } else if (child.bookmark) {
+            writeBookmark(xml, child.bookmark->href, child.bookmark->id, child.bookmark->title);
+        } else if (child.kept->separator) {
+            xml.writeEmptyElement(QStringLiteral("separator"));
         } else {
-            xml.writeStartElement(QStringLiteral("bookmark"));
-            xml.writeAttribute(QStringLiteral("href"), oneLine(bookmark->href));
-            xml.writeAttribute(QStringLiteral("id"), QString::number(bookmark->id));
-            xml.writeTextElement(QStringLiteral("title"), oneLine(bookmark->title));
-            xml.writeEndElement();
+            writeBookmark(xml, {}, child.kept->id, child.kept->title);
         }
     }
 }
@@ -203,7 +268,7 @@ QByteArray writeXbel(const XbelDocument& document)
             if (!child) {
                 child = std::make_unique<Node>();
                 child->title = title;
-                node->children.emplace_back(child.get(), nullptr);
+                node->children.push_back({child.get()});
             }
             node = child.get();
         }
@@ -212,7 +277,9 @@ QByteArray writeXbel(const XbelDocument& document)
     // Folders come where their first bookmark is, folders without one after their parent's
     // bookmarks; each keeps the id it has.
     for (const XbelBookmark& bookmark : d.bookmarks)
-        nodeFor(bookmark.folders)->children.emplace_back(nullptr, &bookmark);
+        nodeFor(bookmark.folders)->children.push_back({nullptr, &bookmark});
+    for (const XbelKeptItem& item : d.kept)
+        nodeFor(item.folders)->place(item);
     for (const XbelFolder& folder : d.folders) {
         Node* node = nodeFor(folder.path);
         if (node != &root && node->id == 0)

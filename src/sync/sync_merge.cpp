@@ -170,6 +170,7 @@ MergeResult mergeSync(const std::vector<SyncedBookmark>& base, const XbelDocumen
 {
     Merge m;
     m.r.server.folders = server.folders;
+    m.r.server.kept = server.kept; // other clients' items, as they came
     m.r.server.highestId = server.highestId;
     for (const LocalBookmark& l : local)
         m.localByAddress.insert(l.address, &l);

@@ -60,8 +60,8 @@ private Q_SLOTS:
     }
 
     // Items without an id, with a repeated or a foreign one get new ids above the highest;
-    // blank bookmarks and unknown elements are left out; control characters cannot reach
-    // the file.
+    // blank bookmarks and unknown elements are left out (a bookmark without an address is
+    // another client's, kept); control characters cannot reach the file.
     void oddItems()
     {
         const QByteArray text =
@@ -82,9 +82,50 @@ private Q_SLOTS:
                                     "9 https://c.example/ ", "10 https://d.example/ ",
                                     "6 https://e.example/ "}));
         QCOMPARE(document->folders.front().id, qint64(7));
+        QCOMPARE(document->kept, (std::vector<XbelKeptItem>{{false, 11, "no address", {}, 10}}));
         document->bookmarks[0].title = "line\none\x01\x1b";
         QVERIFY(readXbel(writeXbel(*document), &problem));
         QCOMPARE(readXbel(writeXbel(*document), &problem)->bookmarks[0].title, QString("line one"));
+    }
+
+    // Another client's separators and bookmarks without an address are written back where
+    // they stood; once the bookmark before one is gone, it goes to the end of its folder.
+    void keepsOtherClientsItems()
+    {
+        const QByteArray text =
+            "<xbel version=\"1.0\"><!--- highestId :9: -->"
+            "<separator/>"
+            "<folder id=\"1\"><title>F</title>"
+            "<bookmark href=\"https://a.example/\" id=\"2\"><title>A</title></bookmark>"
+            "<separator/><separator/>"
+            "<bookmark id=\"3\"><title>Only a title</title></bookmark>"
+            "<bookmark href=\"https://b.example/\" id=\"4\"><title>B</title></bookmark>"
+            "<folder id=\"5\"><title>Lines only</title><separator/></folder>"
+            "</folder></xbel>";
+        QString problem;
+        XbelDocument document = *readXbel(text, &problem);
+        const std::vector<XbelKeptItem> kept{
+            {true, 0, {}, {}, 0},
+            {true, 0, {}, {"F"}, 2},
+            {true, 0, {}, {"F"}, 2},
+            {false, 3, "Only a title", {"F"}, 2},
+            {true, 0, {}, {"F", "Lines only"}, 0},
+        };
+        QCOMPARE(document.kept, kept);
+        const QByteArray written = writeXbel(document);
+        const auto back = readXbel(written, &problem);
+        QVERIFY2(back, qPrintable(problem));
+        QCOMPARE(back->kept, kept);
+        QCOMPARE(back->bookmarks, document.bookmarks);
+        QVERIFY(written.contains("<bookmark id=\"3\">"));
+
+        document.bookmarks.erase(document.bookmarks.begin()); // A, which three stood after
+        const QByteArray order = writeXbel(document);
+        const qsizetype b = order.indexOf("https://b.example/");
+        QVERIFY(b > 0);
+        QVERIFY(order.indexOf("Only a title") > b);
+        QCOMPARE(order.count("<separator/>"), 4);
+        QVERIFY(order.indexOf("<separator/>") < order.indexOf("<folder"));
     }
 
     void refusesWhatIsNoXbel_data()

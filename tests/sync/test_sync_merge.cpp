@@ -210,6 +210,20 @@ private Q_SLOTS:
         }
     }
 
+    // Another client's separators and address-less bookmarks stay in the file the merge
+    // writes, whatever it changes.
+    void othersItemsStay()
+    {
+        XbelDocument server;
+        server.bookmarks = bookmarks({"1|https://a.example/|A|Dev"});
+        server.kept = {{true, 0, {}, {"Dev"}, 1}, {false, 2, "Title only", {}, 0}};
+        server.highestId = 2;
+        const MergeResult r = mergeSync({}, server, locals({"https://c.example/|C|Cooking"}));
+        QVERIFY(r.serverChanged);
+        QCOMPARE(r.server.kept, server.kept);
+        QCOMPARE(r.server.bookmarks.size(), size_t(2));
+    }
+
     // Once merged, a second merge of the result with an unchanged store changes nothing.
     void aMergedStateIsStable()
     {

@@ -234,6 +234,33 @@ private Q_SLOTS:
                  QStringLiteral("Synchronized: 0 added, 0 removed, 0 changed"));
     }
 
+    // The separators and address-less bookmarks another client keeps in the file outlast a
+    // sync that rewrites it.
+    void othersItemsOutlastASync_data() { kinds(); }
+    void othersItemsOutlastASync()
+    {
+        QFETCH(QString, kind);
+        QFile file(serverFile(kind));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<xbel version=\"1.0\">"
+                   "<!--- highestId :3: -->"
+                   "<folder id=\"1\"><title>Daily</title><separator/>"
+                   "<bookmark id=\"2\"><title>Heading only</title></bookmark>"
+                   "<bookmark href=\"https://peer.example/\" id=\"3\"><title>Peer</title>"
+                   "</bookmark></folder></xbel>\n");
+        file.close();
+        add(world->store, "https://news.example/", "News", "Daily");
+        const auto server = transport(kind);
+        const SyncOutcome outcome = syncStore(world->store, *server);
+        QVERIFY2(outcome.done, qPrintable(outcome.problem));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray written = file.readAll();
+        QVERIFY(written.contains("https://news.example/"));
+        QVERIFY(written.contains("<separator/>"));
+        QVERIFY(written.contains("<bookmark id=\"2\">"));
+        QVERIFY(written.indexOf("<separator/>") < written.indexOf("https://peer.example/"));
+    }
+
     // Another client's fresh lock: try later, nothing changed; a lock older than 15 minutes
     // is taken over.
     void theLockFile_data() { kinds(); }
