@@ -40,13 +40,17 @@ int syncCommand(const CliContext& c)
                      {QStringLiteral("url"), QStringLiteral("user"), QStringLiteral("file"),
                       QStringLiteral("interval")},
                      {QStringLiteral("password-stdin"), QStringLiteral("allow-unencrypted"),
-                      QStringLiteral("status")});
+                      QStringLiteral("refuse-unencrypted"), QStringLiteral("status")});
     SyncSettings settings;
     int interval = -1;
     if (!line.isValid() || !line.number(QStringLiteral("interval"), 0, 1440, interval))
         return c.usage(line.error());
     if (!line.positional().isEmpty())
         return c.usage(QStringLiteral("sync takes no argument"));
+    const bool allow = line.has(QStringLiteral("allow-unencrypted"));
+    const bool refuse = line.has(QStringLiteral("refuse-unencrypted"));
+    if (allow && refuse)
+        return c.usage(QStringLiteral("--allow-unencrypted or --refuse-unencrypted, not both"));
     if (!c.open({&c.store.configuration}))
         return ExitUsage;
     DataStore::install(&c.store); // the settings are read through the installed store
@@ -57,8 +61,7 @@ int syncCommand(const CliContext& c)
     settings = readSyncSettings();
     const bool given = line.has(QStringLiteral("url")) || line.has(QStringLiteral("user")) ||
                        line.has(QStringLiteral("file")) || interval >= 0 ||
-                       line.has(QStringLiteral("password-stdin")) ||
-                       line.has(QStringLiteral("allow-unencrypted"));
+                       line.has(QStringLiteral("password-stdin")) || allow || refuse;
     if (line.has(QStringLiteral("url")))
         settings.address = syncAddress(c, line.value(QStringLiteral("url")).trimmed());
     if (line.has(QStringLiteral("user")))
@@ -67,8 +70,8 @@ int syncCommand(const CliContext& c)
         settings.fileName = line.value(QStringLiteral("file")).trimmed();
     if (interval >= 0)
         settings.intervalMinutes = interval;
-    if (line.has(QStringLiteral("allow-unencrypted")))
-        settings.allowUnencrypted = true;
+    if (allow || refuse)
+        settings.allowUnencrypted = allow;
     if (line.has(QStringLiteral("password-stdin"))) {
         const std::optional<QString> password = c.inputLine();
         if (!password)
@@ -97,7 +100,8 @@ CliGroup syncCommands()
     return {
         {QStringLiteral("sync"),
          {QStringLiteral("[--url URL|DIR] [--user NAME] [--password-stdin] [--file NAME]"),
-          QStringLiteral("[--interval MINUTES] [--allow-unencrypted] | --status"),
+          QStringLiteral("[--interval MINUTES] [--allow-unencrypted] [--refuse-unencrypted] | "
+                         "--status"),
           QStringLiteral("merges the locations with the XBEL bookmark file of a WebDAV folder or"),
           QStringLiteral("a synced folder (bookmarks.xbel by default); the options given are"),
           QStringLiteral("kept for the next sync; --password-stdin reads the WebDAV password")},

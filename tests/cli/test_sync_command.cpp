@@ -42,6 +42,25 @@ private Q_SLOTS:
                     .out.startsWith(QStringLiteral("address\t") + shared + QLatin1Char('\n')));
     }
 
+    // Allowing unencrypted transfers is kept for the next syncs until it is taken back.
+    void unencryptedTransfersAllowedAndTakenBack()
+    {
+        TestFolders folders;
+        const QString url = QStringLiteral("--url=") + folders.home();
+        const auto unencrypted = [] {
+            return cli({"sync", "--status"}).out.contains(QStringLiteral("unencrypted\tallowed"));
+        };
+        QCOMPARE(cli({"sync", url, "--allow-unencrypted"}).code, ExitDone);
+        QVERIFY(unencrypted());
+        QCOMPARE(cli({"sync"}).code, ExitDone);
+        QVERIFY(unencrypted());
+        QCOMPARE(cli({"sync", "--refuse-unencrypted"}).code, ExitDone);
+        QVERIFY(!unencrypted());
+        const CliRun both = cli({"sync", "--allow-unencrypted", "--refuse-unencrypted"});
+        QCOMPARE(both.code, ExitUsage);
+        QVERIFY(!unencrypted());
+    }
+
     void statusTakesNoOtherOption()
     {
         TestFolders folders;
