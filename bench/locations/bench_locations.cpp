@@ -322,8 +322,9 @@ BENCHMARK(BM_WindowOpenPaint)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 // Browse Locations by Category on the imported collection: the highlight moved from one
 // category of 50,000 locations to the other, and the location list read and painted again.
-// In the list's own order (0) and in the order of the Rating heading (1). With a second
-// argument of 1, on the kept million: from a category of about 16,000 into one of 200,000.
+// In the list's own order (0), in the order of the Rating heading (1) and of the Comments
+// heading (2). With a second argument of 1, on the kept million: from a category of about
+// 16,000 into one of 200,000.
 void BM_CategorySwitch(benchmark::State& state)
 {
     const bool million = state.range(1) != 0;
@@ -342,8 +343,9 @@ void BM_CategorySwitch(benchmark::State& state)
         rowOf(million ? categoryNames().front() : importedCategories[0]),
         rowOf(million ? QString::fromLatin1(largeCategory) : importedCategories[1])};
     categories->setCurrentItem(categories->topLevelItem(rows[1]));
+    const int headings[] = {-1, LocationListModel::RatingColumn, LocationListModel::CommentsColumn};
     if (state.range(0))
-        window.list()->orderByHeading(LocationListModel::RatingColumn, Qt::DescendingOrder);
+        window.list()->orderByHeading(headings[state.range(0)], Qt::DescendingOrder);
     int next = 0;
     for (auto _ : state) {
         categories->setCurrentItem(categories->topLevelItem(rows[next]));
@@ -351,11 +353,11 @@ void BM_CategorySwitch(benchmark::State& state)
         next = 1 - next;
     }
     state.counters["rows"] = window.list()->model()->rowCount();
-    state.SetLabel(std::string(state.range(0) ? "Rating heading, " : "list order, ") +
-                   sizeLabel(million));
+    const char* labels[] = {"list order, ", "Rating heading, ", "Comments heading, "};
+    state.SetLabel(labels[state.range(0)] + std::string(sizeLabel(million)));
     window.close();
 }
-BENCHMARK(BM_CategorySwitch)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CategorySwitch)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -927,6 +927,46 @@ bool TableManagerBase::keepNumbers(int field, KeptValues& kept)
     return true;
 }
 
+bool TableManagerBase::keepRanks(int field, TextCompare compare, KeptValues& kept)
+{
+    kept = {};
+    const qint64 lastId = lastRowId();
+    auto s = db_.statement(QStringLiteral("SELECT rowid, %1 FROM %2")
+                               .arg(quoted(layout_.fields[field].column), qualifiedName()));
+    if (!s->isValid())
+        return failRead(), false;
+    struct Text {
+        qint64 at;
+        int length;
+        RecordId id;
+    };
+    QByteArray texts;
+    std::vector<Text> all;
+    int rc;
+    while ((rc = s->step()) == SQLITE_ROW) {
+        const QByteArrayView text = s->utf8(1);
+        all.push_back({texts.size(), int(text.size()), s->integer(0)});
+        texts.append(text);
+    }
+    if (rc != SQLITE_DONE)
+        return failRead(), false;
+    const auto order = [&](const Text& a, const Text& b) {
+        return compare(texts.constData() + a.at, a.length, texts.constData() + b.at, b.length);
+    };
+    std::sort(all.begin(), all.end(),
+              [&](const Text& a, const Text& b) { return order(a, b) < 0; });
+    std::vector<qint64> byId(size_t(std::max<qint64>(lastId, 0)) + 1);
+    qint64 rank = 0;
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (i > 0 && order(all[i - 1], all[i]) != 0)
+            ++rank;
+        if (all[i].id >= 0 && size_t(all[i].id) < byId.size())
+            byId[size_t(all[i].id)] = rank;
+    }
+    kept = {field, std::move(byId)};
+    return true;
+}
+
 std::vector<RecordId> TableManagerBase::readIdsSortedFirst(const ReadOrder& order,
                                                            const SqlFilter* filter,
                                                            KeptValues* kept)
@@ -935,10 +975,10 @@ std::vector<RecordId> TableManagerBase::readIdsSortedFirst(const ReadOrder& orde
         return readIds(order, filter);
     const OrderTerm first = order.front();
     const FieldLayout& field = layout_.fields[first.field];
-    using Compare = int (*)(const char*, int, const char*, int);
-    const Compare compareTexts = field.collation == QLatin1String("CVNOCASE")    ? compareKeyText
-                                 : field.collation == QLatin1String("CVADDRESS") ? compareAddresses
-                                                                                 : nullptr;
+    const TextCompare compareTexts = field.collation == QLatin1String("CVNOCASE") ? compareKeyText
+                                     : field.collation == QLatin1String("CVADDRESS")
+                                         ? compareAddresses
+                                         : nullptr;
     const ReadOrder rest(order.begin() + 1, order.end());
     if (rest.empty() || (field.type == FieldType::Text && !compareTexts))
         return readIds(order, filter);
@@ -958,9 +998,13 @@ std::vector<RecordId> TableManagerBase::readIdsSortedFirst(const ReadOrder& orde
     entries.reserve(ids.size());
     QByteArray texts;
     const bool isText = field.type == FieldType::Text;
-    if (kept && !isText) {
+    // A text's values are kept as the ranks of the whole table's texts, which takes a sort of
+    // all of them: worth it where the list holds a large part of the table.
+    const bool useKept = kept && (!isText || qint64(ids.size()) * 8 > lastRowId());
+    if (useKept) {
         if ((kept->field != first.field || qint64(kept->byId.size()) <= highest) &&
-            !keepNumbers(first.field, *kept))
+            !(isText ? keepRanks(first.field, compareTexts, *kept)
+                     : keepNumbers(first.field, *kept)))
             return {};
         for (RecordId id : ids) // a row stored since the values were kept sorts as 0
             entries.push_back({size_t(id) < kept->byId.size() ? kept->byId[size_t(id)] : 0, 0,
@@ -971,9 +1015,10 @@ std::vector<RecordId> TableManagerBase::readIdsSortedFirst(const ReadOrder& orde
 
     // Ties keep the rest of the order, whichever way the first term goes.
     const bool descending = first.descending;
+    const bool byText = isText && !useKept;
     auto before = [&](const SortEntry& a, const SortEntry& b) {
         int c = 0;
-        if (isText)
+        if (byText)
             c = compareTexts(texts.constData() + a.value, int(a.length),
                              texts.constData() + b.value, int(b.length));
         else

@@ -81,9 +81,10 @@ public:
     // The same for an order whose first term no index serves: the rest of the order read
     // as ids (an index serving it), then sorted by the first term's values, read in one scan,
     // in memory. The engine takes many times as long to sort a large table by such a term.
-    // With `kept`, the values of a numeric first term are read for the whole table once and
-    // kept there for the next sorts by it (a list moved to another range); the caller drops
-    // them when the table changes.
+    // With `kept`, the values of a numeric first term (the ranks of a text one, for a list of
+    // a large part of the table) are read for the whole table once and kept there for the
+    // next sorts by it (a list moved to another range); the caller drops them when the table
+    // changes.
     struct KeptValues {
         int field = -1;
         std::vector<qint64> byId;
@@ -212,6 +213,9 @@ private:
     qint64 lastRowId();
     // The values of the numeric `field` of every row, by id.
     bool keepNumbers(int field, KeptValues& kept);
+    // The text `field`'s place in the order of every row's text, by id, equal texts in one.
+    using TextCompare = int (*)(const char*, int, const char*, int);
+    bool keepRanks(int field, TextCompare compare, KeptValues& kept);
     std::vector<SqlTerm> sqlTerms(const ReadOrder& order, bool withRowId) const;
     QString orderClause(const std::vector<SqlTerm>& terms, size_t first, bool forward) const;
     // The rows beyond `at` in the order of `terms` (after it when `forward`, else before it)
