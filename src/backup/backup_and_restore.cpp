@@ -118,7 +118,13 @@ void BackupAndRestore::restoreNow()
         return;
     BackupManifest manifest;
     QString error;
-    if (!BackupManifest::read(folder, &manifest, &error)) {
+    bool whole;
+    {
+        const WaitCursor busy;
+        whole = BackupManifest::read(folder, &manifest, &error) &&
+                backupFilesMatch(folder, manifest, &error);
+    }
+    if (!whole) {
         Prompter::current().show(error, caption, PromptIcon::Error);
         return;
     }

@@ -217,6 +217,11 @@ bool swapIn(const QString& staging, QString* asideFolder)
     return true;
 }
 
+QString differsText(const QString& name)
+{
+    return QStringLiteral("%1 is damaged (it differs from what the backup recorded)").arg(name);
+}
+
 // Copies the backup into `staging` and checks the copy: the recorded sums, the engine's
 // integrity check of every data file, and the data file opening with its key (`key`).
 bool stageAndVerify(const QString& folder, const BackupManifest& backup, const QString& staging,
@@ -236,8 +241,7 @@ bool stageAndVerify(const QString& folder, const BackupManifest& backup, const Q
             }
             const QByteArray recorded = sums.value(name);
             if (!recorded.isEmpty() && fileSum(to + QLatin1Char('/') + name) != recorded) {
-                *why = QStringLiteral("%1 is damaged (it differs from what the backup recorded)")
-                           .arg(name);
+                *why = differsText(name);
                 return false;
             }
         }
@@ -298,6 +302,35 @@ QString newFolderName(const QString& base)
 
 } // namespace
 
+QString notRestoredText(const QString& folder, const QString& why)
+{
+    return QStringLiteral("%1 cannot be restored: %2. The current files are as they were.")
+        .arg(QDir::toNativeSeparators(folder), why);
+}
+
+bool backupFilesMatch(const QString& folder, const BackupManifest& backup, QString* error)
+{
+    const auto match = [&](const QStringList& names, const QString& from,
+                           const QMap<QString, QByteArray>& sums) {
+        for (const QString& name : names) {
+            const QString path = from + QLatin1Char('/') + name;
+            const QByteArray recorded = sums.value(name);
+            QString why;
+            if (!QFileInfo(path).isFile())
+                why = QStringLiteral("%1 is missing").arg(name);
+            else if (!recorded.isEmpty() && fileSum(path) != recorded)
+                why = differsText(name);
+            if (!why.isEmpty()) {
+                *error = notRestoredText(folder, why);
+                return false;
+            }
+        }
+        return true;
+    };
+    return match(backup.dataFiles, backupDataFolder(folder), backup.dataSums) &&
+           match(backup.configFiles, backupConfigFolder(folder), backup.configSums);
+}
+
 bool restoreBackup(DataStore& store, const QString& folder, QString* asideFolder, QString* error,
                    const PasswordAsker& ask)
 {
@@ -319,8 +352,7 @@ bool restoreBackup(DataStore& store, const QString& folder, QString* asideFolder
     QString why;
     if (!stageAndVerify(folder, backup, staging, ask, &key, &why)) {
         QDir(staging).removeRecursively();
-        *error = QStringLiteral("%1 cannot be restored: %2. The current files are as they were.")
-                     .arg(QDir::toNativeSeparators(folder), why);
+        *error = notRestoredText(folder, why);
         return false;
     }
 

@@ -13,7 +13,13 @@
 // interrupted before its swap is undone, the current files never having been touched.
 namespace corvalle {
 
+struct BackupManifest;
 class DataStore;
+
+// Whether every file the backup in `folder` lists is there and matches the sum it recorded: a
+// quick look, before the open windows are closed for a restore, that refuses a damaged
+// backup with the restore's own message (`error`) while nothing has been touched.
+bool backupFilesMatch(const QString& folder, const BackupManifest& backup, QString* error);
 
 // Restores the backup in `folder` into the data folder of `store` and the config folder.
 // The store is closed first; the caller opens its tables again afterwards (the store's key

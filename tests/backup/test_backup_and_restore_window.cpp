@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -75,6 +76,36 @@ private Q_SLOTS:
         const QStringList keys = access_keys::keysOf(&window);
         QCOMPARE(keys.size(), 5);
         QCOMPARE(access_keys::clashes(keys, false), QStringList());
+    }
+
+    // A backup whose files differ from what it recorded is refused before the question,
+    // so the open windows stay open.
+    void aDamagedBackupIsRefusedBeforeTheWindowsClose()
+    {
+        StoreFixture f;
+        f.addCategory("News");
+        QTemporaryDir target;
+        const QString folder = target.path() + "/backup";
+        int windowsClosed = 0;
+        BackupAndRestore window([&] { return ++windowsClosed > 0; });
+        window.show();
+        type(&window, "backupFolder", folder);
+        QTest::mouseClick(widgetWithText<QPushButton>(&window, "&Back up"), Qt::LeftButton);
+        QFile file(folder + "/data/URL_C.TPS");
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        file.seek(file.size() / 2);
+        const char byte = file.peek(1).at(0);
+        file.write(QByteArray(1, char(byte ^ 0x55)));
+        file.close();
+
+        QTest::mouseClick(widgetWithText<QPushButton>(&window, "R&estore"), Qt::LeftButton);
+        QCOMPARE(f.prompter.shown.size(), 2);
+        QCOMPARE(f.prompter.shown[1].icon, PromptIcon::Error);
+        QCOMPARE(f.prompter.shown[1].text,
+                 folder + " cannot be restored: URL_C.TPS is damaged (it differs from what "
+                          "the backup recorded). The current files are as they were.");
+        QCOMPARE(windowsClosed, 0);
+        QCOMPARE(f.store.categories.records(), 1);
     }
 
     void aFolderThatIsNotABackupIsRefusedWithoutAQuestion()
