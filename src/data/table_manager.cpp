@@ -906,35 +906,38 @@ bool TableManagerBase::readSortValues(const FieldLayout& field, const SqlFilter*
     return true;
 }
 
-bool TableManagerBase::keepNumbers(int field, KeptValues& kept)
+bool TableManagerBase::readColumn(int field, const std::function<void(const Statement&)>& each)
 {
-    kept = {};
-    const qint64 lastId = lastRowId();
     auto s = db_.statement(QStringLiteral("SELECT rowid, %1 FROM %2")
                                .arg(quoted(layout_.fields[field].column), qualifiedName()));
     if (!s->isValid())
         return failRead(), false;
-    std::vector<qint64> byId(size_t(std::max<qint64>(lastId, 0)) + 1);
     int rc;
-    while ((rc = s->step()) == SQLITE_ROW) {
-        const RecordId id = s->integer(0);
-        if (id >= 0 && size_t(id) < byId.size())
-            byId[size_t(id)] = s->integer(1);
-    }
+    while ((rc = s->step()) == SQLITE_ROW)
+        each(*s);
     if (rc != SQLITE_DONE)
         return failRead(), false;
-    kept = {field, std::move(byId)};
     return true;
+}
+
+bool TableManagerBase::keepNumbers(int field, KeptValues& kept)
+{
+    kept = {};
+    std::vector<qint64> byId(size_t(std::max<qint64>(lastRowId(), 0)) + 1);
+    const bool read = readColumn(field, [&](const Statement& s) {
+        const RecordId id = s.integer(0);
+        if (id >= 0 && size_t(id) < byId.size())
+            byId[size_t(id)] = s.integer(1);
+    });
+    if (read)
+        kept = {field, std::move(byId)};
+    return read;
 }
 
 bool TableManagerBase::keepRanks(int field, TextCompare compare, KeptValues& kept)
 {
     kept = {};
-    const qint64 lastId = lastRowId();
-    auto s = db_.statement(QStringLiteral("SELECT rowid, %1 FROM %2")
-                               .arg(quoted(layout_.fields[field].column), qualifiedName()));
-    if (!s->isValid())
-        return failRead(), false;
+    std::vector<qint64> byId(size_t(std::max<qint64>(lastRowId(), 0)) + 1);
     struct Text {
         qint64 at;
         int length;
@@ -942,20 +945,17 @@ bool TableManagerBase::keepRanks(int field, TextCompare compare, KeptValues& kep
     };
     QByteArray texts;
     std::vector<Text> all;
-    int rc;
-    while ((rc = s->step()) == SQLITE_ROW) {
-        const QByteArrayView text = s->utf8(1);
-        all.push_back({texts.size(), int(text.size()), s->integer(0)});
-        texts.append(text);
-    }
-    if (rc != SQLITE_DONE)
-        return failRead(), false;
+    if (!readColumn(field, [&](const Statement& s) {
+            const QByteArrayView text = s.utf8(1);
+            all.push_back({texts.size(), int(text.size()), s.integer(0)});
+            texts.append(text);
+        }))
+        return false;
     const auto order = [&](const Text& a, const Text& b) {
         return compare(texts.constData() + a.at, a.length, texts.constData() + b.at, b.length);
     };
     std::sort(all.begin(), all.end(),
               [&](const Text& a, const Text& b) { return order(a, b) < 0; });
-    std::vector<qint64> byId(size_t(std::max<qint64>(lastId, 0)) + 1);
     qint64 rank = 0;
     for (size_t i = 0; i < all.size(); ++i) {
         if (i > 0 && order(all[i - 1], all[i]) != 0)

@@ -211,6 +211,8 @@ private:
                         const std::vector<quint32>& placeOf, qint64 rows, QByteArray& texts,
                         std::vector<SortEntry>& entries);
     qint64 lastRowId();
+    // Hands every row's id (column 0) and `field` (column 1) to `each`, in one pass.
+    bool readColumn(int field, const std::function<void(const Statement&)>& each);
     // The values of the numeric `field` of every row, by id.
     bool keepNumbers(int field, KeptValues& kept);
     // The text `field`'s place in the order of every row's text, by id, equal texts in one.
