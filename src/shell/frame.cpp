@@ -68,6 +68,9 @@ Main::Main(QWidget* parent)
     // Made here, once every member has its value: adding children sends this frame events,
     // which event() handles before the tray icon exists.
     area_ = new QMdiArea(this);
+    // A window closed gives the activation back to the one the user came from, not to the
+    // first one opened; the Window menu still lists them in the order they were opened.
+    area_->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     readBodyInFrame();
 
     setWindowTitle(QStringLiteral("Corvalle"));
@@ -210,7 +213,7 @@ void Main::listWindows()
     QAction* first = windowMenu_->actions().value(0);
     const QMdiSubWindow* active = area_->activeSubWindow();
     int number = 0;
-    for (QMdiSubWindow* sub : area_->subWindowList()) {
+    for (QMdiSubWindow* sub : area_->subWindowList(QMdiArea::CreationOrder)) {
         if (sub->isHidden())
             continue;
         ++number;
@@ -240,7 +243,7 @@ void Main::arrangeMinimised()
     const QRect viewport = area_->viewport()->rect();
     int x = 0;
     int bottom = viewport.height();
-    for (QMdiSubWindow* sub : area_->subWindowList()) {
+    for (QMdiSubWindow* sub : area_->subWindowList(QMdiArea::CreationOrder)) {
         if (!sub->isMinimized() || sub->isHidden())
             continue;
         if (x > 0 && x + sub->width() > viewport.width()) {

@@ -170,6 +170,7 @@ private Q_SLOTS:
     void closedSingleInstanceWindowOpensAgain();
     void commandWithoutWindowDoesNothing();
     void windowMenuListsAndActivatesChildren();
+    void aClosedWindowGivesBackTheOneBeforeIt();
     void arrangeIconsLinesUpMinimisedWindows();
     void clipboardButtonsActOnTheFocusedField_data();
     void clipboardButtonsActOnTheFocusedField();
@@ -653,6 +654,31 @@ void TestFrame::windowMenuListsAndActivatesChildren()
         items.append(action->isSeparator() ? QStringLiteral("-") : action->text());
     QCOMPARE(items, (QStringList{"&1 Categories 0", "&2 Categories 1", "-", "T&ile", "&Cascade",
                                  "&Arrange Icons"}));
+}
+
+// Closing the window the user opened last brings back the one it was opened from, not the
+// first window of the area; the Window menu keeps the order of opening.
+void TestFrame::aClosedWindowGivesBackTheOneBeforeIt()
+{
+    QVERIFY(showFrame());
+    Main& frame = *frame_;
+    QMdiArea* area = frame.mdiArea();
+    QAction* categories = itemOf(&frame, "&Browse", "&Categories");
+    categories->trigger(); // after the start-up BrowseCORVAL
+    QCOMPARE(area->activeSubWindow()->windowTitle(), QStringLiteral("Categories 0"));
+    categories->trigger();
+    QCOMPARE(area->activeSubWindow()->windowTitle(), QStringLiteral("Categories 1"));
+    area->activeSubWindow()->close();
+    QCOMPARE(area->activeSubWindow()->windowTitle(), QStringLiteral("Categories 0"));
+
+    QMenu* windowMenu = menuOf(&frame, "&Window");
+    categories->trigger();
+    Q_EMIT windowMenu->aboutToShow();
+    QStringList items;
+    for (QAction* action : windowMenu->actions())
+        items.append(action->text());
+    QCOMPARE(items.mid(0, 3),
+             (QStringList{"&1 BrowseCORVAL", "&2 Categories 0", "&3 Categories 2"}));
 }
 
 void TestFrame::arrangeIconsLinesUpMinimisedWindows()
