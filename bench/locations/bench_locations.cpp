@@ -80,11 +80,6 @@ const QString& folderOfSize(int64_t million)
     return million ? kept : filledFolder();
 }
 
-const char* sizeLabel(int64_t million)
-{
-    return million ? "1,000,000" : "100,000";
-}
-
 // A store over `folder`, opened and installed as the program's.
 struct OpenStore {
     DataStore store;

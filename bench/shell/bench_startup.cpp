@@ -31,20 +31,24 @@ QString folderOfSize(int64_t million)
     return added ? filled.folder.path() : QString();
 }
 
-const char* sizeLabel(int64_t million)
+// The folder of the run's collection, made the current one; empty, the run skipped, when it
+// could not be stored.
+QString enterCollection(benchmark::State& state)
 {
-    return million ? "1,000,000" : "100,000";
+    const QString folder = folderOfSize(state.range(0));
+    if (folder.isEmpty())
+        state.SkipWithError("the collection was not stored");
+    else
+        QDir::setCurrent(folder);
+    return folder;
 }
 
 // From opening the data files of a full collection to the frame shown on the screen.
 void BM_StartToShownFrame(benchmark::State& state)
 {
-    const QString folder = folderOfSize(state.range(0));
-    if (folder.isEmpty()) {
-        state.SkipWithError("the collection was not stored");
+    const QString folder = enterCollection(state);
+    if (folder.isEmpty())
         return;
-    }
-    QDir::setCurrent(folder);
 
     for (auto _ : state) {
         DataStore store(folder);
@@ -72,12 +76,9 @@ BENCHMARK(BM_StartToShownFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->
 // the frame, the program's store opened as main() opens it.
 void BM_SplashToBrowse(benchmark::State& state)
 {
-    const QString folder = folderOfSize(state.range(0));
-    if (folder.isEmpty()) {
-        state.SkipWithError("the collection was not stored");
+    const QString folder = enterCollection(state);
+    if (folder.isEmpty())
         return;
-    }
-    QDir::setCurrent(folder);
     for (auto _ : state) {
         state.PauseTiming();
         auto store = std::make_unique<DataStore>(folder);

@@ -15,4 +15,10 @@ inline constexpr const char* largeCategory = "Imported";
 // Empty when it could not be built.
 QString keptMillionFolder();
 
+// The label of a benchmark run on 100,000 locations (0) or on the kept million (1).
+inline const char* sizeLabel(qint64 million)
+{
+    return million ? "1,000,000" : "100,000";
+}
+
 } // namespace corvalle

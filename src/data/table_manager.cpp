@@ -906,7 +906,7 @@ bool TableManagerBase::readSortValues(const FieldLayout& field, const SqlFilter*
     return true;
 }
 
-bool TableManagerBase::readColumn(int field, const std::function<void(const Statement&)>& each)
+bool TableManagerBase::readColumn(int field, const RowSink& each)
 {
     auto s = db_.statement(QStringLiteral("SELECT rowid, %1 FROM %2")
                                .arg(quoted(layout_.fields[field].column), qualifiedName()));

@@ -166,18 +166,6 @@ protected:
     // The reads below hand each row to a sink (see RowSink). Each returns false on a failed
     // read (reported), when the rows handed over are not all there are.
 
-    // Runs `read` on each of `blocks` blocks, on connections of their own to this table's file
-    // (and the files of `alsoOpen`), each on a thread of its own and at most `window` blocks
-    // ahead, and `take` for each block in turn on the calling thread. False (reported) when a
-    // connection could not open or a read failed; false when `take` stopped the run.
-    using BlockRead = std::function<bool(TableManagerBase& reader, size_t block)>;
-    // readIds() on a connection of its own with a small page cache, so that the pages of a
-    // long index scanned through push nothing out of this connection's cache; reported.
-    bool readIdsAside(const ReadOrder& order, const SqlFilter* filter, std::vector<RecordId>& ids);
-    bool readBlocksInParallel(const std::vector<TableLayout>& alsoOpen, size_t blocks,
-                              size_t window, const BlockRead& read,
-                              const std::function<bool(size_t block)>& take);
-
     // Up to `limit` rows in the order of `key`, after `after` (a stored row: key values and
     // id) or, when `after` has no id, from the first row at or beyond its key values; from
     // the start when `after` is null.
@@ -196,6 +184,18 @@ protected:
     // the row number of a stored row; -1 on failure.
     qint64 rowsBefore(const ReadOrder& order, const SqlFilter* filter, const Row& at);
 
+    // readIds() on a connection of its own with a small page cache, so that the pages of a
+    // long index scanned through push nothing out of this connection's cache; reported.
+    bool readIdsAside(const ReadOrder& order, const SqlFilter* filter, std::vector<RecordId>& ids);
+    // Runs `read` on each of `blocks` blocks, on connections of their own to this table's file
+    // (and the files of `alsoOpen`), each on a thread of its own and at most `window` blocks
+    // ahead, and `take` for each block in turn on the calling thread. False (reported) when a
+    // connection could not open or a read failed; false when `take` stopped the run.
+    using BlockRead = std::function<bool(TableManagerBase& reader, size_t block)>;
+    bool readBlocksInParallel(const std::vector<TableLayout>& alsoOpen, size_t blocks,
+                              size_t window, const BlockRead& read,
+                              const std::function<bool(size_t block)>& take);
+
 private:
     struct SqlTerm;
     struct Branch;
@@ -212,7 +212,7 @@ private:
                         std::vector<SortEntry>& entries);
     qint64 lastRowId();
     // Hands every row's id (column 0) and `field` (column 1) to `each`, in one pass.
-    bool readColumn(int field, const std::function<void(const Statement&)>& each);
+    bool readColumn(int field, const RowSink& each);
     // The values of the numeric `field` of every row, by id.
     bool keepNumbers(int field, KeptValues& kept);
     // The text `field`'s place in the order of every row's text, by id, equal texts in one.
